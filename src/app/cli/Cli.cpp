@@ -1,0 +1,161 @@
+#include "Cli.h"
+
+#include "CliOptions.h"
+#include "core/common/Clock.h"
+#include "core/db/DataFolder.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/InstanceLock.h"
+#include "core/db/MetaStore.h"
+#include "core/db/Schema.h"
+#include "core/demo/DemoVessel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace tidewell {
+
+namespace {
+
+const char* const kUsageText =
+    "usage: tidewell-cli [--data-dir DIR] [--today YYYY-MM-DD] COMMAND [OPTIONS]\n"
+    "commands:\n"
+    "  init [--vessel NAME] [--imo TEXT] [--demo]   create a new register\n"
+    "  info                                       vessel identity and row counts (JSON)\n"
+    "  check                                      integrity and schema check (JSON)\n";
+
+} // namespace
+
+int Cli::usage(const QString& problem) {
+    if (!problem.isEmpty())
+        err_ << "tidewell-cli: " << problem << "\n";
+    err_ << kUsageText;
+    err_.flush();
+    return kUsage;
+}
+
+int Cli::run(const QStringList& arguments, const QString& programDir) {
+    CliOptions global(arguments);
+    QString dataDir;
+    QString todayText;
+    QString problem;
+    if (!global.takeValue(QStringLiteral("--data-dir"), dataDir, problem) ||
+        !global.takeValue(QStringLiteral("--today"), todayText, problem))
+        return usage(problem);
+    if (!todayText.isEmpty()) {
+        today_ = QDate::fromString(todayText, Qt::ISODate);
+        if (!today_.isValid())
+            return usage(QStringLiteral("--today wants a date as YYYY-MM-DD"));
+    } else {
+        today_ = SystemClock().today();
+    }
+    QStringList rest = global.remaining();
+    if (rest.isEmpty())
+        return usage({});
+    const QString verb = rest.takeFirst();
+    dataDir_ = DataFolder::resolve(dataDir, programDir);
+
+    try {
+        if (verb == QLatin1String("init"))
+            return init(rest);
+        if (verb == QLatin1String("info"))
+            return info(rest);
+        if (verb == QLatin1String("check"))
+            return check(rest);
+    } catch (const DbError& e) {
+        err_ << "tidewell-cli: " << e.driverText() << "\n";
+        err_.flush();
+        return kError;
+    }
+    return usage(QStringLiteral("unknown command '%1'").arg(verb));
+}
+
+int Cli::init(const QStringList& args) {
+    CliOptions opts(args);
+    QString vessel;
+    QString imo;
+    QString problem;
+    if (!opts.takeValue(QStringLiteral("--vessel"), vessel, problem) ||
+        !opts.takeValue(QStringLiteral("--imo"), imo, problem))
+        return usage(problem);
+    const bool demo = opts.takeFlag(QStringLiteral("--demo"));
+    if (!opts.remaining().isEmpty())
+        return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
+
+    if (!QDir().mkpath(dataDir_)) {
+        err_ << "tidewell-cli: cannot create the data folder " << dataDir_ << "\n";
+        return kError;
+    }
+    const DataFolder folder(dataDir_);
+    InstanceLock lock(folder.lockFile());
+    if (!lock.acquire()) {
+        err_ << "tidewell-cli: Tidewell is already running on " << dataDir_ << "\n";
+        return kError;
+    }
+    if (QFileInfo::exists(folder.database())) {
+        err_ << "tidewell-cli: a register already exists in " << dataDir_
+             << "; it is left as it is\n";
+        return kError;
+    }
+    auto db = Database::createNew(folder.database());
+    if (demo)
+        DemoVessel::fill(*db, today_);
+    MetaStore meta(*db);
+    VesselIdentity identity = meta.vesselIdentity();
+    if (!vessel.isEmpty())
+        identity.name = vessel;
+    if (!imo.isEmpty())
+        identity.imoNumber = imo;
+    meta.saveVesselIdentity(identity);
+    out_ << "Created " << folder.database() << "\n";
+    return kOk;
+}
+
+int Cli::info(const QStringList& args) {
+    if (!args.isEmpty())
+        return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    const DataFolder folder(dataDir_);
+    auto db = Database::openExisting(folder.database());
+    const VesselIdentity identity = MetaStore(*db).vesselIdentity();
+    QJsonObject tables;
+    for (const QString& table : db->tableNames()) {
+        // A table name from the file's own catalogue, quoted as an identifier.
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        tables.insert(table, db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted)).toLongLong());
+    }
+    QJsonObject result{{QStringLiteral("dataDir"), dataDir_},
+                       {QStringLiteral("vesselName"), identity.name},
+                       {QStringLiteral("imoNumber"), identity.imoNumber},
+                       {QStringLiteral("tables"), tables}};
+    out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    return kOk;
+}
+
+int Cli::check(const QStringList& args) {
+    if (!args.isEmpty())
+        return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    const DataFolder folder(dataDir_);
+    auto db = Database::openExisting(folder.database());
+    QJsonArray integrity;
+    QSqlQuery q = db->query(QStringLiteral("PRAGMA integrity_check"));
+    while (q.next())
+        integrity.append(q.value(0).toString());
+    const bool intact = integrity.size() == 1 && integrity.first().toString() == QLatin1String("ok");
+    const QStringList differences = Schema::compare(*db);
+    QJsonObject result{{QStringLiteral("integrity"), integrity},
+                       {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(differences)},
+                       {QStringLiteral("ok"), intact && differences.isEmpty()}};
+    out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    if (intact && differences.isEmpty())
+        return kOk;
+    out_.flush();
+    err_ << "tidewell-cli: the register failed the check\n";
+    return kError;
+}
+
+} // namespace tidewell

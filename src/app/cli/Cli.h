@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace tidewell {
+
+/// `tidewell-cli`: the same core without a window. JSON on stdout, errors on stderr with exit
+/// code 1, usage errors 2.
+class Cli {
+public:
+    Cli(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
+    int run(const QStringList& arguments, const QString& programDir);
+
+    static constexpr int kOk = 0;
+    static constexpr int kError = 1;
+    static constexpr int kUsage = 2;
+
+private:
+    int usage(const QString& problem);
+    int init(const QStringList& args);
+    int info(const QStringList& args);
+    int check(const QStringList& args);
+
+    QTextStream& out_;
+    QTextStream& err_;
+    QString dataDir_;
+    QDate today_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,40 @@
+#include "CliOptions.h"
+
+namespace tidewell {
+
+bool CliOptions::takeValue(const QString& name, QString& value, QString& problem) {
+    const QString prefix = name + QLatin1Char('=');
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        if (args_[i] == QLatin1String("--"))
+            break;
+        if (args_[i].startsWith(prefix)) {
+            value = args_[i].mid(prefix.size());
+            args_.removeAt(i);
+            return true;
+        }
+        if (args_[i] == name) {
+            if (i + 1 >= args_.size()) {
+                problem = QStringLiteral("%1 needs a value").arg(name);
+                return false;
+            }
+            value = args_[i + 1];
+            args_.remove(i, 2);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool CliOptions::takeFlag(const QString& name) {
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        if (args_[i] == QLatin1String("--"))
+            break;
+        if (args_[i] == name) {
+            args_.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tidewell

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tidewell {
+
+/// Takes named options out of an argument list; what is left are the positional arguments.
+class CliOptions {
+public:
+    explicit CliOptions(QStringList args) : args_(std::move(args)) {}
+
+    /// Takes "--name VALUE" or "--name=VALUE"; false with a problem when the value is missing.
+    bool takeValue(const QString& name, QString& value, QString& problem);
+    /// Takes "--name"; true when it was there.
+    bool takeFlag(const QString& name);
+    const QStringList& remaining() const { return args_; }
+
+private:
+    QStringList args_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,37 @@
+#include "core/common/Clock.h"
+#include "core/db/DataFolder.h"
+#include "ui/app/Startup.h"
+#include "ui/app/TMainForm.h"
+#include "ui/common/QtDialogRunner.h"
+#include "ui/common/QtPrompter.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tidewell"));
+    QApplication::setApplicationVersion(QStringLiteral("5.7"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tidewell planned maintenance"));
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("The folder of the register."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+
+    tidewell::QtPrompter prompter;
+    tidewell::QtDialogRunner dialogs;
+    tidewell::SystemClock clock;
+    tidewell::Startup startup(
+        tidewell::DataFolder(tidewell::DataFolder::resolve(parser.value(dataDir),
+                                                           QApplication::applicationDirPath())),
+        prompter, dialogs, clock);
+    if (startup.run() != tidewell::Startup::Outcome::Run)
+        return 0;
+    prompter.setParent(startup.mainWindow());
+    startup.mainWindow()->showMaximized();
+    return app.exec();
+}

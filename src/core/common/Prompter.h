@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace tidewell {
+
+/// Every message box goes through this interface; the desktop shows a real box, tests answer
+/// from a script and keep what was asked.
+class Prompter {
+public:
+    enum class Icon { Information, Question, Warning, Error };
+    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompter() = default;
+    virtual Answer ask(const QString& caption, const QString& text, Icon icon,
+                       Buttons buttons) = 0;
+
+    /// "Information" box with an OK button.
+    void information(const QString& text) {
+        ask(QStringLiteral("Information"), text, Icon::Information, Buttons::Ok);
+    }
+    /// "Question" box with Yes and No; true on Yes.
+    bool question(const QString& text) {
+        return ask(QStringLiteral("Question"), text, Icon::Question, Buttons::YesNo) ==
+               Answer::Yes;
+    }
+    /// "Error" box with the error icon.
+    void error(const QString& text) {
+        ask(QStringLiteral("Error"), text, Icon::Error, Buttons::Ok);
+    }
+};
+
+} // namespace tidewell

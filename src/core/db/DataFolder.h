@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tidewell {
+
+/// Where the register lives and the names of its files there.
+class DataFolder {
+public:
+    /// --data-dir DIR, else TIDEWELL_DATA_DIR, else the program's own folder when it already
+    /// holds the database, else the per-user application data folder.
+    static QString resolve(const QString& commandLineDir, const QString& programDir);
+
+    explicit DataFolder(QString dir) : dir_(std::move(dir)) {}
+    const QString& dir() const { return dir_; }
+
+    QString database() const { return file(QStringLiteral("Tidewell.mdb")); }
+    QString safetyCopy() const { return file(QStringLiteral("Tidewell._mdb")); }
+    QString brokenCopy() const { return file(QStringLiteral("Tidewell.brc_mdb")); }
+    QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
+    QString file(const QString& name) const;
+
+private:
+    QString dir_;
+};
+
+} // namespace tidewell

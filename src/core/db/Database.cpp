@@ -1,0 +1,194 @@
+#include "Database.h"
+
+#include "DbError.h"
+#include "FileOps.h"
+#include "Schema.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace tidewell {
+
+namespace {
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("tidewell-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+[[noreturn]] void fail(const QSqlError& error, const QString& statement) {
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("unknown database error");
+    throw DbError(text, statement);
+}
+
+} // namespace
+
+Database::Database(const QString& path) : path_(path), connectionName_(nextConnectionName()) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    if (!db_.isValid())
+        throw DbError(QStringLiteral("The SQLite driver (QSQLITE) is not available"), {});
+    db_.setDatabaseName(path);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    try {
+        if (!db_.open())
+            fail(db_.lastError(), QStringLiteral("open ") + path);
+        // Reading the schema is the first touch of the file: a file that is not a database
+        // fails here rather than in the middle of some later operation.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (connectionName_.isEmpty())
+        return;
+    if (db_.isOpen()) {
+        while (transactionDepth_ > 0) {
+            try {
+                rollback();
+            } catch (const DbError&) {
+                transactionDepth_ = 0;
+            }
+        }
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
+std::unique_ptr<Database> Database::openExisting(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path), {});
+    return std::make_unique<Database>(path);
+}
+
+std::unique_ptr<Database> Database::createNew(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("A database already exists at %1").arg(path), {});
+    auto db = std::make_unique<Database>(path);
+    Transaction t(*db);
+    Schema::create(*db);
+    Schema::seed(*db);
+    t.commit();
+    return db;
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+    if (!db_.isOpen())
+        throw DbError(QStringLiteral("The database is closed"), sql);
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    return q;
+}
+
+int Database::exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = query(sql, values);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = query(sql, values);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+qint64 Database::lastInsertId() {
+    return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QStringList Database::tableNames() {
+    QStringList names;
+    QSqlQuery q = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString& name) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {name})
+               .toInt() > 0;
+}
+
+void Database::copyTo(const QString& target) {
+    const QString temp = target + QStringLiteral(".tmp");
+    FileOps::removeFile(temp);
+    try {
+        exec(QStringLiteral("VACUUM INTO ?"), {temp});
+        FileOps::syncFile(temp);
+        FileOps::replaceFile(temp, target);
+    } catch (...) {
+        FileOps::removeFile(temp);
+        throw;
+    }
+}
+
+void Database::begin() {
+    if (transactionDepth_ == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        exec(QStringLiteral("SAVEPOINT tw_%1").arg(transactionDepth_));
+    ++transactionDepth_;
+}
+
+void Database::commit() {
+    const int level = transactionDepth_ - 1;
+    if (level == 0)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT tw_%1").arg(level));
+    transactionDepth_ = level;
+}
+
+void Database::rollback() {
+    const int level = transactionDepth_ - 1;
+    transactionDepth_ = level;
+    if (level == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT tw_%1").arg(level));
+        exec(QStringLiteral("RELEASE SAVEPOINT tw_%1").arg(level));
+    }
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (done_)
+        return;
+    try {
+        db_.rollback();
+    } catch (const DbError&) {
+        // Nothing more can be done from a destructor; the engine rolls back an open
+        // transaction when the connection closes.
+    }
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+} // namespace tidewell

@@ -1,0 +1,401 @@
+#include "Schema.h"
+
+#include "Database.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <QSqlQuery>
+
+namespace tidewell {
+
+namespace {
+
+using T = ColumnType;
+
+// Table and column names are the stored format of the register and are kept exactly.
+const std::vector<TableDef> kTables = {
+    {"HovedComp", {{"CompNr", T::Integer}, {"Navnet", T::Text}, {"IsDeleted", T::Bit}}},
+    {"UnderComp",
+     {{"ID", T::Counter},
+      {"CompNr", T::Integer},
+      {"UnderKompNr", T::Text},
+      {"Teksten", T::Text},
+      {"ParentNodeNr", T::Text},
+      {"IsDeleted", T::Bit}}},
+    {"Spesifikasjoner",
+     {{"UnderKompNr", T::Text},
+      {"SerieNr", T::Text},
+      {"Fabrikat", T::Text},
+      {"DivInfo", T::Memo},
+      {"KriftiskFSikkerhet", T::Bit}}},
+    {"Jobber",
+     {{"ID", T::Counter},
+      {"CompNr", T::Integer},
+      {"UNDERCOMPN", T::Text},
+      {"Jobbordre", T::Text},
+      {"Jobbdescr", T::Memo},
+      {"JobTypeId", T::Integer},
+      {"DepartmentId", T::Integer},
+      {"IsDateJob", T::Bit},
+      {"ForfDato", T::DateTime},
+      {"IntrvDato", T::Integer},
+      {"AarMnd", T::Text},
+      {"IntrvGangTimer", T::Integer},
+      {"GangTForfall", T::Integer},
+      {"HListGTID", T::Text, 50},
+      {"GTimer", T::Bit},
+      {"SUtstDato", T::DateTime},
+      {"Myndighet", T::Text},
+      {"JobCreatedDate", T::DateTime},
+      {"IsDeleted", T::Bit}}},
+    {"Historikk",
+     {{"ID", T::Counter},
+      {"CompNr", T::Integer},
+      {"UNDERCOMPN", T::Text},
+      {"JobbID", T::Integer},
+      {"DatoUFRT", T::DateTime},
+      {"HvemGJ", T::Text},
+      {"InfoHBleG", T::Memo},
+      {"GTUtfoert", T::Integer},
+      {"ForvDtoUtf", T::DateTime},
+      {"ForvGtUtf", T::Integer},
+      {"IsLogItem", T::Bit},
+      {"IsDeleted", T::Bit}}},
+    {"Gangtimer",
+     {{"Id", T::Counter}, {"CompNr", T::Text, 50}, {"Idag", T::Integer}, {"SistEndret", T::DateTime}}},
+    {"ResDeler",
+     {{"ID", T::Counter},
+      {"UnderCompN", T::Text},
+      {"Navn", T::Text},
+      {"SerieNr", T::Text},
+      {"Fabrikat", T::Text},
+      {"DivInfo", T::Memo},
+      {"KFSikkerhet", T::Bit},
+      {"UnitPrice", T::Float},
+      {"MinStock", T::Integer},
+      {"CurrentStock", T::Integer},
+      {"SupplierId", T::Integer},
+      {"DepartmentId", T::Integer},
+      {"SparesCategoryId", T::Integer},
+      {"IsDeleted", T::Bit}}},
+    {"Leverandoer",
+     {{"ID", T::Counter},
+      {"Navn", T::Text},
+      {"ADRESSE", T::Text},
+      {"TELEFON", T::Text},
+      {"FAX", T::Text},
+      {"E_POST", T::Text},
+      {"OTHERINF", T::Memo}}},
+    {"LagerPlasser", {{"ID", T::Counter}, {"Navn", T::Text}}},
+    {"Departments", {{"ID", T::Counter}, {"Name", T::Text, 50}, {"Description", T::Text, 100}}},
+    {"JobTypes", {{"ID", T::Counter}, {"Name", T::Text, 50}, {"Description", T::Text, 100}}},
+    {"SparesCategory", {{"ID", T::Counter}, {"Name", T::Text, 50}}},
+    {"JobSpareConsume",
+     {{"ID", T::Counter}, {"JobId", T::Integer}, {"SpareId", T::Integer}, {"Amount", T::Integer}}},
+    {"SpareConsumeLogg",
+     {{"ID", T::Counter},
+      {"SpareId", T::Integer},
+      {"JobId", T::Integer},
+      {"CreatedDate", T::DateTime},
+      {"AmountConsumed", T::Integer},
+      {"CurrentUnitPrice", T::Float}}},
+    // PassWrd holds an Argon2id hash, longer than the 25 characters of the old plain text.
+    {"UserAdm",
+     {{"ID", T::Counter},
+      {"RealName", T::Text, 100},
+      {"Initials", T::Text, 10},
+      {"UserName", T::Text, 25},
+      {"PassWrd", T::Text}}},
+    {"UserRights", {{"ID", T::Counter}, {"UserID", T::Integer}, {"RightsID", T::Integer}}},
+    {"Meta",
+     {{"Name", T::Text},
+      {"IMONo", T::Text, 50},
+      {"LastLoginUserName", T::Text, 25},
+      {"ServerIP", T::Text, 40},
+      {"EnableAutoUpdate", T::Bit},
+      {"CreatedUserTables", T::Bit},
+      {"IsDeletedFieldSet", T::Bit},
+      {"UpdatedJbRHField", T::Bit}}},
+};
+
+// Every column used to look rows up: component numbers everywhere, parents, job and spare
+// references, counters.
+const std::vector<IndexDef> kIndexes = {
+    {"idx_HovedComp_CompNr", "HovedComp", {"CompNr"}},
+    {"idx_UnderComp_UnderKompNr", "UnderComp", {"UnderKompNr"}},
+    {"idx_UnderComp_ParentNodeNr", "UnderComp", {"ParentNodeNr"}},
+    {"idx_UnderComp_CompNr", "UnderComp", {"CompNr"}},
+    {"idx_Spesifikasjoner_UnderKompNr", "Spesifikasjoner", {"UnderKompNr"}},
+    {"idx_Jobber_UNDERCOMPN", "Jobber", {"UNDERCOMPN"}},
+    {"idx_Jobber_CompNr", "Jobber", {"CompNr"}},
+    {"idx_Jobber_HListGTID", "Jobber", {"HListGTID"}},
+    {"idx_Jobber_ForfDato", "Jobber", {"IsDeleted", "IsDateJob", "ForfDato"}},
+    {"idx_Historikk_JobbID", "Historikk", {"JobbID"}},
+    {"idx_Historikk_UNDERCOMPN", "Historikk", {"UNDERCOMPN"}},
+    {"idx_Historikk_CompNr", "Historikk", {"CompNr"}},
+    {"idx_Historikk_DatoUFRT", "Historikk", {"DatoUFRT"}},
+    {"idx_Gangtimer_CompNr", "Gangtimer", {"CompNr"}},
+    {"idx_ResDeler_UnderCompN", "ResDeler", {"UnderCompN"}},
+    {"idx_ResDeler_SupplierId", "ResDeler", {"SupplierId"}},
+    {"idx_JobSpareConsume_JobId", "JobSpareConsume", {"JobId"}},
+    {"idx_SpareConsumeLogg_SpareId", "SpareConsumeLogg", {"SpareId"}},
+    {"idx_SpareConsumeLogg_JobId", "SpareConsumeLogg", {"JobId"}},
+    {"idx_UserAdm_UserName", "UserAdm", {"UserName"}},
+    {"idx_UserRights_UserID", "UserRights", {"UserID"}},
+};
+
+QString typeName(ColumnType type) {
+    switch (type) {
+    case T::Counter:
+    case T::Integer:
+    case T::Bit:
+        return QStringLiteral("INTEGER");
+    case T::Float:
+        return QStringLiteral("REAL");
+    case T::Text:
+    case T::Memo:
+    case T::DateTime:
+        return QStringLiteral("TEXT");
+    }
+    return {};
+}
+
+struct StoredColumn {
+    QString name;
+    QString type;
+    bool notNull = false;
+    QString defaultValue;
+    bool primaryKey = false;
+    bool nocase = false;
+    bool autoincrement = false;
+};
+
+// The column definitions of a CREATE TABLE text, split at the commas of its outer parentheses.
+QStringList columnDefinitions(const QString& createSql) {
+    const qsizetype open = createSql.indexOf(QLatin1Char('('));
+    const qsizetype close = createSql.lastIndexOf(QLatin1Char(')'));
+    QStringList parts;
+    if (open < 0 || close <= open)
+        return parts;
+    int depth = 0;
+    QString current;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        const QChar c = createSql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            parts << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        parts << current.trimmed();
+    return parts;
+}
+
+QString definitionName(const QString& definition) {
+    QString name = definition.section(QLatin1Char(' '), 0, 0);
+    static const QRegularExpression quotes(QStringLiteral("[\"`\\[\\]]"));
+    return name.remove(quotes);
+}
+
+std::vector<StoredColumn> storedColumns(Database& db, const QString& table) {
+    std::vector<StoredColumn> columns;
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                          "pragma_table_info(?) ORDER BY cid"),
+                           {table});
+    while (q.next()) {
+        StoredColumn c;
+        c.name = q.value(0).toString();
+        c.type = q.value(1).toString().toUpper();
+        c.notNull = q.value(2).toInt() != 0;
+        c.defaultValue = q.value(3).toString();
+        c.primaryKey = q.value(4).toInt() != 0;
+        columns.push_back(c);
+    }
+    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
+                                                 "'table' AND name = ? COLLATE NOCASE"),
+                                  {table})
+                            .toString();
+    for (const QString& definition : columnDefinitions(sql)) {
+        const QString name = definitionName(definition);
+        for (StoredColumn& c : columns) {
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+                c.nocase = definition.contains(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive);
+                c.autoincrement = definition.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+            }
+        }
+    }
+    return columns;
+}
+
+void compareColumn(const QString& table, const ColumnDef& want, const StoredColumn& have,
+                   QStringList& out) {
+    const QString where = QStringLiteral("%1.%2").arg(table, QLatin1String(want.name));
+    if (have.name != QLatin1String(want.name))
+        out << QStringLiteral("%1: stored as %2").arg(where, have.name);
+    if (have.type != typeName(want.type))
+        out << QStringLiteral("%1: type %2, expected %3").arg(where, have.type, typeName(want.type));
+    const bool wantPk = want.type == T::Counter;
+    if (have.primaryKey != wantPk || (wantPk && !have.autoincrement))
+        out << QStringLiteral("%1: primary key differs").arg(where);
+    const bool wantNotNull = want.type == T::Bit;
+    if (have.notNull != wantNotNull)
+        out << QStringLiteral("%1: NOT NULL differs").arg(where);
+    const QString wantDefault = want.type == T::Bit ? QStringLiteral("0") : QString();
+    if (have.defaultValue != wantDefault)
+        out << QStringLiteral("%1: default '%2', expected '%3'").arg(where, have.defaultValue, wantDefault);
+    const bool wantNocase = want.type == T::Text || want.type == T::Memo;
+    if (have.nocase != wantNocase)
+        out << QStringLiteral("%1: collation differs").arg(where);
+}
+
+void compareTable(Database& db, const TableDef& table, QStringList& out) {
+    const QString name = QLatin1String(table.name);
+    const std::vector<StoredColumn> have = storedColumns(db, name);
+    if (have.empty()) {
+        out << QStringLiteral("table %1 is missing").arg(name);
+        return;
+    }
+    const size_t common = std::min(have.size(), table.columns.size());
+    for (size_t i = 0; i < common; ++i)
+        compareColumn(name, table.columns[i], have[i], out);
+    for (size_t i = common; i < table.columns.size(); ++i)
+        out << QStringLiteral("%1.%2 is missing").arg(name, QLatin1String(table.columns[i].name));
+    for (size_t i = common; i < have.size(); ++i)
+        out << QStringLiteral("%1.%2 is not declared").arg(name, have[i].name);
+}
+
+QStringList indexColumns(Database& db, const QString& index) {
+    QStringList columns;
+    QSqlQuery q = db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                           {index});
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+} // namespace
+
+const std::vector<TableDef>& Schema::tables() { return kTables; }
+const std::vector<IndexDef>& Schema::indexes() { return kIndexes; }
+
+const TableDef* Schema::table(const QString& name) {
+    for (const TableDef& t : kTables) {
+        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QString Schema::columnTypeSql(ColumnType type) {
+    switch (type) {
+    case T::Counter:
+        // AUTOINCREMENT: an id is never given out twice, history rows point at job ids.
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case T::Integer:
+        return QStringLiteral("INTEGER");
+    case T::Float:
+        return QStringLiteral("REAL");
+    case T::Bit:
+        // NOT NULL DEFAULT 0 also fills rows that exist when the column is added.
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    case T::Text:
+    case T::Memo:
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    case T::DateTime:
+        return QStringLiteral("TEXT"); // ISO-8601
+    }
+    return {};
+}
+
+QString Schema::createTableSql(const TableDef& table) {
+    QStringList columns;
+    for (const ColumnDef& c : table.columns)
+        columns << QStringLiteral("%1 %2").arg(QLatin1String(c.name), columnTypeSql(c.type));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")));
+}
+
+QString Schema::createIndexSql(const IndexDef& index) {
+    QStringList columns;
+    for (const char* c : index.columns)
+        columns << QLatin1String(c);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(QLatin1String(index.name), QLatin1String(index.table), columns.join(QStringLiteral(", ")));
+}
+
+void Schema::create(Database& db) {
+    for (const TableDef& t : kTables)
+        db.exec(createTableSql(t));
+    for (const IndexDef& i : kIndexes)
+        db.exec(createIndexSql(i));
+}
+
+void Schema::seed(Database& db) {
+    const QString department = QStringLiteral("INSERT INTO Departments (Name, Description) VALUES (?, ?)");
+    db.exec(department, {QStringLiteral("D"), QStringLiteral("Deck")});
+    db.exec(department, {QStringLiteral("M"), QStringLiteral("Machine")});
+    db.exec(department, {QStringLiteral("E"), QStringLiteral("Electric")});
+
+    const QString jobType = QStringLiteral("INSERT INTO JobTypes (Name, Description) VALUES (?, ?)");
+    db.exec(jobType, {QStringLiteral("Kla"), QStringLiteral("Class related job")});
+    db.exec(jobType, {QStringLiteral("Ser"), QStringLiteral("Renewall certificate")});
+    db.exec(jobType, {QStringLiteral("Bes"), QStringLiteral("Visual inspection")});
+    db.exec(jobType, {QStringLiteral("Kon"), QStringLiteral("Control/Maintenance")});
+
+    db.exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("Administrator"), QStringLiteral("Admin"), QStringLiteral("Admin"),
+             QString(QLatin1String(""))});
+    const qint64 admin = db.lastInsertId();
+    // Twelve rights, not thirteen: the user named Admin holds every right anyway.
+    for (int right = 1; right <= 12; ++right)
+        db.exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                {admin, right});
+
+    db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (1)"));
+}
+
+QStringList Schema::compare(Database& db) {
+    QStringList out;
+    for (const TableDef& t : kTables)
+        compareTable(db, t, out);
+    for (const QString& name : db.tableNames()) {
+        if (!table(name))
+            out << QStringLiteral("table %1 is not declared").arg(name);
+    }
+
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = "
+                                          "'index' AND sql IS NOT NULL ORDER BY name"));
+    std::vector<std::pair<QString, QString>> indexTables;
+    while (q.next())
+        indexTables.emplace_back(q.value(0).toString(), q.value(1).toString());
+    for (const IndexDef& i : kIndexes) {
+        const QString name = QLatin1String(i.name);
+        auto found = std::find_if(indexTables.begin(), indexTables.end(),
+                                  [&](const auto& p) { return p.first == name; });
+        if (found == indexTables.end()) {
+            out << QStringLiteral("index %1 is missing").arg(name);
+            continue;
+        }
+        QStringList want;
+        for (const char* c : i.columns)
+            want << QLatin1String(c);
+        if (found->second.compare(QLatin1String(i.table), Qt::CaseInsensitive) != 0 ||
+            indexColumns(db, name) != want)
+            out << QStringLiteral("index %1 differs").arg(name);
+    }
+    for (const auto& [name, tableName] : indexTables) {
+        const bool declared = std::any_of(kIndexes.begin(), kIndexes.end(),
+                                          [&](const IndexDef& i) { return name == QLatin1String(i.name); });
+        if (!declared)
+            out << QStringLiteral("index %1 on %2 is not declared").arg(name, tableName);
+    }
+    return out;
+}
+
+} // namespace tidewell

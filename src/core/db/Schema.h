@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tidewell {
+
+class Database;
+
+/// Stored column types, named as the register has always named them.
+enum class ColumnType { Counter, Integer, Float, Bit, Text, Memo, DateTime };
+
+struct ColumnDef {
+    const char* name;
+    ColumnType type;
+    int width = 0; ///< the declared width of a text(n) column; 0 when not fixed
+};
+
+struct TableDef {
+    const char* name;
+    std::vector<ColumnDef> columns;
+};
+
+struct IndexDef {
+    const char* name;
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+/// The register's schema, declared once: a new database and the check of an existing one both
+/// come from here.
+class Schema {
+public:
+    static const std::vector<TableDef>& tables();
+    static const std::vector<IndexDef>& indexes();
+    static const TableDef* table(const QString& name);
+
+    /// The column's definition as it follows the column name in CREATE TABLE / ADD COLUMN.
+    static QString columnTypeSql(ColumnType type);
+    static QString createTableSql(const TableDef& table);
+    static QString createIndexSql(const IndexDef& index);
+
+    /// Creates every table and index (the caller holds the transaction).
+    static void create(Database& db);
+    /// The rows a new register starts with: code lists, the first user, the Meta row.
+    static void seed(Database& db);
+    /// Every difference between the file's schema and the declared one, as readable lines;
+    /// empty when they agree.
+    static QStringList compare(Database& db);
+};
+
+} // namespace tidewell

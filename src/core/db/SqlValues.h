@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace tidewell {
+
+/// How values are stored: dates as ISO-8601 text ("YYYY-MM-DD", with " HH:MM:SS" only where a
+/// time of day is kept), an empty text as null.
+inline QVariant dateValue(const QDate& d) {
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+}
+inline QVariant dateTimeValue(const QDateTime& d) {
+    return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                       : QVariant(QMetaType(QMetaType::QString));
+}
+/// A stored date or date-time read back as a date; invalid when null or unreadable.
+inline QDate dateFrom(const QVariant& v) {
+    const QString text = v.toString();
+    if (text.size() < 10)
+        return {};
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+inline QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+inline QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+
+} // namespace tidewell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace tidewell {
+
+/// The due state of a job, shown as the green, amber and red image of the Jobs grid
+/// (image index = the enum's value).
+enum class DueState { NotDue = 0, DueSoon = 1, Expired = 2 };
+
+/// A date job is due soon from 30 days before its due date, a running-hour job from 720
+/// running hours before its due hours.
+inline constexpr int kDueSoonDays = 30;
+inline constexpr int kDueSoonHours = 720;
+
+/// The schedule columns of one job that decide its state.
+struct JobSchedule {
+    bool isDateJob = true;
+    QDate dueDate;    ///< `ForfDato`; invalid when the job has none
+    qint64 dueHours = 0; ///< `GangTForfall`
+};
+
+/// d moved on by n units of "Days", "Mnds" or "Years" (trimmed, case-sensitive). Adding months
+/// keeps the day of the month or takes the target month's last day. Any other unit yields the
+/// zero date; an invalid date stays invalid.
+QDate addInterval(const QDate& d, const QString& unit, int n);
+QDate subtractInterval(const QDate& d, const QString& unit, int n);
+/// The same on a moment: the time of day is kept.
+QDateTime addInterval(const QDateTime& d, const QString& unit, int n);
+
+/// The next due date after a sign-out: it counts from the date performed, not from the
+/// previous due date.
+inline QDate AdvanceDueDate(const QDate& performed, const QString& unit, int n) {
+    return addInterval(performed, unit, n);
+}
+inline QDate RetractDueDate(const QDate& due, const QString& unit, int n) {
+    return subtractInterval(due, unit, n);
+}
+/// The next due running hours: the hours performed plus one interval.
+inline qint64 AdvanceDueHours(qint64 hoursPerformed, qint64 interval) {
+    return hoursPerformed + interval;
+}
+
+/// Whether the current running hours ("0" when blank) have reached the due hours; a text
+/// that is not a whole number counts as 0.
+bool HasReachedRunningHours(const QString& currentHours, const QString& dueHours);
+
+/// The one rule that decides a job's state. A date job due today is expired, and so is one
+/// without a due date; a running-hour job due at 0 hours is always expired.
+DueState JobDueState(const JobSchedule& job, const QDate& today, qint64 currentHours);
+
+} // namespace tidewell

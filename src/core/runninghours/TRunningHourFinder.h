@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace tidewell {
+
+class Database;
+
+/// Decides which entry of the running hour main list serves a component number: its own
+/// entry, else that of its nearest ancestor that has one, else "0".
+class TRunningHourFinder {
+public:
+    explicit TRunningHourFinder(Database& db) : db_(db) {}
+
+    /// Whether `Gangtimer` has a row for exactly this number; a database error answers false.
+    bool HasEntry(const QString& number);
+    /// The serving entry's number, or "0". All candidates are looked up in one query.
+    QString FindSourceNumber(const QString& number);
+    /// The running hours reached by the counter serving the (trimmed) number; empty when none.
+    QString GetRunningHours(const QString& number);
+
+private:
+    Database& db_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tidewell {
+
+class Prompter;
+
+/// "Vessel info": asks for the vessel name and IMO number when either is missing at start.
+class TVesselNameWndFrm : public QDialog {
+    Q_OBJECT
+public:
+    TVesselNameWndFrm(Prompter& prompter, QWidget* parent = nullptr);
+
+    void setVesselName(const QString& name);
+    QString vesselName() const;
+    QString imoNumber() const;
+
+    static const QString kMissingMessage;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void Button2Click();
+
+    Prompter& prompter_;
+    QLineEdit* Edit1_;
+    QLineEdit* Edit2_;
+};
+
+} // namespace tidewell
