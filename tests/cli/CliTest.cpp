@@ -1,0 +1,128 @@
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tidewell;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.setProgram(QStringLiteral(TIDEWELL_CLI_PATH));
+    p.setArguments(args);
+    p.start();
+    p.waitForFinished(120000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QStringList at(QStringList args) const {
+        return QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
+    }
+};
+
+TEST_F(CliTest, InitDemoThenInfoAndCheck) {
+    const CliRun init = cli(at({"--today", "2026-12-13", "init", "--demo"}));
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+
+    const CliRun info = cli(at({"info"}));
+    ASSERT_EQ(info.code, 0) << info.err.toStdString();
+    const QJsonObject j = info.json();
+    EXPECT_EQ(j.value("vesselName").toString(), QStringLiteral("MV Demo"));
+    EXPECT_FALSE(j.value("imoNumber").toString().isEmpty());
+    const QJsonObject tables = j.value("tables").toObject();
+    EXPECT_EQ(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
+    EXPECT_GE(tables.value("HovedComp").toInt(), 40);
+    EXPECT_GE(tables.value("Jobber").toInt(), 150);
+    EXPECT_GT(tables.value("Gangtimer").toInt(), 0);
+    EXPECT_GT(tables.value("ResDeler").toInt(), 0);
+    EXPECT_GT(tables.value("Leverandoer").toInt(), 0);
+    EXPECT_GT(tables.value("Historikk").toInt(), 0);
+
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+}
+
+TEST_F(CliTest, DemoVesselSpreadsJobsAroundToday) {
+    ASSERT_EQ(cli(at({"--today", "2026-12-13", "init", "--demo"})).code, 0);
+    auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
+    auto count = [&](const char* where) {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM Jobber WHERE IsDeleted = 0 AND ") + QLatin1String(where)).toInt();
+    };
+    EXPECT_GT(count("IsDateJob = 1 AND ForfDato <= '2026-12-13'"), 0) << "some expired";
+    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2026-12-13' AND ForfDato <= '2027-01-12'"), 0) << "due within 30 days";
+    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2027-01-12' AND ForfDato <= '2027-02-11'"), 0) << "due in 31-60 days";
+    EXPECT_GT(count("IsDateJob = 0 AND HListGTID <> '0'"), 0) << "running-hour jobs on counters";
+    EXPECT_GT(count("UNDERCOMPN = '112'"), 0) << "certificates";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(length(UnderKompNr) - length(replace(UnderKompNr, '.', ''))) FROM UnderComp")).toInt(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Gangtimer WHERE CompNr LIKE '112%'")).toInt(), 0);
+    // Every sub component's parent exists.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM UnderComp u WHERE NOT EXISTS (SELECT 1 FROM UnderComp p WHERE p.UnderKompNr = u.ParentNodeNr) "
+                                        "AND NOT EXISTS (SELECT 1 FROM HovedComp h WHERE CAST(h.CompNr AS TEXT) = u.ParentNodeNr)")).toInt(), 0);
+}
+
+TEST_F(CliTest, InitWithIdentityAndRefusalToOverwrite) {
+    ASSERT_EQ(cli(at({"init", "--vessel", "MV O'Hara", "--imo", "1234567"})).code, 0);
+    EXPECT_EQ(cli(at({"info"})).json().value("vesselName").toString(), QStringLiteral("MV O'Hara"));
+    const CliRun again = cli(at({"init", "--demo"}));
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("already exists")) << again.err.toStdString();
+    EXPECT_EQ(cli(at({"info"})).json().value("tables").toObject().value("Jobber").toInt(), 0)
+        << "the existing register is left as it was";
+}
+
+TEST_F(CliTest, CheckFailsOnATamperedRegister) {
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
+        db->exec(QStringLiteral("DROP INDEX idx_Jobber_UNDERCOMPN"));
+    }
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 1);
+    EXPECT_FALSE(check.json().value("ok").toBool());
+    EXPECT_TRUE(check.json().value("schemaDifferences").toArray().contains(QJsonValue("index idx_Jobber_UNDERCOMPN is missing")));
+}
+
+TEST_F(CliTest, ErrorsAndUsage) {
+    const std::pair<QStringList, int> cases[] = {
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"--today", "13.12.2026", "info"}, 2},
+        {{"init", "--vessel"}, 2},
+        {{"init", "extra"}, 2},
+        {{"info"}, 1}, // no register in the folder
+        {{"check"}, 1},
+    };
+    for (const auto& [args, code] : cases) {
+        const CliRun r = cli(at(args));
+        EXPECT_EQ(r.code, code) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,118 @@
+#include "TempDir.h"
+#include "core/db/DbError.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace tidewell;
+
+namespace {
+
+int count(Database& db, const char* table) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+}
+
+TEST(DatabaseTest, ConnectionRunsInWalWithFullSync) {
+    test::TempRegister reg;
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+}
+
+TEST(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (1)"));
+    }
+    EXPECT_EQ(count(db, "HovedComp"), 0);
+
+    try {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (1)"));
+        db.exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+        t.commit();
+        FAIL() << "the failing statement must throw";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.driverText().contains(QStringLiteral("NoSuchTable"))) << e.what();
+        EXPECT_EQ(e.statement(), QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+    }
+    EXPECT_EQ(count(db, "HovedComp"), 0) << "the first insert went with the failed operation";
+
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (2)"));
+        t.commit();
+    }
+    EXPECT_EQ(count(db, "HovedComp"), 1);
+}
+
+TEST(DatabaseTest, NestedTransactionsAreSavepoints) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    {
+        Transaction outer(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (1)"));
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (2)"));
+        } // inner rolled back alone
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (3)"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(), QStringLiteral("1,3"));
+    {
+        Transaction outer(db);
+        Transaction inner(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (4)"));
+        inner.commit();
+    } // outer not committed: the inner work goes too
+    EXPECT_EQ(count(db, "HovedComp"), 2);
+}
+
+TEST(DatabaseTest, ValuesAreBoundNeverPasted) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    const QString hostile = QStringLiteral("x'); DROP TABLE Jobber; --");
+    db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"), {7, hostile});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Navnet FROM HovedComp WHERE CompNr = ?"), {7}).toString(), hostile);
+    EXPECT_TRUE(db.hasTable(QStringLiteral("Jobber")));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("jobber")));
+}
+
+TEST(DatabaseTest, OpeningSomethingThatIsNoDatabaseFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tidewell.mdb"));
+    EXPECT_THROW(Database::openExisting(path), DbError) << "missing file";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_THROW(Database::openExisting(path), DbError) << "garbage file";
+}
+
+TEST(DatabaseTest, CopyIsAConsistentDatabaseOfCommittedData) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main engine')"));
+    const QString target = reg.dir.filePath(QStringLiteral("copy.db"));
+    {
+        Transaction open(db); // uncommitted work is not in the copy
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (102, 'Aux')"));
+        // VACUUM cannot run inside a transaction; a copy is refused rather than half made.
+        EXPECT_THROW(db.copyTo(target), DbError);
+    }
+    db.copyTo(target);
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
+    auto copy = Database::openExisting(target);
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(), QStringLiteral("101"));
+    EXPECT_EQ(Schema::compare(*copy), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "core/common/AppLocale.h"
+#include "core/common/TMiscUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace tidewell;
+
+namespace {
+
+TEST(MiscUtils, WholeNumberConversions) {
+    const std::pair<const char*, int> cases[] = {{"12", 12}, {" 42 ", 42}, {"-7", -7}, {"12a", 0},
+                                                 {"", 0},    {"1.5", 0},   {"abc", 0}};
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(TMiscUtils::ToIntOrZero(QString::fromLatin1(text)), expected) << text;
+        EXPECT_EQ(TConvertData::ToInt(QString::fromLatin1(text)), expected) << text;
+    }
+    EXPECT_EQ(TMiscUtils::IntToText(-305), QStringLiteral("-305"));
+}
+
+TEST(MiscUtils, FloatsFollowTheUserNumberFormat) {
+    EXPECT_DOUBLE_EQ(TMiscUtils::ToFloatOrZero(QStringLiteral("12,50")), 12.5);
+    EXPECT_DOUBLE_EQ(TMiscUtils::ToFloatOrZero(QStringLiteral("abc")), 0.0);
+    EXPECT_EQ(TMiscUtils::FormatMoney(1234.5), QStringLiteral("1234,50"));
+    EXPECT_EQ(TMiscUtils::GetCurrencySymbol(), QStringLiteral("kr"));
+    EXPECT_TRUE(TMiscUtils::FormatCurrency(12.5).contains(QStringLiteral("12,50")));
+}
+
+TEST(MiscUtils, ComponentNumberHelpers) {
+    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("1.1"), QStringLiteral("2")), QStringLiteral("2.1"));
+    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("101"), QStringLiteral("205")), QStringLiteral("101"));
+    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("101.01.02"), QStringLiteral("205")),
+              QStringLiteral("205.01.02"));
+    EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101.01.02")), QStringLiteral("101.01"));
+    EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101")), QStringLiteral("101"));
+    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101.01.02")), 2);
+    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("aa"), QStringLiteral("aaaa a")), 2);
+    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101")), 0);
+}
+
+TEST(MiscUtils, ConditionJoiningAndSearch) {
+    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("a = 1"), QStringLiteral("  ")), QStringLiteral("a = 1"));
+    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("b = 2"), QStringLiteral("a = 1")), QStringLiteral("a = 1 and b = 2"));
+    EXPECT_EQ(TMiscUtils::AppendOr(QStringLiteral("b = 2"), QStringLiteral("a = 1")), QStringLiteral("a = 1 or b = 2"));
+    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 1), 2);
+    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 3), 5);
+    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("x"), QStringLiteral("abcabc"), 1), 0);
+    EXPECT_TRUE(TMiscUtils::ListContainsText({QStringLiteral(" Deck ")}, QStringLiteral("deck")));
+    EXPECT_FALSE(TMiscUtils::ListContainsText({QStringLiteral("Deck")}, QStringLiteral("Dec")));
+}
+
+TEST(AppLocaleTest, TwoDigitYearsAreWidenedToFour) {
+    const QLocale saved = AppLocale::locale();
+    AppLocale::set(QLocale(QLocale::English, QLocale::UnitedStates)); // short format M/d/yy
+    EXPECT_TRUE(AppLocale::shortDateFormat().contains(QStringLiteral("yyyy")));
+    EXPECT_EQ(AppLocale::dateToText(QDate(1999, 3, 4)), QStringLiteral("3/4/1999"));
+    EXPECT_EQ(AppLocale::textToDate(QStringLiteral("3/4/1999")), QDate(1999, 3, 4));
+    AppLocale::set(saved);
+
+    EXPECT_EQ(AppLocale::shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(AppLocale::textToDate(QStringLiteral("1.3.2011")), QDate(2011, 3, 1));
+    EXPECT_FALSE(AppLocale::textToDate(QStringLiteral("31.02.2011")).isValid());
+    EXPECT_FALSE(TConvertData::ToDate(QStringLiteral("  ")).isValid());
+}
+
+} // namespace

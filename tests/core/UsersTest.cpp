@@ -1,0 +1,154 @@
+#include "RecordingPrompter.h"
+#include "TempDir.h"
+#include "core/db/MetaStore.h"
+#include "core/users/Login.h"
+#include "core/users/PasswordHash.h"
+#include "core/users/TMSysUserSettings.h"
+#include "core/users/UserStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace tidewell;
+
+namespace {
+
+class UsersTest : public ::testing::Test {
+protected:
+    qint64 addUser(const QString& name, const QString& password, std::initializer_list<int> rights,
+                   const QString& initials = QStringLiteral("XX")) {
+        reg.db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
+                     {QStringLiteral("Real ") + name, initials, name, password});
+        const qint64 id = reg.db->lastInsertId();
+        for (int r : rights)
+            reg.db->exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"), {id, r});
+        return id;
+    }
+
+    test::TempRegister reg;
+    test::RecordingPrompter prompter;
+    UserStore users{*reg.db};
+};
+
+TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
+    const qint64 id = addUser(QStringLiteral("Kari"), {}, {5, 8, 20, 5});
+    TMSysUserSettings s(prompter);
+    s.LoadUser(QString::number(id), users);
+    EXPECT_EQ(s.UserName(), QStringLiteral("Kari"));
+    EXPECT_EQ(s.RealName(), QStringLiteral("Real Kari"));
+
+    EXPECT_TRUE(s.HasRight(5));
+    EXPECT_TRUE(s.HasRight(Right::CreateBackup));
+    EXPECT_TRUE(s.HasRight(0)) << "ids outside 1 to 13 are granted";
+    EXPECT_TRUE(s.HasRight(14));
+    EXPECT_TRUE(s.HasRight(-3));
+    EXPECT_TRUE(prompter.asked.empty());
+
+    EXPECT_FALSE(s.HasRight(13, false)) << "a right id of 20 grants nothing else";
+    EXPECT_TRUE(prompter.asked.empty()) << "a silent check shows nothing";
+
+    EXPECT_FALSE(s.HasRight(Right::EditJobs));
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(prompter.asked[0].text, TMSysUserSettings::kRefusalMessage);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(QStringLiteral("You do not have the right (according to user settings)")));
+}
+
+TEST_F(UsersTest, AdminInAnyCaseHoldsEveryRight) {
+    for (const char* name : {"ADMIN", "admin", "aDmIn"}) {
+        reg.db->exec(QStringLiteral("DELETE FROM UserAdm"));
+        const qint64 id = addUser(QString::fromLatin1(name), {}, {});
+        TMSysUserSettings s(prompter);
+        s.LoadUser(QString::number(id), users);
+        for (int right = 1; right <= 13; ++right)
+            EXPECT_TRUE(s.HasRight(right)) << name << " right " << right;
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(UsersTest, UnknownOrEmptyUserIsRefusedEverything) {
+    TMSysUserSettings s(prompter);
+    s.LoadUser(QString(), users);
+    s.LoadUser(QStringLiteral("999"), users);
+    EXPECT_TRUE(s.ID().isEmpty());
+    for (int right = 1; right <= 13; ++right)
+        EXPECT_FALSE(s.HasRight(right, false));
+}
+
+TEST_F(UsersTest, ReloadPicksUpChangedRightsAndInitials) {
+    const qint64 id = addUser(QStringLiteral("Ola"), {}, {8});
+    TMSysUserSettings s(prompter);
+    s.LoadUser(QString::number(id), users);
+    ASSERT_TRUE(s.HasRight(8, false));
+    reg.db->exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ? AND RightsID = 8"), {id});
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET Initials = 'OO' WHERE ID = ?"), {id});
+    s.ReloadUser(users);
+    EXPECT_FALSE(s.HasRight(8, false));
+    EXPECT_EQ(s.Initials(), QStringLiteral("OO"));
+}
+
+TEST_F(UsersTest, LoginGateByUserCountAndPassword) {
+    // The seeded register: one user "Admin" without a password, taken without a login.
+    LoginGate gate = decideLoginGate(users);
+    EXPECT_FALSE(gate.loginRequired);
+    EXPECT_EQ(gate.currentUserId, QStringLiteral("1"));
+
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ?"), {PasswordHash::hash(QStringLiteral("pw"))});
+    gate = decideLoginGate(users);
+    EXPECT_TRUE(gate.loginRequired);
+
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ''"));
+    addUser(QStringLiteral("Kari"), {}, {});
+    EXPECT_TRUE(decideLoginGate(users).loginRequired);
+
+    reg.db->exec(QStringLiteral("DELETE FROM UserAdm"));
+    gate = decideLoginGate(users);
+    EXPECT_FALSE(gate.loginRequired);
+    EXPECT_TRUE(gate.currentUserId.isEmpty());
+}
+
+TEST_F(UsersTest, LoginTrimsNameAndPasswordAndGivesOneAnswerForBothMistakes) {
+    const qint64 id = addUser(QStringLiteral("O'Neill"), PasswordHash::hash(QStringLiteral("Secret")), {});
+    const auto ok = verifyLogin(users, QStringLiteral("  O'Neill "), QStringLiteral(" Secret  "));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->id, id);
+    EXPECT_EQ(ok->userName, QStringLiteral("O'Neill"));
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("o'neill"), QStringLiteral("Secret")).has_value())
+        << "user names compare without regard to case";
+    EXPECT_FALSE(verifyLogin(users, QStringLiteral("O'Neill"), QStringLiteral("secret")).has_value())
+        << "passwords compare exactly";
+    EXPECT_FALSE(verifyLogin(users, QStringLiteral("Nobody"), QStringLiteral("Secret")).has_value());
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QString()).has_value())
+        << "no password set: an empty password logs in";
+    EXPECT_FALSE(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("x")).has_value());
+}
+
+TEST_F(UsersTest, PlainPasswordsOfAnOlderFileAreHashedOnce) {
+    const qint64 id = addUser(QStringLiteral("Kari"), QStringLiteral("hemmelig"), {});
+    EXPECT_EQ(users.hashPlainPasswords(), 1);
+    const QString stored = users.userById(id)->passwordHash;
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("hemmelig")));
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Kari"), QStringLiteral("hemmelig")).has_value());
+    EXPECT_EQ(users.hashPlainPasswords(), 0) << "hashes are not hashed again";
+    EXPECT_EQ(users.userById(1)->passwordHash, QString()) << "an empty password stays empty";
+}
+
+TEST_F(UsersTest, LastLoginUserNameIsKeptInTheFirstMetaRow) {
+    MetaStore meta(*reg.db);
+    EXPECT_EQ(TMSysUserSettings::GetLastLoginUserName(meta), QString());
+    reg.db->exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (0)"));
+    TMSysUserSettings::SaveLastLoginUserName(QStringLiteral("Kari"), meta);
+    EXPECT_EQ(TMSysUserSettings::GetLastLoginUserName(meta), QStringLiteral("Kari"));
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT LastLoginUserName FROM Meta ORDER BY rowid DESC LIMIT 1")).toString(),
+              QString());
+    EXPECT_FALSE(meta.isAutoUpdateEnabled()) << "the auto-update option comes from the last row";
+}
+
+TEST(RightsTest, NamesAndDisplayOrder) {
+    EXPECT_EQ(rightName(1), QStringLiteral("Add, edit and delete component"));
+    EXPECT_EQ(rightName(13), QStringLiteral("Restore backup"));
+    EXPECT_EQ(rightName(14), QString());
+    EXPECT_EQ(kRightsDisplayOrder[8], 13) << "Restore backup directly under Create backup";
+}
+
+} // namespace

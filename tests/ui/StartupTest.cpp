@@ -1,0 +1,306 @@
+#include "RecordingPrompter.h"
+#include "ScriptedDialogRunner.h"
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/db/DataFolder.h"
+#include "core/db/Database.h"
+#include "core/db/InstanceLock.h"
+#include "core/db/MetaStore.h"
+#include "core/users/PasswordHash.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/app/Startup.h"
+#include "ui/app/TMainForm.h"
+#include "ui/app/TVesselNameWndFrm.h"
+#include "ui/users/TLoginFrm.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tidewell;
+using test::RecordingPrompter;
+using test::ScriptedDialogRunner;
+
+namespace {
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void click(QDialog& d, const char* button) { d.findChild<QPushButton*>(QLatin1String(button))->click(); }
+QLineEdit* edit(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QLatin1String(name)); }
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<DataFolder> folder_;
+    RecordingPrompter prompter_;
+    ScriptedDialogRunner dialogs_;
+    FixedClock clock_{QDate(2026, 12, 13)};
+
+    /// A register with the given identity and, when asked, extra users.
+    void makeRegister(const QString& name, const QString& imo) {
+        auto db = Database::createNew(folder_->database());
+        MetaStore(*db).saveVesselIdentity({name, imo});
+    }
+    void withDb(const std::function<void(Database&)>& f) {
+        auto db = Database::openExisting(folder_->database());
+        f(*db);
+    }
+    void addUser(const QString& name, const QString& password) {
+        withDb([&](Database& db) {
+            db.exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
+                    {name, name.left(2), name, password.isEmpty() ? QString(QLatin1String("")) : PasswordHash::hash(password)});
+        });
+    }
+    QString metaText(const char* column) {
+        QString out;
+        withDb([&](Database& db) {
+            out = db.scalar(QStringLiteral("SELECT %1 FROM Meta ORDER BY rowid LIMIT 1").arg(QLatin1String(column))).toString();
+        });
+        return out;
+    }
+
+private slots:
+    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        folder_ = std::make_unique<DataFolder>(dir_->path());
+        prompter_ = RecordingPrompter();
+        dialogs_ = ScriptedDialogRunner();
+    }
+
+    void newInstallAsksForTheVesselAndStartsAsAdmin() {
+        dialogs_.steps.push_back([](QDialog& d) {
+            QVERIFY(edit(d, "Edit1")->isEnabled());
+            edit(d, "Edit1")->setText(QStringLiteral("  MV O'Hara "));
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TVesselNameWndFrm")});
+        QVERIFY(prompter_.asked.empty());
+        QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7"));
+        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("VslNameShape"))->text(), QStringLiteral("MV O'Hara"));
+        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("ImoNoLbl"))->text(), QStringLiteral("9387421"));
+        QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Admin"));
+        QVERIFY(QFile::exists(folder_->safetyCopy()));
+        s.mainWindow()->FormActivate();
+        QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7")); // no user name for admin
+
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QCOMPARE(MetaStore(*copy).vesselIdentity().name, QStringLiteral("MV O'Hara"));
+    }
+
+    void storedNameIsKeptAndBothAreWrittenWhenImoWasBlank() {
+        makeRegister(QStringLiteral("MV Demo"), QString());
+        dialogs_.steps.push_back([this](QDialog& d) {
+            QVERIFY(!edit(d, "Edit1")->isEnabled());
+            QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("MV Demo"));
+            QCOMPARE(d.focusWidget(), edit(d, "Edit2"));
+            click(d, "Button2"); // IMO still blank: refused, the dialog stays
+            QCOMPARE(prompter_.texts(), QStringList{TVesselNameWndFrm::kMissingMessage});
+            QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Information"));
+            QVERIFY(d.isVisible());
+            edit(d, "Edit2")->setText(QStringLiteral("-"));
+            click(d, "Button2");
+        });
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Run);
+        }
+        QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
+        QCOMPARE(metaText("IMONo"), QStringLiteral("-"));
+    }
+
+    void blankNameIsAskedForButNotStoredWhenImoWasThere() {
+        makeRegister(QString(), QStringLiteral("9387421"));
+        dialogs_.steps.push_back([](QDialog& d) {
+            QVERIFY(edit(d, "Edit1")->isEnabled());
+            edit(d, "Edit1")->setText(QStringLiteral("MV Later"));
+            edit(d, "Edit2")->setText(QStringLiteral("1234567"));
+            click(d, "Button2");
+        });
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Run);
+            QCOMPARE(s.mainWindow()->vesselName(), QStringLiteral("MV Later"));
+        }
+        QCOMPARE(metaText("Name"), QString());
+        QCOMPARE(metaText("IMONo"), QStringLiteral("9387421"));
+    }
+
+    void cancellingTheVesselDialogEndsWithoutASafetyCopy() {
+        makeRegister(QString(), QString());
+        dialogs_.steps.push_back([](QDialog& d) { click(d, "Button1"); });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QVERIFY(!QFile::exists(folder_->safetyCopy()));
+        QVERIFY(prompter_.asked.empty());
+    }
+
+    void singleUserWithoutPasswordStartsWithoutLogin() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET UserName = 'Kari', RealName = 'Kari Nord'")); });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QVERIFY(dialogs_.shown.isEmpty());
+        QCOMPARE(s.userSettings()->RealName(), QStringLiteral("Kari Nord"));
+        s.mainWindow()->FormActivate();
+        s.mainWindow()->FormActivate();
+        QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7, User: Kari"));
+    }
+
+    void singleUserWithPasswordMustLogIn() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = 'plain'")); });
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "UserNameTxt")->setText(QStringLiteral("admin"));
+            edit(d, "PasswordTxt")->setText(QStringLiteral("plain"));
+            click(d, "LoginBtn");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TLoginFrm")});
+        QCOMPARE(metaText("LastLoginUserName"), QStringLiteral("Admin")); // stored as in UserAdm, not as typed
+        QString stored;
+        withDb([&](Database& db) { stored = db.scalar(QStringLiteral("SELECT PassWrd FROM UserAdm")).toString(); });
+        QVERIFY(PasswordHash::isHash(stored));
+    }
+
+    void twoUsersLoginPrefilledAndWrongPasswordRefused() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        addUser(QStringLiteral("Kari"), QStringLiteral("s3cret"));
+        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE Meta SET LastLoginUserName = 'Kari'")); });
+        dialogs_.steps.push_back([this](QDialog& d) {
+            QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Kari"));
+            QCOMPARE(d.focusWidget(), edit(d, "PasswordTxt"));
+            QCOMPARE(edit(d, "PasswordTxt")->echoMode(), QLineEdit::Password);
+            edit(d, "PasswordTxt")->setText(QStringLiteral("wrong"));
+            click(d, "LoginBtn");
+            QCOMPARE(prompter_.texts(), QStringList{TLoginFrm::kMismatchMessage});
+            QVERIFY(d.isVisible());
+            edit(d, "PasswordTxt")->setText(QStringLiteral(" s3cret "));
+            click(d, "LoginBtn");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Kari"));
+        QVERIFY(!s.userSettings()->HasRight(5, false)); // Kari holds no rights
+    }
+
+    void cancellingTheLoginLeavesTheSafetyCopyAsItWas() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        addUser(QStringLiteral("Kari"), QString());
+        QFile f(folder_->safetyCopy());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old copy");
+        f.close();
+        dialogs_.steps.push_back([](QDialog& d) { click(d, "CancelBtn"); });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(bytes(folder_->safetyCopy()), QByteArray("old copy"));
+        QCOMPARE(metaText("LastLoginUserName"), QString());
+    }
+
+    void brokenDatabaseIsRecoveredFromTheSafetyCopyOnYes() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        {
+            Startup first(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(first.run(), Startup::Outcome::Run);
+        }
+        const QByteArray broken(4096, '\x07');
+        QFile f(folder_->database());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(broken);
+        f.close();
+
+        prompter_.answers = {Prompter::Answer::Yes};
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Question"));
+        QCOMPARE(prompter_.asked[0].buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(bytes(folder_->brokenCopy()), broken);
+        QCOMPARE(bytes(folder_->database()), bytes(folder_->safetyCopy()));
+        QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
+    }
+
+    void recoveryAnsweredNoChangesNothing() {
+        QFile f(folder_->database());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+        prompter_.answers = {Prompter::Answer::No};
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QVERIFY(!QFile::exists(folder_->brokenCopy()));
+        QCOMPARE(bytes(folder_->database()), QByteArray(100, 'x'));
+    }
+
+    void recoveryWithoutASafetyCopyNeverDeletesTheDatabase() {
+        QFile f(folder_->database());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+        prompter_.answers = {Prompter::Answer::Yes};
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(bytes(folder_->database()), QByteArray(100, 'x'));
+        QCOMPARE(bytes(folder_->brokenCopy()), QByteArray(100, 'x'));
+    }
+
+    void missingDatabaseBesideASafetyCopyIsAFailedStart() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        {
+            Startup first(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(first.run(), Startup::Outcome::Run);
+        }
+        QVERIFY(QFile::remove(folder_->database()));
+        prompter_.answers = {Prompter::Answer::Yes};
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
+    }
+
+    void aSecondInstanceIsRefusedWithoutTouchingTheRegister() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        InstanceLock running(folder_->lockFile());
+        QVERIFY(running.acquire());
+        const QByteArray before = bytes(folder_->database());
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(prompter_.asked.size(), size_t(1));
+        QVERIFY(prompter_.asked[0].text.startsWith(QStringLiteral("Tidewell is already running")));
+        QVERIFY(!QFile::exists(folder_->safetyCopy()));
+        QCOMPARE(bytes(folder_->database()), before);
+    }
+
+    void exitAsksBeforeClosing() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        s.mainWindow()->show();
+        prompter_.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
+        s.mainWindow()->findChild<QPushButton*>(QStringLiteral("ExitBtn"))->click();
+        QVERIFY(s.mainWindow()->isVisible());
+        s.mainWindow()->findChild<QPushButton*>(QStringLiteral("ExitBtn"))->click();
+        QVERIFY(!s.mainWindow()->isVisible());
+        QCOMPARE(prompter_.texts(), (QStringList{QStringLiteral("Are you sure you want to close the application?"),
+                                                 QStringLiteral("Are you sure you want to close the application?")}));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
