@@ -25,10 +25,9 @@ int main(int argc, char* argv[]) {
     tidewell::QtPrompter prompter;
     tidewell::QtDialogRunner dialogs;
     tidewell::SystemClock clock;
-    tidewell::Startup startup(
-        tidewell::DataFolder(tidewell::DataFolder::resolve(parser.value(dataDir),
-                                                           QApplication::applicationDirPath())),
-        prompter, dialogs, clock);
+    tidewell::Startup startup(tidewell::DataFolder(tidewell::DataFolder::resolve(
+                                  parser.value(dataDir), QApplication::applicationDirPath())),
+                              prompter, dialogs, clock);
     if (startup.run() != tidewell::Startup::Outcome::Run)
         return 0;
     prompter.setParent(startup.mainWindow());

@@ -65,18 +65,32 @@ TEST_F(CliTest, DemoVesselSpreadsJobsAroundToday) {
     ASSERT_EQ(cli(at({"--today", "2026-12-13", "init", "--demo"})).code, 0);
     auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
     auto count = [&](const char* where) {
-        return db->scalar(QStringLiteral("SELECT count(*) FROM Jobber WHERE IsDeleted = 0 AND ") + QLatin1String(where)).toInt();
+        return db
+            ->scalar(QStringLiteral("SELECT count(*) FROM Jobber WHERE IsDeleted = 0 AND ") +
+                     QLatin1String(where))
+            .toInt();
     };
     EXPECT_GT(count("IsDateJob = 1 AND ForfDato <= '2026-12-13'"), 0) << "some expired";
-    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2026-12-13' AND ForfDato <= '2027-01-12'"), 0) << "due within 30 days";
-    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2027-01-12' AND ForfDato <= '2027-02-11'"), 0) << "due in 31-60 days";
+    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2026-12-13' AND ForfDato <= '2027-01-12'"), 0)
+        << "due within 30 days";
+    EXPECT_GT(count("IsDateJob = 1 AND ForfDato > '2027-01-12' AND ForfDato <= '2027-02-11'"), 0)
+        << "due in 31-60 days";
     EXPECT_GT(count("IsDateJob = 0 AND HListGTID <> '0'"), 0) << "running-hour jobs on counters";
     EXPECT_GT(count("UNDERCOMPN = '112'"), 0) << "certificates";
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(length(UnderKompNr) - length(replace(UnderKompNr, '.', ''))) FROM UnderComp")).toInt(), 3);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Gangtimer WHERE CompNr LIKE '112%'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(length(UnderKompNr) - "
+                                        "length(replace(UnderKompNr, '.', ''))) FROM UnderComp"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Gangtimer WHERE CompNr LIKE '112%'"))
+                  .toInt(),
+              0);
     // Every sub component's parent exists.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM UnderComp u WHERE NOT EXISTS (SELECT 1 FROM UnderComp p WHERE p.UnderKompNr = u.ParentNodeNr) "
-                                        "AND NOT EXISTS (SELECT 1 FROM HovedComp h WHERE CAST(h.CompNr AS TEXT) = u.ParentNodeNr)")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM UnderComp u WHERE NOT EXISTS (SELECT "
+                                        "1 FROM UnderComp p WHERE p.UnderKompNr = u.ParentNodeNr) "
+                                        "AND NOT EXISTS (SELECT 1 FROM HovedComp h WHERE "
+                                        "CAST(h.CompNr AS TEXT) = u.ParentNodeNr)"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(CliTest, InitWithIdentityAndRefusalToOverwrite) {
@@ -98,7 +112,10 @@ TEST_F(CliTest, CheckFailsOnATamperedRegister) {
     const CliRun check = cli(at({"check"}));
     EXPECT_EQ(check.code, 1);
     EXPECT_FALSE(check.json().value("ok").toBool());
-    EXPECT_TRUE(check.json().value("schemaDifferences").toArray().contains(QJsonValue("index idx_Jobber_UNDERCOMPN is missing")));
+    EXPECT_TRUE(check.json()
+                    .value("schemaDifferences")
+                    .toArray()
+                    .contains(QJsonValue("index idx_Jobber_UNDERCOMPN is missing")));
 }
 
 TEST_F(CliTest, ErrorsAndUsage) {

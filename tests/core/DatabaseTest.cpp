@@ -15,7 +15,8 @@ int count(Database& db, const char* table) {
 
 TEST(DatabaseTest, ConnectionRunsInWalWithFullSync) {
     test::TempRegister reg;
-    EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("wal"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
 }
@@ -66,7 +67,8 @@ TEST(DatabaseTest, NestedTransactionsAreSavepoints) {
         }
         outer.commit();
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(), QStringLiteral("1,3"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(),
+              QStringLiteral("1,3"));
     {
         Transaction outer(db);
         Transaction inner(db);
@@ -81,7 +83,9 @@ TEST(DatabaseTest, ValuesAreBoundNeverPasted) {
     Database& db = *reg.db;
     const QString hostile = QStringLiteral("x'); DROP TABLE Jobber; --");
     db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"), {7, hostile});
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Navnet FROM HovedComp WHERE CompNr = ?"), {7}).toString(), hostile);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT Navnet FROM HovedComp WHERE CompNr = ?"), {7}).toString(),
+        hostile);
     EXPECT_TRUE(db.hasTable(QStringLiteral("Jobber")));
     EXPECT_TRUE(db.hasTable(QStringLiteral("jobber")));
 }
@@ -111,7 +115,8 @@ TEST(DatabaseTest, CopyIsAConsistentDatabaseOfCommittedData) {
     db.copyTo(target);
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
     auto copy = Database::openExisting(target);
-    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(), QStringLiteral("101"));
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(),
+              QStringLiteral("101"));
     EXPECT_EQ(Schema::compare(*copy), QStringList());
 }
 

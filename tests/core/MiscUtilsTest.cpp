@@ -26,8 +26,10 @@ TEST(MiscUtils, FloatsFollowTheUserNumberFormat) {
 }
 
 TEST(MiscUtils, ComponentNumberHelpers) {
-    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("1.1"), QStringLiteral("2")), QStringLiteral("2.1"));
-    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("101"), QStringLiteral("205")), QStringLiteral("101"));
+    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("1.1"), QStringLiteral("2")),
+              QStringLiteral("2.1"));
+    EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("101"), QStringLiteral("205")),
+              QStringLiteral("101"));
     EXPECT_EQ(TMiscUtils::ReplaceMainPart(QStringLiteral("101.01.02"), QStringLiteral("205")),
               QStringLiteral("205.01.02"));
     EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101.01.02")), QStringLiteral("101.01"));
@@ -38,9 +40,12 @@ TEST(MiscUtils, ComponentNumberHelpers) {
 }
 
 TEST(MiscUtils, ConditionJoiningAndSearch) {
-    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("a = 1"), QStringLiteral("  ")), QStringLiteral("a = 1"));
-    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("b = 2"), QStringLiteral("a = 1")), QStringLiteral("a = 1 and b = 2"));
-    EXPECT_EQ(TMiscUtils::AppendOr(QStringLiteral("b = 2"), QStringLiteral("a = 1")), QStringLiteral("a = 1 or b = 2"));
+    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("a = 1"), QStringLiteral("  ")),
+              QStringLiteral("a = 1"));
+    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("b = 2"), QStringLiteral("a = 1")),
+              QStringLiteral("a = 1 and b = 2"));
+    EXPECT_EQ(TMiscUtils::AppendOr(QStringLiteral("b = 2"), QStringLiteral("a = 1")),
+              QStringLiteral("a = 1 or b = 2"));
     EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 1), 2);
     EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 3), 5);
     EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("x"), QStringLiteral("abcabc"), 1), 0);

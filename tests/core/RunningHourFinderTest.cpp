@@ -20,11 +20,12 @@ protected:
 TEST_F(RunningHourFinderTest, NearestAncestorWithACounterServes) {
     TRunningHourFinder finder(*reg.db);
     const std::pair<const char*, const char*> cases[] = {
-        {"101", "101"},       {"101.01", "101"},       {"101.02", "101.02"},
-        {"101.02.05", "101.02"}, {"101.01.02.03", "101"}, {"102.01", "0"},
-        {"102", "0"},         {"1010.02", "0"},        {"101.0", "101"}};
+        {"101", "101"},          {"101.01", "101"}, {"101.02", "101.02"}, {"101.02.05", "101.02"},
+        {"101.01.02.03", "101"}, {"102.01", "0"},   {"102", "0"},         {"1010.02", "0"},
+        {"101.0", "101"}};
     for (const auto& [number, source] : cases)
-        EXPECT_EQ(finder.FindSourceNumber(QString::fromLatin1(number)), QString::fromLatin1(source)) << number;
+        EXPECT_EQ(finder.FindSourceNumber(QString::fromLatin1(number)), QString::fromLatin1(source))
+            << number;
 }
 
 TEST_F(RunningHourFinderTest, HasEntryIsExactAndRunningHoursFollowTheSource) {

@@ -1,6 +1,6 @@
+#include "core/db/SafetyCopy.h"
 #include "TempDir.h"
 #include "core/db/DataFolder.h"
-#include "core/db/SafetyCopy.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

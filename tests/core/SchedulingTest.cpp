@@ -1,6 +1,6 @@
+#include "core/model/Scheduling.h"
 #include "core/common/AppLocale.h"
 #include "core/common/TMiscUtils.h"
-#include "core/model/Scheduling.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@ using namespace tidewell;
 
 namespace {
 
-QDate d(const char* text) { return AppLocale::textToDate(QString::fromLatin1(text)); }
+QDate d(const char* text) {
+    return AppLocale::textToDate(QString::fromLatin1(text));
+}
 
 struct IntervalCase {
     const char* start;
@@ -22,9 +24,12 @@ class IntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(IntervalTest, AddsAndSubtractsByCalendar) {
     const IntervalCase& c = GetParam();
-    EXPECT_EQ(TMiscUtils::AddInterval(QString::fromLatin1(c.start), QString::fromLatin1(c.unit), c.n), d(c.added))
+    EXPECT_EQ(
+        TMiscUtils::AddInterval(QString::fromLatin1(c.start), QString::fromLatin1(c.unit), c.n),
+        d(c.added))
         << c.start << " + " << c.n << " " << c.unit;
-    EXPECT_EQ(TMiscUtils::SubtractInterval(QString::fromLatin1(c.start), QString::fromLatin1(c.unit), c.n),
+    EXPECT_EQ(TMiscUtils::SubtractInterval(QString::fromLatin1(c.start),
+                                           QString::fromLatin1(c.unit), c.n),
               d(c.subtracted))
         << c.start << " - " << c.n << " " << c.unit;
 }
@@ -44,16 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Interval, UnknownUnitYieldsTheZeroDate) {
     for (const char* unit : {"mnds", "DAYS", "", "Weeks"}) {
-        EXPECT_EQ(TMiscUtils::AddInterval(QStringLiteral("01.03.2026"), QString::fromLatin1(unit), 1), QDate(1899, 12, 30))
+        EXPECT_EQ(
+            TMiscUtils::AddInterval(QStringLiteral("01.03.2026"), QString::fromLatin1(unit), 1),
+            QDate(1899, 12, 30))
             << unit;
-        EXPECT_EQ(TMiscUtils::SubtractInterval(QStringLiteral("01.03.2026"), QString::fromLatin1(unit), 1), QDate(1899, 12, 30))
+        EXPECT_EQ(TMiscUtils::SubtractInterval(QStringLiteral("01.03.2026"),
+                                               QString::fromLatin1(unit), 1),
+                  QDate(1899, 12, 30))
             << unit;
     }
 }
 
 TEST(Interval, KeepsTheTimeOfDay) {
     const QDateTime start(QDate(2026, 1, 31), QTime(14, 30));
-    EXPECT_EQ(addInterval(start, QStringLiteral("Mnds"), 1), QDateTime(QDate(2026, 2, 28), QTime(14, 30)));
+    EXPECT_EQ(addInterval(start, QStringLiteral("Mnds"), 1),
+              QDateTime(QDate(2026, 2, 28), QTime(14, 30)));
 }
 
 TEST(Interval, NextDueDateCountsFromTheDatePerformed) {
@@ -86,11 +96,14 @@ TEST(JobDueStateTest, DateJobsAroundTheThirtyDayBoundary) {
 
 TEST(JobDueStateTest, RunningHourJobsAroundTheSevenHundredTwentyHourBoundary) {
     const QDate today(2026, 12, 13);
-    const std::pair<qint64, DueState> cases[] = {{999, DueState::Expired},  {1000, DueState::Expired},
-                                                 {1001, DueState::DueSoon}, {1720, DueState::DueSoon},
+    const std::pair<qint64, DueState> cases[] = {{999, DueState::Expired},
+                                                 {1000, DueState::Expired},
+                                                 {1001, DueState::DueSoon},
+                                                 {1720, DueState::DueSoon},
                                                  {1721, DueState::NotDue}};
     for (const auto& [due, expected] : cases)
-        EXPECT_EQ(JobDueState(JobSchedule{false, QDate(), due}, today, 1000), expected) << "due at " << due;
+        EXPECT_EQ(JobDueState(JobSchedule{false, QDate(), due}, today, 1000), expected)
+            << "due at " << due;
     EXPECT_EQ(JobDueState(JobSchedule{false, QDate(), 0}, today, 0), DueState::Expired)
         << "due at 0 hours is always expired";
     // Without a counter the running hours are 0: jobs with positive due hours are amber or green.

@@ -28,19 +28,30 @@ TEST(SchemaTest, NewRegisterHasTheDeclaredSchemaAndSeedRows) {
     EXPECT_EQ(Schema::compare(*reg.db), QStringList());
     EXPECT_EQ(reg.db->tableNames().size(), static_cast<qsizetype>(Schema::tables().size()));
 
-    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT ID, Name, Description FROM Departments ORDER BY ID")),
-              (QStringList{"1|D|Deck", "2|M|Machine", "3|E|Electric"}));
-    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT ID, Name, Description FROM JobTypes ORDER BY ID")),
-              (QStringList{"1|Kla|Class related job", "2|Ser|Renewall certificate", "3|Bes|Visual inspection",
-                           "4|Kon|Control/Maintenance"}));
-    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT ID, RealName, Initials, UserName, PassWrd FROM UserAdm")),
+    EXPECT_EQ(
+        rows(*reg.db, QStringLiteral("SELECT ID, Name, Description FROM Departments ORDER BY ID")),
+        (QStringList{"1|D|Deck", "2|M|Machine", "3|E|Electric"}));
+    EXPECT_EQ(
+        rows(*reg.db, QStringLiteral("SELECT ID, Name, Description FROM JobTypes ORDER BY ID")),
+        (QStringList{"1|Kla|Class related job", "2|Ser|Renewall certificate",
+                     "3|Bes|Visual inspection", "4|Kon|Control/Maintenance"}));
+    EXPECT_EQ(rows(*reg.db,
+                   QStringLiteral("SELECT ID, RealName, Initials, UserName, PassWrd FROM UserAdm")),
               (QStringList{"1|Administrator|Admin|Admin|"}));
-    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT group_concat(RightsID) FROM (SELECT RightsID FROM UserRights "
-                                           "WHERE UserID = 1 ORDER BY RightsID)")),
-              (QStringList{"1,2,3,4,5,6,7,8,9,10,11,12"}));
-    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT count(*), max(EnableAutoUpdate) FROM Meta")), (QStringList{"1|1"}));
-    for (const char* empty : {"HovedComp", "UnderComp", "Jobber", "Historikk", "ResDeler", "Gangtimer", "SparesCategory"})
-        EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(empty))).toInt(), 0) << empty;
+    EXPECT_EQ(
+        rows(*reg.db,
+             QStringLiteral("SELECT group_concat(RightsID) FROM (SELECT RightsID FROM UserRights "
+                            "WHERE UserID = 1 ORDER BY RightsID)")),
+        (QStringList{"1,2,3,4,5,6,7,8,9,10,11,12"}));
+    EXPECT_EQ(rows(*reg.db, QStringLiteral("SELECT count(*), max(EnableAutoUpdate) FROM Meta")),
+              (QStringList{"1|1"}));
+    for (const char* empty : {"HovedComp", "UnderComp", "Jobber", "Historikk", "ResDeler",
+                              "Gangtimer", "SparesCategory"})
+        EXPECT_EQ(
+            reg.db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(empty)))
+                .toInt(),
+            0)
+            << empty;
 }
 
 TEST(SchemaTest, StoredTypesFollowTheRules) {
@@ -48,8 +59,15 @@ TEST(SchemaTest, StoredTypesFollowTheRules) {
     Database& db = *reg.db;
     // Bits default to 0, so IsDeleted = 0 finds new rows; texts compare without regard to case.
     db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main engine')"));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HovedComp WHERE IsDeleted = 0 AND Navnet = 'MAIN ENGINE'")).toInt(), 1);
-    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, IsDeleted) VALUES (102, NULL)")), DbError);
+    EXPECT_EQ(
+        db
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM HovedComp WHERE IsDeleted = 0 AND Navnet = 'MAIN ENGINE'"))
+            .toInt(),
+        1);
+    EXPECT_THROW(
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, IsDeleted) VALUES (102, NULL)")),
+        DbError);
 
     // Counters are never given out twice, even after the newest row is deleted.
     db.exec(QStringLiteral("INSERT INTO Jobber (Jobbordre) VALUES ('a')"));
@@ -69,13 +87,16 @@ TEST(SchemaTest, CompareFindsEveryKindOfDifference) {
     db.exec(QStringLiteral("CREATE INDEX idx_own ON Meta (Name)"));
     // Rebuild Departments with a case-sensitive Name.
     db.exec(QStringLiteral("DROP TABLE Departments"));
-    db.exec(QStringLiteral("CREATE TABLE Departments (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Description TEXT COLLATE NOCASE)"));
+    db.exec(QStringLiteral("CREATE TABLE Departments (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name "
+                           "TEXT, Description TEXT COLLATE NOCASE)"));
     const QStringList diff = Schema::compare(db);
-    const QStringList expected = {"Jobber.Extra is not declared", "index idx_Historikk_JobbID is missing",
-                                  "table Stray is not declared", "table LagerPlasser is missing",
-                                  "index idx_own on Meta is not declared", "Departments.Name: collation differs"};
+    const QStringList expected = {
+        "Jobber.Extra is not declared",          "index idx_Historikk_JobbID is missing",
+        "table Stray is not declared",           "table LagerPlasser is missing",
+        "index idx_own on Meta is not declared", "Departments.Name: collation differs"};
     for (const QString& line : expected)
-        EXPECT_TRUE(diff.contains(line)) << line.toStdString() << " not in " << diff.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(diff.contains(line))
+            << line.toStdString() << " not in " << diff.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(diff.size(), expected.size()) << diff.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -88,7 +109,8 @@ TEST(SchemaTest, CreateRefusesAnExistingFile) {
 TEST(MetaStoreTest, VesselIdentityRoundTripWithQuotes) {
     test::TempRegister reg;
     MetaStore meta(*reg.db);
-    meta.saveVesselIdentity({QStringLiteral("MV \"Nordkapp\" O'Hara – Ålesund"), QStringLiteral("9'1")});
+    meta.saveVesselIdentity(
+        {QStringLiteral("MV \"Nordkapp\" O'Hara – Ålesund"), QStringLiteral("9'1")});
     const VesselIdentity back = meta.vesselIdentity();
     EXPECT_EQ(back.name, QStringLiteral("MV \"Nordkapp\" O'Hara – Ålesund"));
     EXPECT_EQ(back.imoNumber, QStringLiteral("9'1"));

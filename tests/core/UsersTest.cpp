@@ -16,11 +16,14 @@ class UsersTest : public ::testing::Test {
 protected:
     qint64 addUser(const QString& name, const QString& password, std::initializer_list<int> rights,
                    const QString& initials = QStringLiteral("XX")) {
-        reg.db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
-                     {QStringLiteral("Real ") + name, initials, name, password});
+        reg.db->exec(
+            QStringLiteral(
+                "INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("Real ") + name, initials, name, password});
         const qint64 id = reg.db->lastInsertId();
         for (int r : rights)
-            reg.db->exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"), {id, r});
+            reg.db->exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                         {id, r});
         return id;
     }
 
@@ -50,7 +53,8 @@ TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(prompter.asked[0].text, TMSysUserSettings::kRefusalMessage);
-    EXPECT_TRUE(prompter.asked[0].text.startsWith(QStringLiteral("You do not have the right (according to user settings)")));
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+        QStringLiteral("You do not have the right (according to user settings)")));
 }
 
 TEST_F(UsersTest, AdminInAnyCaseHoldsEveryRight) {
@@ -92,7 +96,8 @@ TEST_F(UsersTest, LoginGateByUserCountAndPassword) {
     EXPECT_FALSE(gate.loginRequired);
     EXPECT_EQ(gate.currentUserId, QStringLiteral("1"));
 
-    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ?"), {PasswordHash::hash(QStringLiteral("pw"))});
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ?"),
+                 {PasswordHash::hash(QStringLiteral("pw"))});
     gate = decideLoginGate(users);
     EXPECT_TRUE(gate.loginRequired);
 
@@ -107,16 +112,19 @@ TEST_F(UsersTest, LoginGateByUserCountAndPassword) {
 }
 
 TEST_F(UsersTest, LoginTrimsNameAndPasswordAndGivesOneAnswerForBothMistakes) {
-    const qint64 id = addUser(QStringLiteral("O'Neill"), PasswordHash::hash(QStringLiteral("Secret")), {});
+    const qint64 id =
+        addUser(QStringLiteral("O'Neill"), PasswordHash::hash(QStringLiteral("Secret")), {});
     const auto ok = verifyLogin(users, QStringLiteral("  O'Neill "), QStringLiteral(" Secret  "));
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->id, id);
     EXPECT_EQ(ok->userName, QStringLiteral("O'Neill"));
     EXPECT_TRUE(verifyLogin(users, QStringLiteral("o'neill"), QStringLiteral("Secret")).has_value())
         << "user names compare without regard to case";
-    EXPECT_FALSE(verifyLogin(users, QStringLiteral("O'Neill"), QStringLiteral("secret")).has_value())
+    EXPECT_FALSE(
+        verifyLogin(users, QStringLiteral("O'Neill"), QStringLiteral("secret")).has_value())
         << "passwords compare exactly";
-    EXPECT_FALSE(verifyLogin(users, QStringLiteral("Nobody"), QStringLiteral("Secret")).has_value());
+    EXPECT_FALSE(
+        verifyLogin(users, QStringLiteral("Nobody"), QStringLiteral("Secret")).has_value());
     EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QString()).has_value())
         << "no password set: an empty password logs in";
     EXPECT_FALSE(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("x")).has_value());
@@ -139,7 +147,10 @@ TEST_F(UsersTest, LastLoginUserNameIsKeptInTheFirstMetaRow) {
     reg.db->exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (0)"));
     TMSysUserSettings::SaveLastLoginUserName(QStringLiteral("Kari"), meta);
     EXPECT_EQ(TMSysUserSettings::GetLastLoginUserName(meta), QStringLiteral("Kari"));
-    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT LastLoginUserName FROM Meta ORDER BY rowid DESC LIMIT 1")).toString(),
+    EXPECT_EQ(reg.db
+                  ->scalar(QStringLiteral(
+                      "SELECT LastLoginUserName FROM Meta ORDER BY rowid DESC LIMIT 1"))
+                  .toString(),
               QString());
     EXPECT_FALSE(meta.isAutoUpdateEnabled()) << "the auto-update option comes from the last row";
 }

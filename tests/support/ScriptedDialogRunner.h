@@ -20,7 +20,8 @@ public:
     int run(QDialog& dialog) override {
         shown.push_back(dialog.objectName());
         if (steps.empty())
-            throw std::logic_error("no scripted step for dialog " + dialog.objectName().toStdString());
+            throw std::logic_error("no scripted step for dialog " +
+                                   dialog.objectName().toStdString());
         Step step = std::move(steps.front());
         steps.pop_front();
         dialog.setResult(-1);

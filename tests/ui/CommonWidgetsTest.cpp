@@ -32,7 +32,8 @@ private slots:
         QVERIFY(TFieldValidation::ValidateInteger(e, QStringLiteral("bad"), prompter));
         QVERIFY(prompter.asked.empty());
         e->setText(QStringLiteral("12a"));
-        QVERIFY(!TFieldValidation::ValidateInteger(e, QStringLiteral("Running hours must be a number"), prompter));
+        QVERIFY(!TFieldValidation::ValidateInteger(
+            e, QStringLiteral("Running hours must be a number"), prompter));
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Running hours must be a number")});
         QCOMPARE(prompter.asked[0].caption, QStringLiteral("Information"));
         QCOMPARE(form.focusWidget(), e);

@@ -1,3 +1,4 @@
+#include "ui/app/Startup.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
 #include "core/common/AppLocale.h"
@@ -8,7 +9,6 @@
 #include "core/db/MetaStore.h"
 #include "core/users/PasswordHash.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TVesselNameWndFrm.h"
 #include "ui/users/TLoginFrm.h"
@@ -31,8 +31,12 @@ QByteArray bytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void click(QDialog& d, const char* button) { d.findChild<QPushButton*>(QLatin1String(button))->click(); }
-QLineEdit* edit(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QLatin1String(name)); }
+void click(QDialog& d, const char* button) {
+    d.findChild<QPushButton*>(QLatin1String(button))->click();
+}
+QLineEdit* edit(QDialog& d, const char* name) {
+    return d.findChild<QLineEdit*>(QLatin1String(name));
+}
 
 } // namespace
 
@@ -56,14 +60,19 @@ class StartupTest : public QObject {
     }
     void addUser(const QString& name, const QString& password) {
         withDb([&](Database& db) {
-            db.exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
-                    {name, name.left(2), name, password.isEmpty() ? QString(QLatin1String("")) : PasswordHash::hash(password)});
+            db.exec(
+                QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES "
+                               "(?, ?, ?, ?)"),
+                {name, name.left(2), name,
+                 password.isEmpty() ? QString(QLatin1String("")) : PasswordHash::hash(password)});
         });
     }
     QString metaText(const char* column) {
         QString out;
         withDb([&](Database& db) {
-            out = db.scalar(QStringLiteral("SELECT %1 FROM Meta ORDER BY rowid LIMIT 1").arg(QLatin1String(column))).toString();
+            out = db.scalar(QStringLiteral("SELECT %1 FROM Meta ORDER BY rowid LIMIT 1")
+                                .arg(QLatin1String(column)))
+                      .toString();
         });
         return out;
     }
@@ -90,12 +99,15 @@ private slots:
         QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TVesselNameWndFrm")});
         QVERIFY(prompter_.asked.empty());
         QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7"));
-        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("VslNameShape"))->text(), QStringLiteral("MV O'Hara"));
-        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("ImoNoLbl"))->text(), QStringLiteral("9387421"));
+        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("VslNameShape"))->text(),
+                 QStringLiteral("MV O'Hara"));
+        QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("ImoNoLbl"))->text(),
+                 QStringLiteral("9387421"));
         QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Admin"));
         QVERIFY(QFile::exists(folder_->safetyCopy()));
         s.mainWindow()->FormActivate();
-        QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7")); // no user name for admin
+        QCOMPARE(s.mainWindow()->windowTitle(),
+                 QStringLiteral("Tidewell - v5.7")); // no user name for admin
 
         auto copy = Database::openExisting(folder_->safetyCopy());
         QCOMPARE(MetaStore(*copy).vesselIdentity().name, QStringLiteral("MV O'Hara"));
@@ -150,7 +162,9 @@ private slots:
 
     void singleUserWithoutPasswordStartsWithoutLogin() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
-        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET UserName = 'Kari', RealName = 'Kari Nord'")); });
+        withDb([](Database& db) {
+            db.exec(QStringLiteral("UPDATE UserAdm SET UserName = 'Kari', RealName = 'Kari Nord'"));
+        });
         Startup s(*folder_, prompter_, dialogs_, clock_);
         QCOMPARE(s.run(), Startup::Outcome::Run);
         QVERIFY(dialogs_.shown.isEmpty());
@@ -162,7 +176,8 @@ private slots:
 
     void singleUserWithPasswordMustLogIn() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
-        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = 'plain'")); });
+        withDb(
+            [](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = 'plain'")); });
         dialogs_.steps.push_back([](QDialog& d) {
             edit(d, "UserNameTxt")->setText(QStringLiteral("admin"));
             edit(d, "PasswordTxt")->setText(QStringLiteral("plain"));
@@ -171,16 +186,21 @@ private slots:
         Startup s(*folder_, prompter_, dialogs_, clock_);
         QCOMPARE(s.run(), Startup::Outcome::Run);
         QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TLoginFrm")});
-        QCOMPARE(metaText("LastLoginUserName"), QStringLiteral("Admin")); // stored as in UserAdm, not as typed
+        QCOMPARE(metaText("LastLoginUserName"),
+                 QStringLiteral("Admin")); // stored as in UserAdm, not as typed
         QString stored;
-        withDb([&](Database& db) { stored = db.scalar(QStringLiteral("SELECT PassWrd FROM UserAdm")).toString(); });
+        withDb([&](Database& db) {
+            stored = db.scalar(QStringLiteral("SELECT PassWrd FROM UserAdm")).toString();
+        });
         QVERIFY(PasswordHash::isHash(stored));
     }
 
     void twoUsersLoginPrefilledAndWrongPasswordRefused() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
         addUser(QStringLiteral("Kari"), QStringLiteral("s3cret"));
-        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE Meta SET LastLoginUserName = 'Kari'")); });
+        withDb([](Database& db) {
+            db.exec(QStringLiteral("UPDATE Meta SET LastLoginUserName = 'Kari'"));
+        });
         dialogs_.steps.push_back([this](QDialog& d) {
             QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Kari"));
             QCOMPARE(d.focusWidget(), edit(d, "PasswordTxt"));
@@ -297,8 +317,9 @@ private slots:
         QVERIFY(s.mainWindow()->isVisible());
         s.mainWindow()->findChild<QPushButton*>(QStringLiteral("ExitBtn"))->click();
         QVERIFY(!s.mainWindow()->isVisible());
-        QCOMPARE(prompter_.texts(), (QStringList{QStringLiteral("Are you sure you want to close the application?"),
-                                                 QStringLiteral("Are you sure you want to close the application?")}));
+        QCOMPARE(prompter_.texts(),
+                 (QStringList{QStringLiteral("Are you sure you want to close the application?"),
+                              QStringLiteral("Are you sure you want to close the application?")}));
     }
 };
 

@@ -126,7 +126,9 @@ int Cli::info(const QStringList& args) {
         // A table name from the file's own catalogue, quoted as an identifier.
         QString quoted = table;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        tables.insert(table, db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted)).toLongLong());
+        tables.insert(
+            table,
+            db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted)).toLongLong());
     }
     QJsonObject result{{QStringLiteral("dataDir"), dataDir_},
                        {QStringLiteral("vesselName"), identity.name},
@@ -145,11 +147,13 @@ int Cli::check(const QStringList& args) {
     QSqlQuery q = db->query(QStringLiteral("PRAGMA integrity_check"));
     while (q.next())
         integrity.append(q.value(0).toString());
-    const bool intact = integrity.size() == 1 && integrity.first().toString() == QLatin1String("ok");
+    const bool intact =
+        integrity.size() == 1 && integrity.first().toString() == QLatin1String("ok");
     const QStringList differences = Schema::compare(*db);
-    QJsonObject result{{QStringLiteral("integrity"), integrity},
-                       {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(differences)},
-                       {QStringLiteral("ok"), intact && differences.isEmpty()}};
+    QJsonObject result{
+        {QStringLiteral("integrity"), integrity},
+        {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(differences)},
+        {QStringLiteral("ok"), intact && differences.isEmpty()}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
     if (intact && differences.isEmpty())
         return kOk;

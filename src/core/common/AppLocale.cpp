@@ -11,9 +11,13 @@ QLocale& current() {
 }
 } // namespace
 
-QLocale AppLocale::locale() { return current(); }
+QLocale AppLocale::locale() {
+    return current();
+}
 
-void AppLocale::set(const QLocale& locale) { current() = locale; }
+void AppLocale::set(const QLocale& locale) {
+    current() = locale;
+}
 
 QString AppLocale::shortDateFormat() {
     QString format = current().dateFormat(QLocale::ShortFormat);

@@ -24,6 +24,8 @@ public:
 };
 
 /// The date an unknown interval unit yields (the old engine's day zero).
-inline QDate zeroDate() { return QDate(1899, 12, 30); }
+inline QDate zeroDate() {
+    return QDate(1899, 12, 30);
+}
 
 } // namespace tidewell

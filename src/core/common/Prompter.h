@@ -13,8 +13,7 @@ public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompter() = default;
-    virtual Answer ask(const QString& caption, const QString& text, Icon icon,
-                       Buttons buttons) = 0;
+    virtual Answer ask(const QString& caption, const QString& text, Icon icon, Buttons buttons) = 0;
 
     /// "Information" box with an OK button.
     void information(const QString& text) {
@@ -22,8 +21,7 @@ public:
     }
     /// "Question" box with Yes and No; true on Yes.
     bool question(const QString& text) {
-        return ask(QStringLiteral("Question"), text, Icon::Question, Buttons::YesNo) ==
-               Answer::Yes;
+        return ask(QStringLiteral("Question"), text, Icon::Question, Buttons::YesNo) == Answer::Yes;
     }
     /// "Error" box with the error icon.
     void error(const QString& text) {

@@ -11,7 +11,9 @@ int TMiscUtils::ToIntOrZero(const QString& text) {
     return ok ? v : 0;
 }
 
-QString TMiscUtils::IntToText(qint64 n) { return QString::number(n); }
+QString TMiscUtils::IntToText(qint64 n) {
+    return QString::number(n);
+}
 
 double TMiscUtils::ToFloatOrZero(const QString& text) {
     bool ok = false;
@@ -93,8 +95,12 @@ int TMiscUtils::PosEx(const QString& part, const QString& text, int start) {
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
-QDate TConvertData::ToDate(const QString& text) { return AppLocale::textToDate(text); }
+QDate TConvertData::ToDate(const QString& text) {
+    return AppLocale::textToDate(text);
+}
 
-int TConvertData::ToInt(const QString& text) { return TMiscUtils::ToIntOrZero(text); }
+int TConvertData::ToInt(const QString& text) {
+    return TMiscUtils::ToIntOrZero(text);
+}
 
 } // namespace tidewell

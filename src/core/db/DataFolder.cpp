@@ -14,11 +14,14 @@ QString DataFolder::resolve(const QString& commandLineDir, const QString& progra
         QProcessEnvironment::systemEnvironment().value(QStringLiteral("TIDEWELL_DATA_DIR"));
     if (!fromEnv.isEmpty())
         return QDir(fromEnv).absolutePath();
-    if (!programDir.isEmpty() && QFileInfo(QDir(programDir).filePath(QStringLiteral("Tidewell.mdb"))).isFile())
+    if (!programDir.isEmpty() &&
+        QFileInfo(QDir(programDir).filePath(QStringLiteral("Tidewell.mdb"))).isFile())
         return QDir(programDir).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString DataFolder::file(const QString& name) const { return QDir(dir_).filePath(name); }
+QString DataFolder::file(const QString& name) const {
+    return QDir(dir_).filePath(name);
+}
 
 } // namespace tidewell

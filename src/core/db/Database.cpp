@@ -48,7 +48,9 @@ Database::Database(const QString& path) : path_(path), connectionName_(nextConne
     }
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (connectionName_.isEmpty())
@@ -173,7 +175,9 @@ void Database::rollback() {
     }
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
     if (done_)

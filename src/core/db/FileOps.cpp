@@ -23,11 +23,15 @@ void FileOps::syncFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), {});
+        throw DbError(QStringLiteral("Cannot open %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      {});
     const int rc = ::fsync(fd);
     ::close(fd);
     if (rc != 0)
-        throw DbError(QStringLiteral("Cannot write %1 to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), {});
+        throw DbError(QStringLiteral("Cannot write %1 to disk: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      {});
 }
 
 void FileOps::replaceFile(const QString& source, const QString& target) {

@@ -8,6 +8,8 @@ InstanceLock::InstanceLock(const QString& lockFilePath) : lock_(lockFilePath) {
     lock_.setStaleLockTime(0);
 }
 
-bool InstanceLock::acquire() { return lock_.tryLock(0); }
+bool InstanceLock::acquire() {
+    return lock_.tryLock(0);
+}
 
 } // namespace tidewell

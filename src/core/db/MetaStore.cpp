@@ -17,7 +17,8 @@ void MetaStore::ensureRow() {
 }
 
 VesselIdentity MetaStore::vesselIdentity() {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT Name, IMONo FROM Meta WHERE rowid = ") + kFirstRow);
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT Name, IMONo FROM Meta WHERE rowid = ") + kFirstRow);
     VesselIdentity id;
     if (q.next()) {
         id.name = q.value(0).toString();
@@ -33,7 +34,8 @@ void MetaStore::saveVesselIdentity(const VesselIdentity& identity) {
 }
 
 QString MetaStore::lastLoginUserName() {
-    return db_.scalar(QStringLiteral("SELECT LastLoginUserName FROM Meta WHERE rowid = ") + kFirstRow)
+    return db_
+        .scalar(QStringLiteral("SELECT LastLoginUserName FROM Meta WHERE rowid = ") + kFirstRow)
         .toString();
 }
 

@@ -3,8 +3,8 @@
 #include "Database.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tidewell {
 
@@ -62,7 +62,10 @@ const std::vector<TableDef> kTables = {
       {"IsLogItem", T::Bit},
       {"IsDeleted", T::Bit}}},
     {"Gangtimer",
-     {{"Id", T::Counter}, {"CompNr", T::Text, 50}, {"Idag", T::Integer}, {"SistEndret", T::DateTime}}},
+     {{"Id", T::Counter},
+      {"CompNr", T::Text, 50},
+      {"Idag", T::Integer},
+      {"SistEndret", T::DateTime}}},
     {"ResDeler",
      {{"ID", T::Counter},
       {"UnderCompN", T::Text},
@@ -225,8 +228,10 @@ std::vector<StoredColumn> storedColumns(Database& db, const QString& table) {
         const QString name = definitionName(definition);
         for (StoredColumn& c : columns) {
             if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
-                c.nocase = definition.contains(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive);
-                c.autoincrement = definition.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+                c.nocase =
+                    definition.contains(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive);
+                c.autoincrement =
+                    definition.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
             }
         }
     }
@@ -239,7 +244,8 @@ void compareColumn(const QString& table, const ColumnDef& want, const StoredColu
     if (have.name != QLatin1String(want.name))
         out << QStringLiteral("%1: stored as %2").arg(where, have.name);
     if (have.type != typeName(want.type))
-        out << QStringLiteral("%1: type %2, expected %3").arg(where, have.type, typeName(want.type));
+        out << QStringLiteral("%1: type %2, expected %3")
+                   .arg(where, have.type, typeName(want.type));
     const bool wantPk = want.type == T::Counter;
     if (have.primaryKey != wantPk || (wantPk && !have.autoincrement))
         out << QStringLiteral("%1: primary key differs").arg(where);
@@ -248,7 +254,8 @@ void compareColumn(const QString& table, const ColumnDef& want, const StoredColu
         out << QStringLiteral("%1: NOT NULL differs").arg(where);
     const QString wantDefault = want.type == T::Bit ? QStringLiteral("0") : QString();
     if (have.defaultValue != wantDefault)
-        out << QStringLiteral("%1: default '%2', expected '%3'").arg(where, have.defaultValue, wantDefault);
+        out << QStringLiteral("%1: default '%2', expected '%3'")
+                   .arg(where, have.defaultValue, wantDefault);
     const bool wantNocase = want.type == T::Text || want.type == T::Memo;
     if (have.nocase != wantNocase)
         out << QStringLiteral("%1: collation differs").arg(where);
@@ -272,8 +279,8 @@ void compareTable(Database& db, const TableDef& table, QStringList& out) {
 
 QStringList indexColumns(Database& db, const QString& index) {
     QStringList columns;
-    QSqlQuery q = db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                           {index});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index});
     while (q.next())
         columns << q.value(0).toString();
     return columns;
@@ -281,8 +288,12 @@ QStringList indexColumns(Database& db, const QString& index) {
 
 } // namespace
 
-const std::vector<TableDef>& Schema::tables() { return kTables; }
-const std::vector<IndexDef>& Schema::indexes() { return kIndexes; }
+const std::vector<TableDef>& Schema::tables() {
+    return kTables;
+}
+const std::vector<IndexDef>& Schema::indexes() {
+    return kIndexes;
+}
 
 const TableDef* Schema::table(const QString& name) {
     for (const TableDef& t : kTables) {
@@ -317,7 +328,8 @@ QString Schema::createTableSql(const TableDef& table) {
     QStringList columns;
     for (const ColumnDef& c : table.columns)
         columns << QStringLiteral("%1 %2").arg(QLatin1String(c.name), columnTypeSql(c.type));
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")));
 }
 
 QString Schema::createIndexSql(const IndexDef& index) {
@@ -325,7 +337,8 @@ QString Schema::createIndexSql(const IndexDef& index) {
     for (const char* c : index.columns)
         columns << QLatin1String(c);
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(QLatin1String(index.name), QLatin1String(index.table), columns.join(QStringLiteral(", ")));
+        .arg(QLatin1String(index.name), QLatin1String(index.table),
+             columns.join(QStringLiteral(", ")));
 }
 
 void Schema::create(Database& db) {
@@ -336,12 +349,14 @@ void Schema::create(Database& db) {
 }
 
 void Schema::seed(Database& db) {
-    const QString department = QStringLiteral("INSERT INTO Departments (Name, Description) VALUES (?, ?)");
+    const QString department =
+        QStringLiteral("INSERT INTO Departments (Name, Description) VALUES (?, ?)");
     db.exec(department, {QStringLiteral("D"), QStringLiteral("Deck")});
     db.exec(department, {QStringLiteral("M"), QStringLiteral("Machine")});
     db.exec(department, {QStringLiteral("E"), QStringLiteral("Electric")});
 
-    const QString jobType = QStringLiteral("INSERT INTO JobTypes (Name, Description) VALUES (?, ?)");
+    const QString jobType =
+        QStringLiteral("INSERT INTO JobTypes (Name, Description) VALUES (?, ?)");
     db.exec(jobType, {QStringLiteral("Kla"), QStringLiteral("Class related job")});
     db.exec(jobType, {QStringLiteral("Ser"), QStringLiteral("Renewall certificate")});
     db.exec(jobType, {QStringLiteral("Bes"), QStringLiteral("Visual inspection")});
@@ -390,8 +405,9 @@ QStringList Schema::compare(Database& db) {
             out << QStringLiteral("index %1 differs").arg(name);
     }
     for (const auto& [name, tableName] : indexTables) {
-        const bool declared = std::any_of(kIndexes.begin(), kIndexes.end(),
-                                          [&](const IndexDef& i) { return name == QLatin1String(i.name); });
+        const bool declared = std::any_of(kIndexes.begin(), kIndexes.end(), [&](const IndexDef& i) {
+            return name == QLatin1String(i.name);
+        });
         if (!declared)
             out << QStringLiteral("index %1 on %2 is not declared").arg(name, tableName);
     }

@@ -10,7 +10,8 @@ namespace tidewell {
 /// How values are stored: dates as ISO-8601 text ("YYYY-MM-DD", with " HH:MM:SS" only where a
 /// time of day is kept), an empty text as null.
 inline QVariant dateValue(const QDate& d) {
-    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate))
+                       : QVariant(QMetaType(QMetaType::QString));
 }
 inline QVariant dateTimeValue(const QDateTime& d) {
     return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
@@ -26,6 +27,8 @@ inline QDate dateFrom(const QVariant& v) {
 inline QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
-inline QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant nullInt() {
+    return QVariant(QMetaType(QMetaType::Int));
+}
 
 } // namespace tidewell

@@ -21,11 +21,20 @@ struct Main {
 
 // Main components of a medium-size motor ship; 112 holds the certificates.
 const std::vector<Main> kMains = {
-    {101, "Main engine", {"Cylinder units", "Turbocharger", "Fuel injection system", "Governor", "Crankcase and bearings", "Starting air system"}},
-    {102, "Auxiliary engine no. 1", {"Cylinder heads", "Fuel pumps", "Alternator", "Cooling water pump"}},
-    {103, "Auxiliary engine no. 2", {"Cylinder heads", "Fuel pumps", "Alternator", "Cooling water pump"}},
+    {101,
+     "Main engine",
+     {"Cylinder units", "Turbocharger", "Fuel injection system", "Governor",
+      "Crankcase and bearings", "Starting air system"}},
+    {102,
+     "Auxiliary engine no. 1",
+     {"Cylinder heads", "Fuel pumps", "Alternator", "Cooling water pump"}},
+    {103,
+     "Auxiliary engine no. 2",
+     {"Cylinder heads", "Fuel pumps", "Alternator", "Cooling water pump"}},
     {104, "Emergency generator", {"Diesel engine", "Alternator", "Batteries"}},
-    {105, "Shafting and propeller", {"Intermediate shaft bearing", "Stern tube seal", "Controllable pitch propeller"}},
+    {105,
+     "Shafting and propeller",
+     {"Intermediate shaft bearing", "Stern tube seal", "Controllable pitch propeller"}},
     {106, "Reduction gear", {"Gear wheels", "Lube oil pump"}},
     {107, "Auxiliary boiler", {"Burner", "Feed water pumps", "Safety valves"}},
     {108, "Exhaust gas boiler", {"Soot blowers", "Circulation pump"}},
@@ -33,12 +42,16 @@ const std::vector<Main> kMains = {
     {110, "Lube oil purifier", {"Bowl assembly", "Heater"}},
     {111, "Main air compressors", {"Compressor no. 1", "Compressor no. 2"}},
     {112, "Certificates", {}},
-    {113, "Sea water cooling system", {"Sea water pump no. 1", "Sea water pump no. 2", "Sea chest strainers"}},
+    {113,
+     "Sea water cooling system",
+     {"Sea water pump no. 1", "Sea water pump no. 2", "Sea chest strainers"}},
     {114, "Fresh water cooling system", {"Central cooler", "Jacket water pump", "Expansion tank"}},
     {115, "Fuel oil transfer system", {"Transfer pump", "Settling tank valves"}},
     {116, "Lube oil system", {"Main lube oil pump", "Lube oil cooler", "Automatic filter"}},
     {117, "Bilge and ballast system", {"Bilge pump", "Ballast pump", "Oily water separator"}},
-    {118, "Fire fighting system", {"Fire pump", "Emergency fire pump", "CO2 system", "Fire detection"}},
+    {118,
+     "Fire fighting system",
+     {"Fire pump", "Emergency fire pump", "CO2 system", "Fire detection"}},
     {119, "Fresh water generator", {"Ejector pump", "Condenser"}},
     {120, "Sewage treatment plant", {"Aeration blower", "Discharge pump"}},
     {121, "Steering gear", {"Hydraulic pump no. 1", "Hydraulic pump no. 2", "Rudder carrier"}},
@@ -69,7 +82,9 @@ struct Deep {
     std::vector<const char*> children;
 };
 const std::vector<Deep> kDeep = {
-    {"101.01", {"Cylinder unit no. 1", "Cylinder unit no. 2", "Cylinder unit no. 3", "Cylinder unit no. 4", "Cylinder unit no. 5", "Cylinder unit no. 6"}},
+    {"101.01",
+     {"Cylinder unit no. 1", "Cylinder unit no. 2", "Cylinder unit no. 3", "Cylinder unit no. 4",
+      "Cylinder unit no. 5", "Cylinder unit no. 6"}},
     {"101.01.01", {"Exhaust valve", "Fuel valves", "Piston and rings"}},
     {"101.01.02", {"Exhaust valve", "Fuel valves"}},
     {"101.02", {"Air filter", "Rotor assembly"}},
@@ -86,24 +101,33 @@ struct JobTemplate {
 };
 
 const std::vector<JobTemplate> kDateJobs = {
-    {"General inspection", "Mnds", 3}, {"Visual inspection and cleaning", "Mnds", 1},
-    {"Function test", "Mnds", 1},      {"Overhaul", "Years", 2},
-    {"Check and lubricate", "Days", 14}, {"Insulation resistance test", "Mnds", 6},
-    {"Annual survey preparation", "Years", 1}, {"Greasing", "Days", 7},
+    {"General inspection", "Mnds", 3},
+    {"Visual inspection and cleaning", "Mnds", 1},
+    {"Function test", "Mnds", 1},
+    {"Overhaul", "Years", 2},
+    {"Check and lubricate", "Days", 14},
+    {"Insulation resistance test", "Mnds", 6},
+    {"Annual survey preparation", "Years", 1},
+    {"Greasing", "Days", 7},
 };
 
 const std::vector<JobTemplate> kHourJobs = {
-    {"Change lube oil filter", "", 500}, {"Inspect and adjust valves", "", 1000},
+    {"Change lube oil filter", "", 500},   {"Inspect and adjust valves", "", 1000},
     {"Overhaul fuel injectors", "", 2000}, {"Major overhaul", "", 8000},
     {"Take lube oil sample", "", 250},
 };
 
 const QStringList kCertificates = {
-    "Safety Construction Certificate", "Safety Equipment Certificate",
-    "Safety Radio Certificate",        "International Load Line Certificate",
-    "IOPP Certificate",                "ISM Safety Management Certificate",
-    "ISPS Ship Security Certificate",  "International Tonnage Certificate",
-    "Liferaft service certificate",    "Fire extinguishers annual service",
+    "Safety Construction Certificate",
+    "Safety Equipment Certificate",
+    "Safety Radio Certificate",
+    "International Load Line Certificate",
+    "IOPP Certificate",
+    "ISM Safety Management Certificate",
+    "ISPS Ship Security Certificate",
+    "International Tonnage Certificate",
+    "Liferaft service certificate",
+    "Fire extinguishers annual service",
 };
 
 const QStringList kPeople = {"JH", "OK", "AB", "PS", "ML"};
@@ -124,7 +148,9 @@ public:
 
 private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    template <typename C> const auto& pick(const C& c) { return c[static_cast<size_t>(uniform(0, static_cast<int>(c.size()) - 1))]; }
+    template <typename C> const auto& pick(const C& c) {
+        return c[static_cast<size_t>(uniform(0, static_cast<int>(c.size()) - 1))];
+    }
 
     void vessel() {
         db_.exec(QStringLiteral("UPDATE Meta SET Name = ?, IMONo = ?"),
@@ -132,19 +158,32 @@ private:
     }
 
     void suppliersAndCategories() {
-        const QString sql = QStringLiteral("INSERT INTO Leverandoer (Navn, ADRESSE, TELEFON, FAX, E_POST, OTHERINF) VALUES (?, ?, ?, ?, ?, ?)");
-        db_.exec(sql, {"Nordic Marine Spares AS", "Strandkaien 12, 5013 Bergen, Norway", "+47 55 30 20 10", "+47 55 30 20 11", "orders@nordicmarine.example", "Main engine and purifier parts"});
-        db_.exec(sql, {"Hamburg Ship Supply GmbH", "Am Sandtorkai 40, 20457 Hamburg, Germany", "+49 40 36 15 20", "", "sales@hhshipsupply.example", "Delivery within 48 hours to Hamburg and Bremerhaven"});
-        db_.exec(sql, {"Rotterdam Pump Service B.V.", "Waalhaven Z.z. 19, 3089 JH Rotterdam", "+31 10 429 55 00", "", "service@rtmpumps.example", ""});
-        db_.exec(sql, {"O'Brien Electrical Ltd", "Dock Road 4, Cork, Ireland", "+353 21 455 1200", "", "info@obrien-electrical.example", "Switchboard and alternator parts"});
-        db_.exec(sql, {"Singapore Marine Safety Pte", "30 Tuas Ave 8, Singapore 639248", "+65 6861 2200", "+65 6861 2201", "safety@sgmarinesafety.example", "Life saving appliances, annual services"});
-        db_.exec(sql, {"Gulf Filters & Seals", "Jebel Ali Free Zone, Dubai", "+971 4 881 7000", "", "filters@gulfseals.example", ""});
-        for (const char* c : {"Filters", "Gaskets", "Bearings", "Seals", "Electrical", "Consumables", "Valves"})
-            db_.exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES (?)"), {QString::fromLatin1(c)});
+        const QString sql = QStringLiteral("INSERT INTO Leverandoer (Navn, ADRESSE, TELEFON, FAX, "
+                                           "E_POST, OTHERINF) VALUES (?, ?, ?, ?, ?, ?)");
+        db_.exec(sql, {"Nordic Marine Spares AS", "Strandkaien 12, 5013 Bergen, Norway",
+                       "+47 55 30 20 10", "+47 55 30 20 11", "orders@nordicmarine.example",
+                       "Main engine and purifier parts"});
+        db_.exec(sql, {"Hamburg Ship Supply GmbH", "Am Sandtorkai 40, 20457 Hamburg, Germany",
+                       "+49 40 36 15 20", "", "sales@hhshipsupply.example",
+                       "Delivery within 48 hours to Hamburg and Bremerhaven"});
+        db_.exec(sql, {"Rotterdam Pump Service B.V.", "Waalhaven Z.z. 19, 3089 JH Rotterdam",
+                       "+31 10 429 55 00", "", "service@rtmpumps.example", ""});
+        db_.exec(sql, {"O'Brien Electrical Ltd", "Dock Road 4, Cork, Ireland", "+353 21 455 1200",
+                       "", "info@obrien-electrical.example", "Switchboard and alternator parts"});
+        db_.exec(sql, {"Singapore Marine Safety Pte", "30 Tuas Ave 8, Singapore 639248",
+                       "+65 6861 2200", "+65 6861 2201", "safety@sgmarinesafety.example",
+                       "Life saving appliances, annual services"});
+        db_.exec(sql, {"Gulf Filters & Seals", "Jebel Ali Free Zone, Dubai", "+971 4 881 7000", "",
+                       "filters@gulfseals.example", ""});
+        for (const char* c :
+             {"Filters", "Gaskets", "Bearings", "Seals", "Electrical", "Consumables", "Valves"})
+            db_.exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES (?)"),
+                     {QString::fromLatin1(c)});
     }
 
     void addSub(int main, const QString& number, const QString& parent, const QString& name) {
-        db_.exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, ParentNodeNr) VALUES (?, ?, ?, ?)"),
+        db_.exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, "
+                                "ParentNodeNr) VALUES (?, ?, ?, ?)"),
                  {main, number, name, parent});
         components_ << number;
     }
@@ -158,31 +197,46 @@ private:
             spec(main, m.number);
             int n = 1;
             for (const char* s : m.subs)
-                addSub(m.number, QStringLiteral("%1.%2").arg(main).arg(n++, 2, 10, QLatin1Char('0')), main, QString::fromLatin1(s));
+                addSub(m.number,
+                       QStringLiteral("%1.%2").arg(main).arg(n++, 2, 10, QLatin1Char('0')), main,
+                       QString::fromLatin1(s));
         }
         for (const Deep& d : kDeep) {
             const QString parent = QString::fromLatin1(d.parent);
             int n = 1;
             for (const char* c : d.children)
-                addSub(parent.section(QLatin1Char('.'), 0, 0).toInt(), QStringLiteral("%1.%2").arg(parent).arg(n++, 2, 10, QLatin1Char('0')), parent, QString::fromLatin1(c));
+                addSub(parent.section(QLatin1Char('.'), 0, 0).toInt(),
+                       QStringLiteral("%1.%2").arg(parent).arg(n++, 2, 10, QLatin1Char('0')),
+                       parent, QString::fromLatin1(c));
         }
     }
 
     void spec(const QString& number, int main) {
-        static const QStringList makes = {"MAN Energy Solutions", "Wärtsilä", "Alfa Laval", "Aalborg", "Kongsberg", "Hatlapa", "Sperre", "ABB"};
-        db_.exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, DivInfo, KriftiskFSikkerhet) VALUES (?, ?, ?, ?, ?)"),
-                 {number, QStringLiteral("SN-%1-%2").arg(main).arg(uniform(1000, 9999)), pick(makes),
+        static const QStringList makes = {"MAN Energy Solutions",
+                                          "Wärtsilä",
+                                          "Alfa Laval",
+                                          "Aalborg",
+                                          "Kongsberg",
+                                          "Hatlapa",
+                                          "Sperre",
+                                          "ABB"};
+        db_.exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, "
+                                "DivInfo, KriftiskFSikkerhet) VALUES (?, ?, ?, ?, ?)"),
+                 {number, QStringLiteral("SN-%1-%2").arg(main).arg(uniform(1000, 9999)),
+                  pick(makes),
                   QStringLiteral("Installed at newbuilding.\nSee maker's manual for details."),
                   (main == 101 || main == 118 || main == 121 || main == 126) ? 1 : 0});
     }
 
     void counters() {
-        const QString sql = QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES (?, ?, ?)");
+        const QString sql =
+            QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES (?, ?, ?)");
         const std::vector<std::pair<const char*, int>> list = {
-            {"101", 48250}, {"102", 31120}, {"103", 29875}, {"104", 612}, {"109", 22410},
+            {"101", 48250}, {"102", 31120},   {"103", 29875},   {"104", 612},  {"109", 22410},
             {"110", 21980}, {"111.01", 9420}, {"111.02", 8815}, {"106", 48100}};
         for (const auto& [number, hours] : list)
-            db_.exec(sql, {QString::fromLatin1(number), hours, dateValue(today_.addDays(-uniform(0, 6)))});
+            db_.exec(sql, {QString::fromLatin1(number), hours,
+                           dateValue(today_.addDays(-uniform(0, 6)))});
     }
 
     void jobs() {
@@ -205,16 +259,23 @@ private:
             certificate(cert);
     }
 
-    qint64 insertJob(const QString& comp, int main, const QString& name, bool dateJob, const QDate& due,
-                     int dateInterval, const QString& unit, int hourInterval, int dueHours,
-                     const QString& counter, const QDate& issued = {}, const QString& authority = {}) {
-        db_.exec(QStringLiteral(
-                     "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, DepartmentId, IsDateJob, ForfDato, "
-                     "IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID, SUtstDato, Myndighet, JobCreatedDate) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {main, comp, name, QStringLiteral("%1 according to the maker's instructions.").arg(name),
-                  uniform(1, 4), main >= 121 && main <= 128 ? 1 : (main == 129 || main == 130 || main == 131 || main == 132 ? 3 : 2),
-                  dateJob ? 1 : 0, dateJob ? dateValue(due) : dateValue({}), dateJob ? QVariant(dateInterval) : nullInt(),
+    qint64 insertJob(const QString& comp, int main, const QString& name, bool dateJob,
+                     const QDate& due, int dateInterval, const QString& unit, int hourInterval,
+                     int dueHours, const QString& counter, const QDate& issued = {},
+                     const QString& authority = {}) {
+        db_.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, "
+                                "JobTypeId, DepartmentId, IsDateJob, ForfDato, "
+                                "IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID, "
+                                "SUtstDato, Myndighet, JobCreatedDate) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {main, comp, name,
+                  QStringLiteral("%1 according to the maker's instructions.").arg(name),
+                  uniform(1, 4),
+                  main >= 121 && main <= 128
+                      ? 1
+                      : (main == 129 || main == 130 || main == 131 || main == 132 ? 3 : 2),
+                  dateJob ? 1 : 0, dateJob ? dateValue(due) : dateValue({}),
+                  dateJob ? QVariant(dateInterval) : nullInt(),
                   unit.isEmpty() ? QStringLiteral("Mnds") : unit, hourInterval, dueHours, counter,
                   dateValue(issued), textOrNull(authority), dateValue(today_.addYears(-3))});
         return db_.lastInsertId();
@@ -224,15 +285,22 @@ private:
         const QString unit = QString::fromLatin1(t.unit);
         // Due dates spread from six weeks overdue to well beyond the task list's 60 days.
         const QDate due = today_.addDays(uniform(-45, 150));
-        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), true, due, t.interval, unit, 0, 0, QStringLiteral("0"));
+        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), true, due, t.interval,
+                                    unit, 0, 0, QStringLiteral("0"));
         QDate previousDue = due;
         const int earlier = uniform(1, 3);
         for (int k = 0; k < earlier; ++k) {
-            const QDate prevDue = QDate(previousDue).addMonths(unit == QLatin1String("Years") ? -12 * t.interval : unit == QLatin1String("Mnds") ? -t.interval : 0).addDays(unit == QLatin1String("Days") ? -t.interval : 0);
+            const QDate prevDue = QDate(previousDue)
+                                      .addMonths(unit == QLatin1String("Years")  ? -12 * t.interval
+                                                 : unit == QLatin1String("Mnds") ? -t.interval
+                                                                                 : 0)
+                                      .addDays(unit == QLatin1String("Days") ? -t.interval : 0);
             const QDate done = prevDue.addDays(uniform(-5, 3));
             if (done >= today_)
                 break;
-            history(comp, main, id, done, QString::fromLatin1(t.name) + QStringLiteral(" carried out, no remarks."), {}, dateValue(prevDue), nullInt());
+            history(comp, main, id, done,
+                    QString::fromLatin1(t.name) + QStringLiteral(" carried out, no remarks."), {},
+                    dateValue(prevDue), nullInt());
             previousDue = prevDue;
         }
         jobs_.push_back(id);
@@ -241,56 +309,90 @@ private:
     void hourJob(const QString& comp, int main, const QString& counter, int hours) {
         const JobTemplate& t = pick(kHourJobs);
         const int due = std::max(t.interval, hours + uniform(-300, 3 * t.interval));
-        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), false, {}, 0, {}, t.interval, due, counter);
+        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), false, {}, 0, {},
+                                    t.interval, due, counter);
         const int done = due - t.interval - uniform(-20, 20);
         if (done > 0)
-            history(comp, main, id, today_.addDays(-uniform(20, 120)), QString::fromLatin1(t.name) + QStringLiteral(" done."), done, nullInt(), due - t.interval);
+            history(comp, main, id, today_.addDays(-uniform(20, 120)),
+                    QString::fromLatin1(t.name) + QStringLiteral(" done."), done, nullInt(),
+                    due - t.interval);
         jobs_.push_back(id);
     }
 
     void certificate(const QString& name) {
         const QDate due = today_.addDays(uniform(-10, 400));
-        insertJob(QStringLiteral("112"), 112, name, true, due, 5, QStringLiteral("Years"), 0, 0, QStringLiteral("0"),
-                  due.addYears(-5), QStringLiteral("DNV"));
+        insertJob(QStringLiteral("112"), 112, name, true, due, 5, QStringLiteral("Years"), 0, 0,
+                  QStringLiteral("0"), due.addYears(-5), QStringLiteral("DNV"));
     }
 
     void history(const QString& comp, int main, qint64 job, const QDate& done, const QString& text,
-                 const QVariant& hours, const QVariant& expectedDate, const QVariant& expectedHours) {
-        db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG, GTUtfoert, ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {main, comp, job, dateValue(done), pick(kPeople), text, hours.isValid() ? hours : nullInt(), expectedDate, expectedHours});
+                 const QVariant& hours, const QVariant& expectedDate,
+                 const QVariant& expectedHours) {
+        db_.exec(
+            QStringLiteral(
+                "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG, "
+                "GTUtfoert, ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {main, comp, job, dateValue(done), pick(kPeople), text,
+             hours.isValid() ? hours : nullInt(), expectedDate, expectedHours});
     }
 
     void spares() {
         static const std::vector<std::tuple<const char*, int, double>> parts = {
-            {"Lube oil filter element", 1, 42.50}, {"Fuel filter cartridge", 1, 38.00}, {"Cylinder head gasket", 2, 155.00},
-            {"O-ring kit", 4, 24.90}, {"Main bearing shell", 3, 1240.00}, {"Piston ring set", 4, 890.00},
-            {"Exhaust valve spindle", 7, 2350.00}, {"Fuel injector nozzle", 7, 310.00}, {"V-belt", 6, 18.75},
-            {"Mechanical seal", 4, 265.00}, {"Impeller", 7, 480.00}, {"Contactor 3-pole", 5, 96.40},
-            {"Fuse 10 A", 5, 2.10}, {"Bowl gasket", 2, 58.00}, {"Air filter element", 1, 74.00},
+            {"Lube oil filter element", 1, 42.50},
+            {"Fuel filter cartridge", 1, 38.00},
+            {"Cylinder head gasket", 2, 155.00},
+            {"O-ring kit", 4, 24.90},
+            {"Main bearing shell", 3, 1240.00},
+            {"Piston ring set", 4, 890.00},
+            {"Exhaust valve spindle", 7, 2350.00},
+            {"Fuel injector nozzle", 7, 310.00},
+            {"V-belt", 6, 18.75},
+            {"Mechanical seal", 4, 265.00},
+            {"Impeller", 7, 480.00},
+            {"Contactor 3-pole", 5, 96.40},
+            {"Fuse 10 A", 5, 2.10},
+            {"Bowl gasket", 2, 58.00},
+            {"Air filter element", 1, 74.00},
         };
-        const QString sql = QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Fabrikat, DivInfo, KFSikkerhet, UnitPrice, MinStock, CurrentStock, SupplierId, DepartmentId, SparesCategoryId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString sql = QStringLiteral(
+            "INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Fabrikat, DivInfo, KFSikkerhet, "
+            "UnitPrice, MinStock, CurrentStock, SupplierId, DepartmentId, SparesCategoryId) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         std::vector<qint64> ids;
         for (int i = 0; i < 70; ++i) {
             const auto& [name, category, price] = pick(parts);
             const QString comp = pick(components_);
             const int min = uniform(0, 4);
-            db_.exec(sql, {comp, QString::fromLatin1(name), QStringLiteral("P/N %1-%2").arg(uniform(100, 999)).arg(uniform(1000, 9999)),
-                           QStringLiteral("OEM"), QString(), uniform(0, 5) == 0 ? 1 : 0,
-                           i % 11 == 5 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(price), min, uniform(0, 12),
-                           uniform(1, 6), uniform(1, 3), category});
+            db_.exec(sql,
+                     {comp, QString::fromLatin1(name),
+                      QStringLiteral("P/N %1-%2").arg(uniform(100, 999)).arg(uniform(1000, 9999)),
+                      QStringLiteral("OEM"), QString(), uniform(0, 5) == 0 ? 1 : 0,
+                      i % 11 == 5 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(price), min,
+                      uniform(0, 12), uniform(1, 6), uniform(1, 3), category});
             ids.push_back(db_.lastInsertId());
         }
         // Some jobs consume spare parts each time they are signed out.
         for (size_t i = 0; i < jobs_.size(); i += 4)
-            db_.exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
+            db_.exec(QStringLiteral(
+                         "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
                      {jobs_[i], pick(ids), uniform(1, 3)});
     }
 
     void unscheduledEvents() {
-        const QString sql = QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG) VALUES (?, ?, -1, ?, ?, ?)");
-        db_.exec(sql, {109, QStringLiteral("109.01"), dateValue(today_.addDays(-33)), QStringLiteral("OK"), QStringLiteral("Purifier stopped on high vibration. Bowl cleaned, vibration normal after restart.")});
-        db_.exec(sql, {113, QStringLiteral("113.02"), dateValue(today_.addDays(-12)), QStringLiteral("JH"), QStringLiteral("Sea water pump no. 2 leaking at mechanical seal. Seal renewed.")});
-        db_.exec(sql, {121, QStringLiteral("121"), dateValue(today_.addDays(-70)), QStringLiteral("AB"), QStringLiteral("Steering gear alarm test failed on pump 2; relay renewed.")});
+        const QString sql =
+            QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, "
+                           "InfoHBleG) VALUES (?, ?, -1, ?, ?, ?)");
+        db_.exec(sql, {109, QStringLiteral("109.01"), dateValue(today_.addDays(-33)),
+                       QStringLiteral("OK"),
+                       QStringLiteral("Purifier stopped on high vibration. Bowl cleaned, vibration "
+                                      "normal after restart.")});
+        db_.exec(
+            sql,
+            {113, QStringLiteral("113.02"), dateValue(today_.addDays(-12)), QStringLiteral("JH"),
+             QStringLiteral("Sea water pump no. 2 leaking at mechanical seal. Seal renewed.")});
+        db_.exec(sql,
+                 {121, QStringLiteral("121"), dateValue(today_.addDays(-70)), QStringLiteral("AB"),
+                  QStringLiteral("Steering gear alarm test failed on pump 2; relay renewed.")});
     }
 
     Database& db_;

@@ -18,7 +18,7 @@ inline constexpr int kDueSoonHours = 720;
 /// The schedule columns of one job that decide its state.
 struct JobSchedule {
     bool isDateJob = true;
-    QDate dueDate;    ///< `ForfDato`; invalid when the job has none
+    QDate dueDate;       ///< `ForfDato`; invalid when the job has none
     qint64 dueHours = 0; ///< `GangTForfall`
 };
 

@@ -11,7 +11,8 @@ namespace tidewell {
 
 bool TRunningHourFinder::HasEntry(const QString& number) {
     try {
-        return db_.scalar(QStringLiteral("SELECT count(*) FROM Gangtimer WHERE CompNr = ?"), {number})
+        return db_.scalar(QStringLiteral("SELECT count(*) FROM Gangtimer WHERE CompNr = ?"),
+                          {number})
                    .toInt() > 0;
     } catch (const DbError&) {
         return false;
@@ -49,8 +50,9 @@ QString TRunningHourFinder::FindSourceNumber(const QString& number) {
 
 QString TRunningHourFinder::GetRunningHours(const QString& number) {
     const QString source = FindSourceNumber(number.trimmed()).trimmed();
-    QSqlQuery q = db_.query(QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"),
-                            {source});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"),
+                  {source});
     if (!q.next())
         return {};
     return q.value(0).toString();

@@ -29,7 +29,7 @@ inline constexpr int kRightCount = 13;
 QString rightName(int id);
 
 /// The order of the rights in the user editor: "Restore backup" directly under "Create backup".
-inline constexpr std::array<int, kRightCount> kRightsDisplayOrder = {1, 2, 3, 4, 5, 6, 7,
+inline constexpr std::array<int, kRightCount> kRightsDisplayOrder = {1, 2,  3, 4,  5,  6, 7,
                                                                      8, 13, 9, 10, 11, 12};
 
 } // namespace tidewell

@@ -59,7 +59,9 @@ void TMSysUserSettings::ReloadUser(UserStore& users) {
     LoadUserNames(id_, users);
 }
 
-bool TMSysUserSettings::isAdmin() const { return userName_.toLower() == QLatin1String("admin"); }
+bool TMSysUserSettings::isAdmin() const {
+    return userName_.toLower() == QLatin1String("admin");
+}
 
 bool TMSysUserSettings::HasRight(int rightId, bool showRefusal) {
     if (isAdmin())
@@ -73,7 +75,9 @@ bool TMSysUserSettings::HasRight(int rightId, bool showRefusal) {
     return false;
 }
 
-QString TMSysUserSettings::GetLastLoginUserName(MetaStore& meta) { return meta.lastLoginUserName(); }
+QString TMSysUserSettings::GetLastLoginUserName(MetaStore& meta) {
+    return meta.lastLoginUserName();
+}
 
 void TMSysUserSettings::SaveLastLoginUserName(const QString& userName, MetaStore& meta) {
     meta.saveLastLoginUserName(userName);

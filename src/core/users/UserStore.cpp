@@ -9,7 +9,8 @@ namespace tidewell {
 
 namespace {
 
-const QString kUserColumns = QStringLiteral("SELECT ID, RealName, Initials, UserName, PassWrd FROM UserAdm ");
+const QString kUserColumns =
+    QStringLiteral("SELECT ID, RealName, Initials, UserName, PassWrd FROM UserAdm ");
 
 std::optional<UserRow> readUser(QSqlQuery& q) {
     if (!q.next())
@@ -25,7 +26,9 @@ std::optional<UserRow> readUser(QSqlQuery& q) {
 
 } // namespace
 
-int UserStore::userCount() { return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm")).toInt(); }
+int UserStore::userCount() {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm")).toInt();
+}
 
 std::optional<UserRow> UserStore::firstUser() {
     QSqlQuery q = db_.query(kUserColumns + QStringLiteral("ORDER BY ID LIMIT 1"));
@@ -45,8 +48,8 @@ std::optional<UserRow> UserStore::userByName(const QString& userName) {
 
 std::vector<int> UserStore::rightsOf(qint64 userId) {
     std::vector<int> rights;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT RightsID FROM UserRights WHERE UserID = ? ORDER BY ID"),
-                            {userId});
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT RightsID FROM UserRights WHERE UserID = ? ORDER BY ID"), {userId});
     while (q.next())
         rights.push_back(q.value(0).toInt());
     return rights;

@@ -61,7 +61,8 @@ std::unique_ptr<Database> Startup::openDatabase() {
     // A safety copy without its database means the register went missing: that is a failed
     // start, and recovery can put the copy back. Only a folder with neither is a new install.
     if (QFileInfo(folder_.safetyCopy()).isFile())
-        throw DbError(QStringLiteral("The database file %1 is missing").arg(folder_.database()), {});
+        throw DbError(QStringLiteral("The database file %1 is missing").arg(folder_.database()),
+                      {});
     return Database::createNew(folder_.database());
 }
 

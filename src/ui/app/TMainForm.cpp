@@ -52,7 +52,8 @@ QWidget* TMainForm::buildBottomPanel() {
     vesselLayout->addWidget(VslNameShape_);
     vesselLayout->addWidget(ImoNoLbl_);
 
-    auto* maker = new QLabel(QStringLiteral("Tidewell planned maintenance\ntidewell-pms.example"), panel);
+    auto* maker =
+        new QLabel(QStringLiteral("Tidewell planned maintenance\ntidewell-pms.example"), panel);
     maker->setObjectName(QStringLiteral("MakerLbl"));
 
     auto* layout = new QHBoxLayout(panel);
@@ -70,7 +71,9 @@ void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber
     ImoNoLbl_->setText(imoNumber);
 }
 
-void TMainForm::SetUserSettings(TMSysUserSettings* settings) { settings_ = settings; }
+void TMainForm::SetUserSettings(TMSysUserSettings* settings) {
+    settings_ = settings;
+}
 
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)

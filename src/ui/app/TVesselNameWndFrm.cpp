@@ -23,7 +23,8 @@ TVesselNameWndFrm::TVesselNameWndFrm(Prompter& prompter, QWidget* parent)
     Edit1_ = new QLineEdit(this);
     Edit1_->setObjectName(QStringLiteral("Edit1"));
     label1->setBuddy(Edit1_);
-    auto* label2 = new QLabel(QStringLiteral("Vessel IMO Number (or phone no. if not applicable):"), this);
+    auto* label2 =
+        new QLabel(QStringLiteral("Vessel IMO Number (or phone no. if not applicable):"), this);
     Edit2_ = new QLineEdit(this);
     Edit2_->setObjectName(QStringLiteral("Edit2"));
     Edit2_->setMaxLength(50);
@@ -51,9 +52,15 @@ TVesselNameWndFrm::TVesselNameWndFrm(Prompter& prompter, QWidget* parent)
     setMinimumWidth(380);
 }
 
-void TVesselNameWndFrm::setVesselName(const QString& name) { Edit1_->setText(name); }
-QString TVesselNameWndFrm::vesselName() const { return Edit1_->text().trimmed(); }
-QString TVesselNameWndFrm::imoNumber() const { return Edit2_->text().trimmed(); }
+void TVesselNameWndFrm::setVesselName(const QString& name) {
+    Edit1_->setText(name);
+}
+QString TVesselNameWndFrm::vesselName() const {
+    return Edit1_->text().trimmed();
+}
+QString TVesselNameWndFrm::imoNumber() const {
+    return Edit2_->text().trimmed();
+}
 
 void TVesselNameWndFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -4,6 +4,8 @@
 
 namespace tidewell {
 
-int QtDialogRunner::run(QDialog& dialog) { return dialog.exec(); }
+int QtDialogRunner::run(QDialog& dialog) {
+    return dialog.exec();
+}
 
 } // namespace tidewell

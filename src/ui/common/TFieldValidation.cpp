@@ -16,10 +16,13 @@ const QString TFieldValidation::kDefaultDateMessage = QStringLiteral(
 namespace {
 // Hidden means not shown by its form: isHidden() asks the widget itself, so a field of a
 // dialog that is not on screen yet still counts as visible.
-bool hidden(const QLineEdit* edit) { return edit->isHidden(); }
+bool hidden(const QLineEdit* edit) {
+    return edit->isHidden();
+}
 } // namespace
 
-bool TFieldValidation::ValidateInteger(QLineEdit* edit, const QString& message, Prompter& prompter) {
+bool TFieldValidation::ValidateInteger(QLineEdit* edit, const QString& message,
+                                       Prompter& prompter) {
     if (hidden(edit) || !edit->isEnabled())
         return true;
     const QString text = edit->text().trimmed();
@@ -47,7 +50,8 @@ bool TFieldValidation::ValidateDate(QLineEdit* edit, const QString& message, Pro
     return false;
 }
 
-bool TFieldValidation::ValidateDateDefault(QLineEdit* edit, Prompter& prompter, const Clock& clock) {
+bool TFieldValidation::ValidateDateDefault(QLineEdit* edit, Prompter& prompter,
+                                           const Clock& clock) {
     return ValidateDate(edit, kDefaultDateMessage, prompter, clock);
 }
 

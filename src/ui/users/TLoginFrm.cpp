@@ -49,7 +49,9 @@ TLoginFrm::TLoginFrm(UserStore& users, Prompter& prompter, QWidget* parent)
     setMinimumWidth(320);
 }
 
-void TLoginFrm::setUserName(const QString& name) { UserNameTxt_->setText(name); }
+void TLoginFrm::setUserName(const QString& name) {
+    UserNameTxt_->setText(name);
+}
 
 void TLoginFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
