@@ -19,4 +19,9 @@ AppSettings AppSettings::load() {
     return s;
 }
 
+const AppSettings& AppSettings::current() {
+    static const AppSettings settings = load();
+    return settings;
+}
+
 } // namespace tidewell

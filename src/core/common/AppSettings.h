@@ -16,6 +16,8 @@ struct AppSettings {
 
     /// Defaults, then the environment.
     static AppSettings load();
+    /// The settings of this run, loaded once.
+    static const AppSettings& current();
 };
 
 } // namespace tidewell

@@ -19,7 +19,10 @@ QString nextConnectionName() {
 }
 
 [[noreturn]] void fail(const QSqlError& error, const QString& statement) {
-    QString text = error.text().trimmed();
+    // The engine's own words ("no such table: X"); Qt's text appends its own step names.
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("unknown database error");
     throw DbError(text, statement);

@@ -32,3 +32,17 @@ inline QVariant nullInt() {
 }
 
 } // namespace tidewell
+
+namespace tidewell {
+
+/// A LIKE pattern (with ESCAPE '\') matching the numbers below a component number: n + ".%",
+/// with any % or _ in n matched literally.
+inline QString belowNumberPattern(const QString& number) {
+    QString escaped = number;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped + QStringLiteral(".%");
+}
+
+} // namespace tidewell

@@ -68,10 +68,12 @@ std::unique_ptr<Database> Startup::openDatabase() {
 
 Startup::Outcome Startup::startSequence() {
     db_ = openDatabase();
-    mainWindow_ = std::make_unique<TMainForm>(prompter_);
+    mainWindow_ = std::make_unique<TMainForm>(prompter_, dialogs_, clock_);
 
     UserStore users(*db_);
     users.hashPlainPasswords();
+
+    mainWindow_->InitMaintenanceSystem(*db_);
 
     if (!establishVesselIdentity())
         return Outcome::Exit;

@@ -1,48 +1,311 @@
 #include "TMainForm.h"
 
+#include "UpdateChecker.h"
+#include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/Icons.h"
+#include "ui/model/DetailGrid.h"
+#include "ui/model/TMaintenanceSystem.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tidewell {
 
 const QString TMainForm::kCaption = QStringLiteral("Tidewell - v5.7");
 
-TMainForm::TMainForm(Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter) {
+namespace {
+
+const char* const kShaderStyle =
+    "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a7fb5, stop:1 #2b5179);";
+
+QFrame* shader(const char* name, QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setStyleSheet(
+        QStringLiteral("QFrame#%1 { %2 border-radius: 3px; } QPushButton { padding: 4px 12px; }")
+            .arg(QLatin1String(name), QLatin1String(kShaderStyle)));
+    return f;
+}
+
+QPushButton* button(const char* name, const char* text, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLabel* valueLabel(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+TMainForm::TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+    : QMainWindow(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock),
+      w_(std::make_unique<MaintenanceWidgets>()) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
     resize(1024, 586);
+    urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->addStretch();
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(buildCommandBar());
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("AdvSplitter1"));
+    splitter->addWidget(buildTreeColumn());
+    splitter->addWidget(buildDetailColumn());
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 724});
+    layout->addWidget(splitter, 1);
     layout->addWidget(buildBottomPanel());
     setCentralWidget(central);
+
+    buildMenus();
+    buildPopupMenus();
+    updater_ = new UpdateChecker(
+        prompter_, [this](const QUrl& u) { return urlOpener(u); }, this);
+    updater_->setDescriptionUrl(QUrl(AppSettings::current().updateDescriptionUrl));
+    TabChanging(0);
+}
+
+TMainForm::~TMainForm() = default;
+
+QWidget* TMainForm::buildCommandBar() {
+    QFrame* bar = shader("Shader1", this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    auto* title = new QLabel(QStringLiteral("<b>Tidewell planned maintenance</b>"), bar);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    layout->addWidget(title);
+    layout->addStretch();
+    for (const auto& [name, text] :
+         {std::pair{"ReportsBtn", "Reports"}, std::pair{"RunningHrsBtn", "Running hour mainlist"},
+          std::pair{"ExpiredJobsBtn", "Find"}, std::pair{"AdvGlassButton1", "Task list"}}) {
+        QPushButton* b = button(name, text, bar);
+        buttons_.insert(QLatin1String(name), b);
+        layout->addWidget(b);
+    }
+    buttons_.value(QStringLiteral("AdvGlassButton1"))->hide();
+    return bar;
+}
+
+QWidget* TMainForm::buildTreeColumn() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("AdvPanel1c"));
+    panel->setMinimumWidth(220);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Components"), panel);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px;"));
+    layout->addWidget(title);
+
+    auto* tree = new QTreeWidget(panel);
+    tree->setObjectName(QStringLiteral("MaintenanceSysTreeView"));
+    tree->setHeaderHidden(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setUniformRowHeights(true);
+    // The selected node keeps its colour when the tree loses the focus.
+    tree->setStyleSheet(
+        QStringLiteral("QTreeWidget::item:selected, QTreeWidget::item:selected:!active { "
+                       "background: #316AC5; color: white; }"));
+    w_->tree = tree;
+    layout->addWidget(tree, 1);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, text] :
+         {std::pair{"AddComponentBtn", "Add"}, std::pair{"EditComponentBtn", "Edit"},
+          std::pair{"DeleteComponentBtn", "Delete"}}) {
+        QPushButton* b = button(name, text, panel);
+        buttons_.insert(QLatin1String(name), b);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    return panel;
+}
+
+QWidget* TMainForm::buildSpecificationsTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabSpesifications"));
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    const std::pair<const char*, QLabel**> rows[] = {{"Serial number:", &w_->serialLabel},
+                                                     {"Make:", &w_->makeLabel},
+                                                     {"Critical for safety:", &w_->criticalLabel},
+                                                     {"Misc. info:", &w_->miscLabel}};
+    const char* names[] = {"TidewellSerialLbl", "TidewellMakeLbl", "TidewellCriticalForSafetyLbl",
+                           "TidewellMiscInfo"};
+    for (int i = 0; i < 4; ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(rows[i].first), page);
+        caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        grid->addWidget(caption, i, 0, Qt::AlignTop);
+        *rows[i].second = valueLabel(names[i], page);
+        grid->addWidget(*rows[i].second, i, 1, Qt::AlignTop);
+    }
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* TMainForm::buildGridTab(DetailGrid* grid, const char* panelName, const char* title,
+                                 const char* labelName, const char* memoName, QWidget** panel,
+                                 QLabel** label, QPlainTextEdit** memo) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid, 1);
+    auto* details = new QFrame(page);
+    details->setObjectName(QLatin1String(panelName));
+    details->setFrameShape(QFrame::StyledPanel);
+    auto* dl = new QVBoxLayout(details);
+    dl->setContentsMargins(6, 4, 6, 6);
+    auto* caption = new QLabel(QString::fromLatin1(title), details);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #2b5179;"));
+    dl->addWidget(caption);
+    *label = valueLabel(labelName, details);
+    dl->addWidget(*label);
+    *memo = new QPlainTextEdit(details);
+    (*memo)->setObjectName(QLatin1String(memoName));
+    (*memo)->setReadOnly(true);
+    (*memo)->setMaximumHeight(90);
+    dl->addWidget(*memo);
+    details->hide();
+    *panel = details;
+    layout->addWidget(details);
+    return page;
+}
+
+QWidget* TMainForm::buildButtonBar(const char* name,
+                                   const std::vector<std::pair<const char*, const char*>>& list) {
+    QFrame* bar = shader(name, this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    for (const auto& [buttonName, text] : list) {
+        QPushButton* b = button(buttonName, text, bar);
+        buttons_.insert(QLatin1String(buttonName), b);
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    buttonBars_.push_back(bar);
+    return bar;
+}
+
+QWidget* TMainForm::buildDetailColumn() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("AdvPanel2b"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* pager = new QTabWidget(panel);
+    pager->setObjectName(QStringLiteral("pcMaintenanceTabs"));
+    w_->pager = pager;
+    w_->jobsGrid =
+        new DetailGrid({QStringLiteral("Job type"), QStringLiteral("Job name"),
+                        QStringLiteral("Status"), QStringLiteral("Expire date"),
+                        QStringLiteral("Expire running hours"), QStringLiteral("Interval")});
+    w_->jobsGrid->setObjectName(QStringLiteral("JobsAdvStringGrid"));
+    w_->jobsGrid->setItemDelegateForColumn(2, new StatusImageDelegate(w_->jobsGrid));
+    w_->jobsGrid->setColumnWidth(0, 80);
+    w_->jobsGrid->setColumnWidth(1, 240);
+    w_->jobsGrid->setColumnWidth(2, 50);
+    w_->jobsGrid->setColumnWidth(3, 90);
+    w_->jobsGrid->setColumnWidth(4, 140);
+    w_->sparesGrid =
+        new DetailGrid({QStringLiteral("Spare part name"), QStringLiteral("Serial number"),
+                        QStringLiteral("Category"), QStringLiteral("Make"),
+                        QStringLiteral("Critical for safety on board")});
+    w_->sparesGrid->setObjectName(QStringLiteral("SparesAdvStringGrid"));
+    w_->sparesGrid->setColumnWidth(0, 220);
+    w_->sparesGrid->setColumnWidth(1, 130);
+    w_->historyGrid =
+        new DetailGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"),
+                        QStringLiteral("Date completed"), QStringLiteral("R.hours completed"),
+                        QStringLiteral("Job type"), QStringLiteral("Job name")});
+    w_->historyGrid->setObjectName(QStringLiteral("HistoryAdvStringGrid"));
+    w_->historyGrid->setColumnWidth(0, 260);
+
+    pager->addTab(buildSpecificationsTab(), QStringLiteral("Specifications"));
+    QWidget* jobs = buildGridTab(w_->jobsGrid, "JobDetailsPanel", "Job details", "JobNameDetailLbl",
+                                 "JobDescriptionMemo", &w_->jobDetailsPanel, &w_->jobNameLabel,
+                                 &w_->jobDescriptionMemo);
+    jobs->setObjectName(QStringLiteral("tabJobs"));
+    pager->addTab(jobs, QStringLiteral("Jobs"));
+    QWidget* spares =
+        buildGridTab(w_->sparesGrid, "SparePartsDetailsPnl", "Spare part detail",
+                     "SparePartSupplierDetailsLbl", "SparePartsMiscInfoDetailsMemo",
+                     &w_->spareDetailsPanel, &w_->spareSupplierLabel, &w_->spareMiscMemo);
+    spares->setObjectName(QStringLiteral("tabSpareparts"));
+    pager->addTab(spares, QStringLiteral("Spare parts"));
+    QWidget* history =
+        buildGridTab(w_->historyGrid, "HistoryItemDetailsPnl", "History item details",
+                     "JobNameDetailsLbl", "WhatWasDoneHistoryDetailsMemo", &w_->historyDetailsPanel,
+                     &w_->historyJobNameLabel, &w_->historyWhatWasDoneMemo);
+    history->setObjectName(QStringLiteral("tabHistory"));
+    pager->addTab(history, QStringLiteral("History"));
+    layout->addWidget(pager, 1);
+
+    layout->addWidget(buildButtonBar("SpecificationsButtonsShader",
+                                     {{"EditSpecificationsBtn", "Edit specifications"}}));
+    layout->addWidget(buildButtonBar("JobsButtonsShader", {{"MSysEdtJobBrn", "Edit job"},
+                                                           {"MSysAddJobBtn", "Add job"},
+                                                           {"MSysDeleteJobBtn", "Delete job"},
+                                                           {"MSysSignOutJobBtn", "Sign out job"},
+                                                           {"MSysPostphoneJob", "Postpone job"},
+                                                           {"MSysJobHistory", "Job analyze"}}));
+    layout->addWidget(
+        buildButtonBar("SparePartsButtonsShader", {{"MSysAddSparePartBtn", "Add spare part"},
+                                                   {"MSysEditSparePartBtn", "Edit spare part"},
+                                                   {"MSysDeleteSparePartBtn", "Delete spare part"},
+                                                   {"MSysMoreInfoBtn", "More info"}}));
+    layout->addWidget(
+        buildButtonBar("HistoryButtonsShader", {{"MSysMoreInfoHistoryBtn", "More info"}}));
+    connect(pager, &QTabWidget::currentChanged, this, &TMainForm::TabChanging);
+    return panel;
 }
 
 QWidget* TMainForm::buildBottomPanel() {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("BottomContainerPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
-
-    auto* exit = new QPushButton(QStringLiteral("Exit"), panel);
-    exit->setObjectName(QStringLiteral("ExitBtn"));
-    connect(exit, &QPushButton::clicked, this, &TMainForm::ExitBtnClick);
+    auto* layout = new QHBoxLayout(panel);
+    for (const auto& [name, text] :
+         {std::pair{"BackupBtn", "Backup"}, std::pair{"SendDataBtn", "Send data"},
+          std::pair{"ExitBtn", "Exit"}}) {
+        QPushButton* b = button(name, text, panel);
+        b->setMinimumWidth(90);
+        buttons_.insert(QLatin1String(name), b);
+        layout->addWidget(b);
+    }
+    layout->addStretch();
 
     auto* vesselBox = new QFrame(panel);
     vesselBox->setFrameShape(QFrame::StyledPanel);
+    vesselBox->setMinimumWidth(240);
     VslNameShape_ = new QLabel(QStringLiteral("MV Demo"), vesselBox);
     VslNameShape_->setObjectName(QStringLiteral("VslNameShape"));
-    VslNameShape_->setStyleSheet(QStringLiteral(
-        "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6e9e, stop:1 "
-        "#2b5179); color: white; font-weight: bold; padding: 3px 8px; }"));
+    VslNameShape_->setStyleSheet(
+        QStringLiteral("QLabel { %1 color: white; font-weight: bold; padding: 3px 8px; }")
+            .arg(QLatin1String(kShaderStyle)));
     ImoNoLbl_ = new QLabel(QStringLiteral("Misc. ship data"), vesselBox);
     ImoNoLbl_->setObjectName(QStringLiteral("ImoNoLbl"));
     ImoNoLbl_->setContentsMargins(8, 2, 8, 4);
@@ -51,17 +314,21 @@ QWidget* TMainForm::buildBottomPanel() {
     vesselLayout->setSpacing(0);
     vesselLayout->addWidget(VslNameShape_);
     vesselLayout->addWidget(ImoNoLbl_);
-
-    auto* maker =
-        new QLabel(QStringLiteral("Tidewell planned maintenance\ntidewell-pms.example"), panel);
-    maker->setObjectName(QStringLiteral("MakerLbl"));
-
-    auto* layout = new QHBoxLayout(panel);
-    layout->addWidget(exit);
-    layout->addStretch();
     layout->addWidget(vesselBox);
+
+    auto* maker = new QLabel(
+        QStringLiteral("Tidewell Marine Software\n") + AppSettings::current().homepageUrl, panel);
+    maker->setObjectName(QStringLiteral("MakerLbl"));
+    maker->setStyleSheet(QStringLiteral("color: #555;"));
     layout->addWidget(maker);
     return panel;
+}
+
+void TMainForm::InitMaintenanceSystem(Database& db) {
+    model_ = std::make_unique<TMaintenanceSystem>(db, prompter_, clock_, *w_);
+    model_->SetUserSettings(settings_);
+    wireReactions();
+    model_->LoadComponentTree();
 }
 
 void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber) {
@@ -69,10 +336,14 @@ void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber
     imoNumber_ = imoNumber;
     VslNameShape_->setText(name);
     ImoNoLbl_->setText(imoNumber);
+    if (model_)
+        model_->SetVesselName(name);
 }
 
 void TMainForm::SetUserSettings(TMSysUserSettings* settings) {
     settings_ = settings;
+    if (model_)
+        model_->SetUserSettings(settings);
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -81,16 +352,14 @@ bool TMainForm::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void TMainForm::FormActivate() {
-    if (!settings_ || settings_->isAdmin())
-        return;
-    if (!windowTitle().contains(QLatin1String("User:")))
-        setWindowTitle(windowTitle() + QStringLiteral(", User: ") + settings_->UserName());
+void TMainForm::ShowSelectedComponent() {
+    if (treeReaction_ && model_)
+        model_->ShowSelectedComponent();
 }
 
-void TMainForm::ExitBtnClick() {
-    if (prompter_.question(QStringLiteral("Are you sure you want to close the application?")))
-        close();
+void TMainForm::TabChanging(int index) {
+    for (size_t i = 0; i < buttonBars_.size(); ++i)
+        buttonBars_[i]->setVisible(static_cast<int>(i) == index);
 }
 
 } // namespace tidewell

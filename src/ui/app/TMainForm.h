@@ -1,46 +1,127 @@
 #pragma once
 
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
 
 namespace tidewell {
 
+class Clock;
+class Database;
+class DetailGrid;
+class DialogRunner;
 class Prompter;
+class TMaintenanceSystem;
 class TMSysUserSettings;
+class UpdateChecker;
+struct MaintenanceWidgets;
 
-/// The one main window: caption, vessel identity and the commands of the register.
+/// The one main window: the component tree, the four detail tabs, the menus and buttons.
+/// Every command makes its rights check and calls one operation of the model or a dialog.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(Prompter& prompter, QWidget* parent = nullptr);
+    TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     static const QString kCaption;
 
-    /// Shows the vessel name and IMO number in the vessel box.
+    /// Creates the model on the register and loads the component tree.
+    void InitMaintenanceSystem(Database& db);
     void ShowVesselIdentity(const QString& name, const QString& imoNumber);
-    /// Keeps the current user's settings (owned by the caller for the whole run).
     void SetUserSettings(TMSysUserSettings* settings);
     const QString& vesselName() const { return vesselName_; }
+    TMaintenanceSystem* model() const { return model_.get(); }
 
-    /// What happens each time the window becomes active: the caption names a user who is not
-    /// "admin", once.
+    /// Each activation: the caption names a user who is not "admin" (once), and the silent
+    /// update check runs while it is enabled.
     void FormActivate();
-    /// "Exit": asks, and closes the window on Yes.
     void ExitBtnClick();
+    /// Loads the panes of the selected node, when the tree-reaction flag is set.
+    void ShowSelectedComponent();
+    void setTreeReaction(bool on) { treeReaction_ = on; }
+
+    /// The first menu item or popup entry of a command; null when it has none.
+    QAction* command(const QString& name) const;
+    /// Runs a command as its menu item or button would, when it is available.
+    void runCommand(const QString& name);
+    bool isCommandAvailable(const QString& name) const;
+    /// Switches a command's menu items, popup entries and buttons on or off together.
+    void setCommandAvailable(const QString& name, bool available);
+
+    /// How links and files are opened (the platform's way; tests put a recorder here).
+    std::function<bool(const QUrl&)> urlOpener;
+    UpdateChecker* updateChecker() const { return updater_; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    QWidget* buildCommandBar();
+    QWidget* buildTreeColumn();
+    QWidget* buildDetailColumn();
     QWidget* buildBottomPanel();
+    QWidget* buildSpecificationsTab();
+    QWidget* buildGridTab(DetailGrid* grid, const char* panelName, const char* title,
+                          const char* labelName, const char* memoName, QWidget** panel,
+                          QLabel** label, QPlainTextEdit** memo);
+    QWidget* buildButtonBar(const char* name,
+                            const std::vector<std::pair<const char*, const char*>>& buttons);
+    void buildMenus();
+    void buildPopupMenus();
+    void defineCommands();
+    void defineCommand(const QString& name, std::function<void()> run, bool available);
+    QAction* addItem(QMenu* menu, const QString& command, const char* objectName, const char* text,
+                     const QKeySequence& shortcut = {});
+    void bindButton(const char* button, const QString& command);
+    void wireReactions();
+
+    void DeleteComponentBtnClick();
+    void TreeMouseDown(const QPoint& pos);
+    void TabChanging(int index);
+    void OpenLink(const QUrl& url);
+    void ShowPdfManual();
+    void ShowAbout();
 
     Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    std::unique_ptr<MaintenanceWidgets> w_;
+    std::unique_ptr<TMaintenanceSystem> model_;
     TMSysUserSettings* settings_ = nullptr;
     QString vesselName_;
     QString imoNumber_;
+    bool treeReaction_ = true;
+    struct Command {
+        std::function<void()> run;
+        QList<QAction*> actions;
+        QList<QPushButton*> buttons;
+        bool available = false;
+    };
+    QHash<QString, Command> commands_;
+    QHash<QString, QPushButton*> buttons_;
     QLabel* VslNameShape_ = nullptr;
     QLabel* ImoNoLbl_ = nullptr;
+    QMenu* treePopup_ = nullptr;
+    QMenu* addComponentPopup_ = nullptr;
+    QMenu* searchPopup_ = nullptr;
+    QMenu* backupPopup_ = nullptr;
+    QMenu* jobsPopup_ = nullptr;
+    std::vector<QWidget*> buttonBars_;
+    UpdateChecker* updater_ = nullptr;
 };
 
 } // namespace tidewell

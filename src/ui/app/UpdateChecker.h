@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tidewell {
+
+class Prompter;
+
+/// Reads the vendor's version description in the background and, when a newer version is
+/// offered, asks whether to open its download page. It never downloads or runs anything.
+class UpdateChecker : public QObject {
+    Q_OBJECT
+public:
+    UpdateChecker(Prompter& prompter, std::function<bool(const QUrl&)> openUrl,
+                  QObject* parent = nullptr);
+
+    void setDescriptionUrl(const QUrl& url) { url_ = url; }
+    /// Starts a check unless one is running. A silent check ignores every error and asks at
+    /// most once per run; a visible one reports what it found.
+    void check(bool silent);
+    bool busy() const { return reply_ != nullptr; }
+
+    static const QString kNewVersionQuestion;
+
+signals:
+    void finished();
+
+private:
+    void done(bool silent);
+
+    Prompter& prompter_;
+    std::function<bool(const QUrl&)> openUrl_;
+    QNetworkAccessManager* network_;
+    QNetworkReply* reply_ = nullptr;
+    QUrl url_;
+    bool offered_ = false;
+};
+
+} // namespace tidewell

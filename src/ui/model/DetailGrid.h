@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <vector>
+
+namespace tidewell {
+
+/// A detail grid: a row-select table with one header row and the id of each data row. An
+/// empty grid keeps one blank row and shows no selection.
+class DetailGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    DetailGrid(const QStringList& headers, QWidget* parent = nullptr);
+
+    /// n data rows with the selection shown; 0 gives one blank row without selection. Returns
+    /// whether the grid has rows.
+    bool PrepareRows(int n);
+    /// Whether the grid shows data rows (and so a selection).
+    bool hasRows() const { return !ids_.empty(); }
+    /// The current data row, 0-based; -1 without rows.
+    int currentDataRow() const;
+    /// The id of the current data row; 0 without rows.
+    qint64 currentId() const;
+    const std::vector<qint64>& ids() const { return ids_; }
+
+    void setRow(int row, qint64 id, const QStringList& cells);
+    /// Selects the row whose id equals id; false when there is none.
+    bool selectId(qint64 id);
+    /// Removes the current row; the last one leaves the grid empty.
+    void DeleteCurrentRow();
+
+signals:
+    /// The user moved to another row (click, arrow keys) or a row was selected by the program.
+    void rowActivated();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void showEmpty();
+    std::vector<qint64> ids_;
+};
+
+} // namespace tidewell

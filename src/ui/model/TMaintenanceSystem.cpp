@@ -1,0 +1,465 @@
+#include "TMaintenanceSystem.h"
+
+#include "DetailGrid.h"
+#include "core/common/AppSettings.h"
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
+#include "core/components/ComponentStore.h"
+#include "core/db/DbError.h"
+#include "core/jobs/JobStore.h"
+#include "core/model/ComponentTree.h"
+#include "core/model/DetailPanes.h"
+#include "core/model/Scheduling.h"
+#include "core/model/TLogHelper.h"
+#include "core/runninghours/TRunningHourFinder.h"
+#include "core/spares/SpareStore.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/common/Icons.h"
+
+#include <QBrush>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace tidewell {
+
+namespace {
+
+constexpr int kMainRole = Qt::UserRole;
+constexpr int kSubRole = Qt::UserRole + 1;
+constexpr int kNameRole = Qt::UserRole + 2;
+constexpr int kImageRole = Qt::UserRole + 3;
+
+QTreeWidgetItem* makeNode(const TData& d) {
+    auto* item = new QTreeWidgetItem(QStringList{d.caption()});
+    item->setData(0, kMainRole, d.mainNumber);
+    item->setData(0, kSubRole, d.subNumber);
+    item->setData(0, kNameRole, d.name);
+    const int image = d.isMain() ? 0 : 1;
+    item->setIcon(0, componentIcon(image));
+    item->setData(0, kImageRole, image);
+    return item;
+}
+
+void addChildren(QTreeWidgetItem* parent, const std::vector<ComponentNode>& children) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(children.size()));
+    for (const ComponentNode& child : children) {
+        QTreeWidgetItem* item = makeNode(child.data);
+        addChildren(item, child.children);
+        items << item;
+    }
+    parent->addChildren(items);
+}
+
+void setExpandedDeep(QTreeWidgetItem* item, bool expanded) {
+    item->setExpanded(expanded);
+    for (int i = 0; i < item->childCount(); ++i)
+        setExpandedDeep(item->child(i), expanded);
+}
+
+QTreeWidgetItem* findNode(QTreeWidgetItem* item, const QString& number) {
+    const QString sub = item->data(0, kSubRole).toString();
+    const QString own = sub.isEmpty() ? item->data(0, kMainRole).toString() : sub;
+    if (own == number)
+        return item;
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (QTreeWidgetItem* found = findNode(item->child(i), number))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const QString TMaintenanceSystem::kDeleteComponentQuestion = QStringLiteral(
+    "Are you sure you want to delete this component and loose all data related to the component "
+    "such as jobs and other data?");
+
+TMaintenanceSystem::TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
+                                       const MaintenanceWidgets& widgets, QObject* parent)
+    : QObject(parent), db_(db), prompter_(prompter), clock_(clock), w_(widgets),
+      finder_(std::make_unique<TRunningHourFinder>(db)),
+      log_(std::make_unique<TLogHelper>(db, prompter, clock)) {}
+
+TMaintenanceSystem::~TMaintenanceSystem() = default;
+
+QString TMaintenanceSystem::failureMessage(const QString& operation, const QString& error) const {
+    return operation + QStringLiteral(" failed. Please contact the software vendor at ") +
+           AppSettings::current().supportEmail +
+           QStringLiteral(", and report the issue. Error message: ") + error;
+}
+
+// ---------------------------------------------------------------- component tree
+
+void TMaintenanceSystem::LoadComponentTree() {
+    QTreeWidget* tree = w_.tree;
+    tree->clear();
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
+    tree->repaint();
+
+    std::vector<ComponentNode> roots;
+    try {
+        roots = loadComponentTree(db_);
+    } catch (const DbError&) {
+        // A tree that cannot be read stays empty; the next action reports the database error.
+    }
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const ComponentNode& root : roots) {
+        QTreeWidgetItem* item = makeNode(root.data);
+        addChildren(item, root.children);
+        items << item;
+    }
+    tree->addTopLevelItems(items);
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    tree->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* TMaintenanceSystem::selectedNode() const {
+    const QList<QTreeWidgetItem*> selected = w_.tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+QString TMaintenanceSystem::GetSelectedComponentNumber() const {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node)
+        return {};
+    const QString caption = node->text(0).trimmed();
+    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
+    return blank < 0 ? caption : caption.left(blank);
+}
+
+QString TMaintenanceSystem::GetSelectedMainNumber() const {
+    return GetSelectedComponentNumber().section(QLatin1Char('.'), 0, 0);
+}
+
+bool TMaintenanceSystem::SelectComponentNode(const QString& number) {
+    for (int i = 0; i < w_.tree->topLevelItemCount(); ++i) {
+        if (QTreeWidgetItem* node = findNode(w_.tree->topLevelItem(i), number)) {
+            w_.tree->setCurrentItem(node);
+            node->setSelected(true);
+            w_.tree->scrollToItem(node);
+            w_.tree->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMaintenanceSystem::ExpandAll() {
+    if (QTreeWidgetItem* node = selectedNode())
+        setExpandedDeep(node, true);
+}
+
+void TMaintenanceSystem::CollapseAll() {
+    if (QTreeWidgetItem* node = selectedNode())
+        setExpandedDeep(node, false);
+}
+
+bool TMaintenanceSystem::DeleteSelectedComponent() {
+    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+        return false;
+    QTreeWidgetItem* node = selectedNode();
+    if (!node)
+        return false;
+    if (!prompter_.question(kDeleteComponentQuestion))
+        return false;
+    const QString sub = node->data(0, kSubRole).toString();
+    if (!sub.isEmpty())
+        DeleteSubComponent(sub);
+    else
+        DeleteMainComponent(node->data(0, kMainRole).toString());
+    return true;
+}
+
+void TMaintenanceSystem::DeleteMainComponent(const QString& mainNumber) {
+    try {
+        ComponentStore(db_).deleteMainComponent(mainNumber);
+    } catch (const DbError& e) {
+        prompter_.error(failureMessage(QStringLiteral("Deleting the component"), e.driverText()));
+        return;
+    }
+    delete selectedNode();
+}
+
+void TMaintenanceSystem::DeleteSubComponent(const QString& number) {
+    try {
+        ComponentStore(db_).deleteSubComponent(number);
+    } catch (const DbError& e) {
+        prompter_.error(failureMessage(QStringLiteral("Deleting the component"), e.driverText()));
+        return;
+    }
+    delete selectedNode();
+}
+
+// ---------------------------------------------------------------- running hours
+
+QString TMaintenanceSystem::GetRunningHours(const QString& number) {
+    try {
+        return finder_->GetRunningHours(number);
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+void TMaintenanceSystem::LoadCurrentRunningHours() {
+    const QString hours = GetRunningHours(GetSelectedComponentNumber());
+    currentRunningHours_ = hours.trimmed().isEmpty() ? QStringLiteral("0") : hours;
+}
+
+bool TMaintenanceSystem::HasReachedRunningHours(const QString& dueHours) const {
+    return tidewell::HasReachedRunningHours(currentRunningHours_, dueHours);
+}
+
+// ---------------------------------------------------------------- detail panes
+
+void TMaintenanceSystem::ShowSelectedComponent() {
+    LoadCurrentRunningHours();
+    LoadDetailPanes();
+    struct Pane {
+        DetailGrid* grid;
+        QWidget* panel;
+        void (TMaintenanceSystem::*show)();
+    };
+    for (const Pane& p :
+         {Pane{w_.jobsGrid, w_.jobDetailsPanel, &TMaintenanceSystem::ShowJobDetails},
+          Pane{w_.sparesGrid, w_.spareDetailsPanel, &TMaintenanceSystem::ShowSparePartDetails},
+          Pane{w_.historyGrid, w_.historyDetailsPanel, &TMaintenanceSystem::ShowHistoryDetails}}) {
+        if (p.grid->hasRows())
+            (this->*p.show)();
+        else
+            p.panel->hide();
+    }
+}
+
+void TMaintenanceSystem::LoadDetailPanes() {
+    LoadSpecification();
+    LoadJobs();
+    LoadHistory();
+    LoadSpareParts();
+}
+
+void TMaintenanceSystem::LoadSpecification() {
+    for (QLabel* l : {w_.serialLabel, w_.makeLabel, w_.criticalLabel, w_.miscLabel})
+        l->clear();
+    try {
+        const SpecificationView v = DetailPanes(db_).specification(GetSelectedComponentNumber());
+        w_.serialLabel->setText(v.serialNumber);
+        w_.makeLabel->setText(v.make);
+        w_.criticalLabel->setText(v.criticalForSafety);
+        w_.miscLabel->setText(v.miscInfo);
+    } catch (const DbError&) {
+    }
+}
+
+void TMaintenanceSystem::LoadJobs() {
+    std::vector<JobRowView> rows;
+    try {
+        rows = DetailPanes(db_).jobs(GetSelectedComponentNumber(), clock_.today(),
+                                     TMiscUtils::ToIntOrZero(currentRunningHours_));
+    } catch (const DbError&) {
+    }
+    DetailGrid* g = w_.jobsGrid;
+    if (!g->PrepareRows(static_cast<int>(rows.size())))
+        return;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const JobRowView& r = rows[static_cast<size_t>(i)];
+        g->setRow(i, r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval});
+        g->item(i, 2)->setData(StatusImageDelegate::kImageRole, static_cast<int>(r.state));
+    }
+    g->selectRow(0);
+}
+
+void TMaintenanceSystem::LoadHistory() {
+    std::vector<HistoryRowView> rows;
+    try {
+        rows = DetailPanes(db_).history(GetSelectedComponentNumber());
+    } catch (const DbError&) {
+    }
+    DetailGrid* g = w_.historyGrid;
+    if (!g->PrepareRows(static_cast<int>(rows.size())))
+        return;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const HistoryRowView& r = rows[static_cast<size_t>(i)];
+        g->setRow(i, r.id,
+                  {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
+                   r.jobName});
+        // Log items and unscheduled events are grey; deleted rows darker grey and struck out.
+        for (int c = 0; c < g->columnCount(); ++c) {
+            QTableWidgetItem* cell = g->item(i, c);
+            if (r.grey) {
+                cell->setForeground(QColor(0xA7, 0xA7, 0xA7));
+            } else if (r.deleted) {
+                cell->setForeground(QColor(0x80, 0x80, 0x80));
+                QFont f = cell->font();
+                f.setStrikeOut(true);
+                cell->setFont(f);
+            }
+        }
+    }
+    g->selectRow(0);
+}
+
+void TMaintenanceSystem::LoadSpareParts() {
+    std::vector<SpareRowView> rows;
+    try {
+        rows = DetailPanes(db_).spareParts(GetSelectedComponentNumber());
+    } catch (const DbError&) {
+    }
+    DetailGrid* g = w_.sparesGrid;
+    if (!g->PrepareRows(static_cast<int>(rows.size())))
+        return;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const SpareRowView& r = rows[static_cast<size_t>(i)];
+        g->setRow(i, r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety});
+    }
+    g->selectRow(0);
+}
+
+void TMaintenanceSystem::setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo,
+                                    const QString& title, const QString& text) {
+    label->setText(title);
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::Start);
+    memo->setVerticalScrollBarPolicy(memo->document()->blockCount() < 4 ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAsNeeded);
+    panel->show();
+}
+
+void TMaintenanceSystem::ShowJobDetails() {
+    if (!w_.jobsGrid->hasRows()) {
+        w_.jobDetailsPanel->hide();
+        return;
+    }
+    try {
+        const DetailsView v = DetailPanes(db_).jobDetails(w_.jobsGrid->currentId());
+        setDetails(w_.jobDetailsPanel, w_.jobNameLabel, w_.jobDescriptionMemo, v.label, v.text);
+    } catch (const DbError&) {
+        w_.jobDetailsPanel->hide();
+    }
+}
+
+void TMaintenanceSystem::ShowSparePartDetails() {
+    if (!w_.sparesGrid->hasRows())
+        return;
+    try {
+        const DetailsView v = DetailPanes(db_).sparePartDetails(w_.sparesGrid->currentId());
+        setDetails(w_.spareDetailsPanel, w_.spareSupplierLabel, w_.spareMiscMemo, v.label, v.text);
+    } catch (const DbError&) {
+        w_.spareDetailsPanel->hide();
+    }
+}
+
+void TMaintenanceSystem::ShowHistoryDetails() {
+    if (!w_.historyGrid->hasRows())
+        return;
+    try {
+        const DetailsView v = DetailPanes(db_).historyDetails(w_.historyGrid->currentId());
+        setDetails(w_.historyDetailsPanel, w_.historyJobNameLabel, w_.historyWhatWasDoneMemo,
+                   v.label, v.text);
+    } catch (const DbError&) {
+        w_.historyDetailsPanel->hide();
+    }
+}
+
+void TMaintenanceSystem::DeleteJob() {
+    if (!settings_ || !settings_->HasRight(Right::EditJobs))
+        return;
+    DetailGrid* g = w_.jobsGrid;
+    if (!g->hasRows()) {
+        prompter_.information(QStringLiteral("Please select a job to delete!"));
+        return;
+    }
+    if (prompter_.question(
+            QStringLiteral("Deleting this job will have affects on history assosiated "
+                           "with the job! Are you sure you want to delete this job?"))) {
+        // The register changes first: when it fails, the grid still shows what is stored.
+        try {
+            JobStore(db_).deleteJob(g->currentId(), settings_->Initials(), clock_.today());
+        } catch (const DbError& e) {
+            prompter_.error(failureMessage(QStringLiteral("Deleting the job"), e.driverText()));
+            return;
+        }
+        g->DeleteCurrentRow();
+        LoadHistory();
+        if (w_.historyGrid->hasRows())
+            ShowHistoryDetails();
+        else
+            w_.historyDetailsPanel->hide();
+        if (!g->hasRows())
+            LoadJobs();
+    } else {
+        g->setFocus();
+    }
+    if (!g->hasRows())
+        w_.jobDetailsPanel->hide();
+    else
+        ShowJobDetails();
+}
+
+void TMaintenanceSystem::DeleteSparePart() {
+    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
+        return;
+    DetailGrid* g = w_.sparesGrid;
+    if (!g->hasRows()) {
+        prompter_.information(QStringLiteral("Please select a spare part to delete!"));
+        return;
+    }
+    if (prompter_.question(QStringLiteral("Are you sure you want to delete this spare part?"))) {
+        try {
+            SpareStore(db_).markDeleted(g->currentId());
+        } catch (const DbError& e) {
+            prompter_.error(
+                failureMessage(QStringLiteral("Deleting the spare part"), e.driverText()));
+            return;
+        }
+        g->DeleteCurrentRow();
+        w_.spareDetailsPanel->hide();
+    } else {
+        g->setFocus();
+    }
+    if (g->hasRows())
+        ShowSparePartDetails();
+}
+
+void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id, int kind) {
+    const QString before = GetSelectedComponentNumber();
+    if (!SelectComponentNode(number.trimmed()))
+        return;
+    if (GetSelectedComponentNumber() == before)
+        ShowSelectedComponent(); // the same node: no selection change reloads the panes
+    const qint64 rowId = id.trimmed().toLongLong();
+    switch (kind) {
+    case 3:
+        w_.pager->setCurrentIndex(0);
+        break;
+    case 2:
+        w_.pager->setCurrentIndex(1);
+        w_.jobsGrid->selectId(rowId);
+        break;
+    case 4:
+        w_.pager->setCurrentIndex(2);
+        w_.sparesGrid->selectId(rowId);
+        break;
+    case 5:
+        w_.pager->setCurrentIndex(3);
+        w_.historyGrid->selectId(rowId);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMaintenanceSystem::AddLogItem(const QString& text, const QString& componentNumber,
+                                    const QString& jobId, const QString& mainNumber,
+                                    const QString& initials) {
+    log_->WriteLogItem(
+        {componentNumber, text, initials, QString(), mainNumber, QString(), jobId, clock_.today()});
+}
+
+} // namespace tidewell

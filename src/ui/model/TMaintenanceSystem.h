@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DetailGrid;
+class Prompter;
+class TLogHelper;
+class TMSysUserSettings;
+class TRunningHourFinder;
+
+/// The widgets of the main window the model fills.
+struct MaintenanceWidgets {
+    QTreeWidget* tree = nullptr;
+    QTabWidget* pager = nullptr;
+    DetailGrid* jobsGrid = nullptr;
+    DetailGrid* sparesGrid = nullptr;
+    DetailGrid* historyGrid = nullptr;
+    QLabel* serialLabel = nullptr;
+    QLabel* makeLabel = nullptr;
+    QLabel* criticalLabel = nullptr;
+    QLabel* miscLabel = nullptr;
+    QWidget* jobDetailsPanel = nullptr;
+    QLabel* jobNameLabel = nullptr;
+    QPlainTextEdit* jobDescriptionMemo = nullptr;
+    QWidget* spareDetailsPanel = nullptr;
+    QLabel* spareSupplierLabel = nullptr;
+    QPlainTextEdit* spareMiscMemo = nullptr;
+    QWidget* historyDetailsPanel = nullptr;
+    QLabel* historyJobNameLabel = nullptr;
+    QPlainTextEdit* historyWhatWasDoneMemo = nullptr;
+};
+
+/// The controller between the main window and the register: the component tree, the four
+/// detail panes and the commands on them. Every change of data goes through a core store.
+class TMaintenanceSystem : public QObject {
+    Q_OBJECT
+public:
+    TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
+                       const MaintenanceWidgets& widgets, QObject* parent = nullptr);
+    ~TMaintenanceSystem() override;
+
+    void SetUserSettings(TMSysUserSettings* settings) { settings_ = settings; }
+    void SetVesselName(const QString& name) { vesselName_ = name; }
+    const QString& vesselName() const { return vesselName_; }
+    Database& database() { return db_; }
+    TLogHelper& logHelper() { return *log_; }
+
+    // Component tree
+    void LoadComponentTree();
+    QString GetSelectedComponentNumber() const;
+    QString GetSelectedMainNumber() const;
+    /// Selects the first node, in tree order, whose number equals the text; false when none.
+    bool SelectComponentNode(const QString& number);
+    void ExpandAll();
+    void CollapseAll();
+    bool DeleteSelectedComponent();
+    void DeleteMainComponent(const QString& mainNumber);
+    void DeleteSubComponent(const QString& number);
+
+    // Running hours of the selected component
+    QString GetRunningHours(const QString& number);
+    void LoadCurrentRunningHours();
+    const QString& currentRunningHours() const { return currentRunningHours_; }
+    bool HasReachedRunningHours(const QString& dueHours) const;
+
+    // Detail panes
+    void ShowSelectedComponent();
+    void LoadDetailPanes();
+    void LoadSpecification();
+    void LoadJobs();
+    void LoadHistory();
+    void LoadSpareParts();
+    void ShowJobDetails();
+    void ShowSparePartDetails();
+    void ShowHistoryDetails();
+    void DeleteJob();
+    void DeleteSparePart();
+    /// Jumps to a search hit: the component, then the tab and row of its kind (2 job,
+    /// 3 specification, 4 spare part, 5 history item).
+    void GoToSearchHit(const QString& number, const QString& id, int kind);
+    void AddLogItem(const QString& text, const QString& componentNumber, const QString& jobId,
+                    const QString& mainNumber, const QString& initials);
+
+    static const QString kDeleteComponentQuestion;
+
+private:
+    QTreeWidgetItem* selectedNode() const;
+    void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
+                    const QString& text);
+    QString failureMessage(const QString& operation, const QString& error) const;
+
+    Database& db_;
+    Prompter& prompter_;
+    const Clock& clock_;
+    MaintenanceWidgets w_;
+    TMSysUserSettings* settings_ = nullptr;
+    std::unique_ptr<TRunningHourFinder> finder_;
+    std::unique_ptr<TLogHelper> log_;
+    QString vesselName_;
+    QString currentRunningHours_ = QStringLiteral("0");
+};
+
+} // namespace tidewell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "RecordingPrompter.h"
+#include "ScriptedDialogRunner.h"
+#include "core/common/Clock.h"
+#include "core/db/Database.h"
+#include "core/users/TMSysUserSettings.h"
+#include "core/users/UserStore.h"
+#include "ui/app/TMainForm.h"
+#include "ui/model/DetailGrid.h"
+#include "ui/model/TMaintenanceSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+namespace tidewell::test {
+
+/// A main window on a fresh register, with a pinned clock, a recording prompter and scripted
+/// dialogs, logged in as the user of the given id (the seeded Admin by default).
+struct MainWindowFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    RecordingPrompter prompter;
+    ScriptedDialogRunner dialogs;
+    FixedClock clock{QDate(2026, 12, 13)};
+    std::unique_ptr<TMSysUserSettings> settings;
+    std::unique_ptr<TMainForm> window;
+
+    MainWindowFixture() {
+        db = Database::createNew(QDir(dir.path()).filePath(QStringLiteral("Tidewell.mdb")));
+    }
+
+    /// Builds the window after the test has filled the register.
+    void open(qint64 userId = 1) {
+        window = std::make_unique<TMainForm>(prompter, dialogs, clock);
+        window->InitMaintenanceSystem(*db);
+        settings = std::make_unique<TMSysUserSettings>(prompter);
+        UserStore users(*db);
+        settings->LoadUser(QString::number(userId), users);
+        window->SetUserSettings(settings.get());
+        window->ShowVesselIdentity(QStringLiteral("MV Test"), QStringLiteral("1234567"));
+    }
+    TMaintenanceSystem& model() { return *window->model(); }
+    QTreeWidget* tree() {
+        return window->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
+    }
+    DetailGrid* grid(const char* name) {
+        return window->findChild<DetailGrid*>(QLatin1String(name));
+    }
+    bool select(const QString& number) { return model().SelectComponentNode(number); }
+
+    qint64 addUser(const QString& name, std::initializer_list<int> rights) {
+        db->exec(
+            QStringLiteral(
+                "INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, '')"),
+            {name, name.left(2).toUpper(), name});
+        const qint64 id = db->lastInsertId();
+        for (int r : rights)
+            db->exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                     {id, r});
+        return id;
+    }
+    void main(int number, const QString& name) {
+        db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"),
+                 {number, name});
+    }
+    void sub(const QString& number, const QString& name, bool deleted = false) {
+        const qsizetype point = number.lastIndexOf(QLatin1Char('.'));
+        db->exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, "
+                                "ParentNodeNr, IsDeleted) VALUES (?, ?, ?, ?, ?)"),
+                 {number.section(QLatin1Char('.'), 0, 0).toInt(), number, name, number.left(point),
+                  deleted ? 1 : 0});
+    }
+};
+
+} // namespace tidewell::test

@@ -1,0 +1,642 @@
+#include "UiFixture.h"
+#include "core/common/AppLocale.h"
+#include "core/db/MetaStore.h"
+#include "ui/app/UpdateChecker.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace tidewell;
+using test::MainWindowFixture;
+
+namespace {
+
+QStringList captions(QTreeWidgetItem* parent) {
+    QStringList out;
+    for (int i = 0; i < parent->childCount(); ++i)
+        out << parent->child(i)->text(0);
+    return out;
+}
+
+QStringList topCaptions(QTreeWidget* tree) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
+QStringList rowTexts(DetailGrid* g, int row) {
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c)
+        out << (g->item(row, c) ? g->item(row, c)->text() : QString());
+    return out;
+}
+
+int count(Database& db, const QString& sql, const QVariantList& values = {}) {
+    return db.scalar(sql, values).toInt();
+}
+
+/// A one-answer HTTP server on 127.0.0.1 that counts the requests it gets.
+class TinyHttpServer : public QTcpServer {
+public:
+    explicit TinyHttpServer(QByteArray body) : body_(std::move(body)) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                ++requests;
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: "
+                             "close\r\nContent-Length: " +
+                             QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(serverPort()));
+    }
+    int requests = 0;
+
+private:
+    QByteArray body_;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void treeCaptionsOrderAndOrphans() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("  Main engine "));
+        f.main(20, QString());
+        f.main(102, QStringLiteral("Gone"));
+        f.db->exec(QStringLiteral("UPDATE HovedComp SET IsDeleted = 1 WHERE CompNr = 102"));
+        f.sub(QStringLiteral("101.2"), QStringLiteral(" Two"));
+        f.sub(QStringLiteral("101.10"), QStringLiteral("Ten"));
+        f.sub(QStringLiteral("101.1"), QStringLiteral("One"));
+        f.sub(QStringLiteral("101.1.5"), QStringLiteral("Deep"));
+        f.sub(QStringLiteral("101.3"), QStringLiteral("Deleted"), true);
+        f.sub(QStringLiteral("101.3.1"), QStringLiteral("Under a deleted parent"));
+        f.sub(QStringLiteral("101.9.1"), QStringLiteral("Under a missing parent"));
+        f.sub(QStringLiteral("102.1"), QStringLiteral("Under a deleted main"));
+        f.open();
+
+        QTreeWidget* tree = f.tree();
+        QCOMPARE(topCaptions(tree),
+                 (QStringList{QStringLiteral("20  "), QStringLiteral("101  Main engine")}));
+        QTreeWidgetItem* engine = tree->topLevelItem(1);
+        QCOMPARE(captions(engine),
+                 (QStringList{QStringLiteral("101.1 One"), QStringLiteral("101.10 Ten"),
+                              QStringLiteral("101.2  Two")}));
+        QCOMPARE(captions(engine->child(0)), QStringList{QStringLiteral("101.1.5 Deep")});
+        QCOMPARE(engine->data(0, Qt::UserRole + 3).toInt(), 0);
+        QCOMPARE(engine->child(0)->data(0, Qt::UserRole + 3).toInt(), 1);
+        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(!engine->isExpanded());
+
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("20"));
+        QVERIFY(f.select(QStringLiteral("101.1.5")));
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.1.5"));
+        QCOMPARE(f.model().GetSelectedMainNumber(), QStringLiteral("101"));
+
+        // Expand all opens the selected node and everything below it, and nothing else.
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.window->runCommand(QStringLiteral("ExpandAll"));
+        QVERIFY(engine->isExpanded() && engine->child(0)->isExpanded());
+        f.window->runCommand(QStringLiteral("CollapseAll"));
+        QVERIFY(!engine->isExpanded() && !engine->child(0)->isExpanded());
+    }
+
+    void emptyRegisterGivesAnEmptyTree() {
+        MainWindowFixture f;
+        f.open();
+        QCOMPARE(f.tree()->topLevelItemCount(), 0);
+        f.window->runCommand(QStringLiteral("ExpandAll")); // nothing selected: nothing happens
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QString());
+    }
+
+    void selectingANodeFillsTheFourPanes() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbocharger"));
+        f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 1000)"));
+        f.db->exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, "
+                                  "DivInfo, KriftiskFSikkerhet) "
+                                  "VALUES ('101.01', 'SN-1', 'ABB', 'Two\nlines', 1)"));
+        const QString job = QStringLiteral(
+            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, IsDateJob, "
+            "ForfDato, IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID) "
+            "VALUES (101, '101.01', ?, ?, ?, ?, ?, ?, ?, ?, ?, '101')");
+        f.db->exec(job, {QStringLiteral("Due today"), QString(), 1, 1, QStringLiteral("2026-12-13"),
+                         1, QStringLiteral("Mnds"), 0, 0});
+        f.db->exec(job, {QStringLiteral("In 30 days"), QStringLiteral("Check it"), 2, 1,
+                         QStringLiteral("2027-01-12"), 6, QStringLiteral("Mnds"), 0, 0});
+        f.db->exec(job, {QStringLiteral("In 31 days"), QString(), QVariant(), 1,
+                         QStringLiteral("2027-01-13"), 2, QStringLiteral("Years"), 0, 0});
+        f.db->exec(job, {QStringLiteral("Hours 1720"), QString(), 4, 0, QVariant(), QVariant(),
+                         QStringLiteral("Mnds"), 500, 1720});
+        f.db->exec(job, {QStringLiteral("Hours 1721"), QString(), 4, 0, QVariant(), QVariant(),
+                         QStringLiteral("Mnds"), 500, 1721});
+        f.db->exec(job, {QStringLiteral("RH job due at 0"), QString(), 4, 0,
+                         QStringLiteral("2027-06-01"), 3, QStringLiteral("Days"), 500, 0});
+        f.db->exec(
+            QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE Jobbordre = 'In 31 days' AND 0"));
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "IsDeleted) VALUES (101, '101.01', 'Deleted job', 1, 1)"));
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob) "
+                                  "VALUES (101, '101', 'On the main component', 1)"));
+
+        const QString hist =
+            QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, "
+                           "InfoHBleG, GTUtfoert, IsLogItem, IsDeleted) "
+                           "VALUES (101, '101.01', ?, ?, ?, ?, ?, ?, ?)");
+        f.db->exec(hist, {1, QStringLiteral("2026-11-01"), QStringLiteral("JH"),
+                          QStringLiteral("Signed out"), QVariant(), 0, 0});
+        f.db->exec(hist, {-1, QStringLiteral("2026-11-20"), QStringLiteral("OK"),
+                          QStringLiteral("Pump leaked"), 950, 0, 0});
+        f.db->exec(hist, {2, QStringLiteral("2026-11-05"), QStringLiteral("AB"), QString(),
+                          QVariant(), 0, 1});
+        f.db->exec(hist, {2, QStringLiteral("2026-11-05"), QStringLiteral("AB"),
+                          QStringLiteral("Deleted job 'x'"), QVariant(), 1, 0});
+        f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Nordic Marine')"));
+        f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
+        f.db->exec(
+            QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Fabrikat, "
+                           "KFSikkerhet, SupplierId, SparesCategoryId, DivInfo) "
+                           "VALUES ('101.01', 'Filter', 'P1', 'MANN', 1, 1, 1, 'Keep dry')"));
+        f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SparesCategoryId) "
+                                  "VALUES ('101.01', 'Gasket', 7)"));
+        f.db->exec(QStringLiteral(
+            "INSERT INTO ResDeler (UnderCompN, Navn, IsDeleted) VALUES ('101.01', 'Old part', 1)"));
+        f.open();
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellSerialLbl"))->text(),
+                 QStringLiteral("SN-1"));
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellMakeLbl"))->text(),
+                 QStringLiteral("ABB"));
+        QCOMPARE(
+            f.window->findChild<QLabel*>(QStringLiteral("TidewellCriticalForSafetyLbl"))->text(),
+            QStringLiteral("Yes"));
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellMiscInfo"))->text(),
+                 QStringLiteral("Two\nlines"));
+        QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1000"));
+
+        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        QCOMPARE(jobs->rowCount(), 6);
+        QCOMPARE(rowTexts(jobs, 0),
+                 (QStringList{"Kla", "Due today", "", "13.12.2026", "-", "1 mnds"}));
+        QCOMPARE(rowTexts(jobs, 2),
+                 (QStringList{"", "In 31 days", "", "13.01.2027", "-", "2 years"}));
+        QCOMPARE(rowTexts(jobs, 3), (QStringList{"Kon", "Hours 1720", "", "-", "1720", "500"}));
+        QCOMPARE(rowTexts(jobs, 5),
+                 (QStringList{"Kon", "RH job due at 0", "", "01.06.2027", "-", "3 days"}));
+        const int expected[] = {2, 1, 0, 1, 0, 2}; // red, amber, green, amber, green, red
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(jobs->item(r, 2)->data(Qt::UserRole).toInt(), expected[r]);
+        QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("JobDetailsPanel"))->isHidden());
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("JobNameDetailLbl"))->text(),
+                 QStringLiteral("Due today"));
+        QCOMPARE(f.window->findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionMemo"))
+                     ->toPlainText(),
+                 QStringLiteral("[No job description added yet]"));
+        jobs->selectId(jobs->ids()[1]);
+        QCOMPARE(f.window->findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionMemo"))
+                     ->toPlainText(),
+                 QStringLiteral("Check it"));
+
+        DetailGrid* history = f.grid("HistoryAdvStringGrid");
+        QCOMPARE(history->rowCount(), 4);
+        QCOMPARE(rowTexts(history, 0), (QStringList{"Pump leaked", "OK", "20.11.2026", "950", "SRP",
+                                                    "Unscheduled event (service report)"}));
+        QCOMPARE(history->item(0, 0)->foreground().color(), QColor(0xA7, 0xA7, 0xA7));
+        QCOMPARE(rowTexts(history, 1),
+                 (QStringList{"Deleted job 'x'", "AB", "05.11.2026", "-", "Ser", "In 30 days"}));
+        QCOMPARE(history->item(1, 5)->foreground().color(), QColor(0xA7, 0xA7, 0xA7));
+        QVERIFY(!history->item(1, 0)->font().strikeOut());
+        QCOMPARE(history->item(2, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
+        QVERIFY(history->item(2, 3)->font().strikeOut());
+        QCOMPARE(rowTexts(history, 3),
+                 (QStringList{"Signed out", "JH", "01.11.2026", "-", "Kla", "Due today"}));
+        QVERIFY(!history->item(3, 0)->font().strikeOut());
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("JobNameDetailsLbl"))->text(),
+                 QStringLiteral("Unscheduled event (service report)"));
+        history->selectId(history->ids()[2]);
+        QCOMPARE(
+            f.window->findChild<QPlainTextEdit*>(QStringLiteral("WhatWasDoneHistoryDetailsMemo"))
+                ->toPlainText(),
+            QStringLiteral("[No info found about what was done]"));
+
+        DetailGrid* spares = f.grid("SparesAdvStringGrid");
+        QCOMPARE(spares->rowCount(), 2);
+        QCOMPARE(rowTexts(spares, 0), (QStringList{"Filter", "P1", "Filters", "MANN", "Yes"}));
+        QCOMPARE(rowTexts(spares, 1), (QStringList{"Gasket", "", "", "", "No"}));
+        QCOMPARE(
+            f.window->findChild<QLabel*>(QStringLiteral("SparePartSupplierDetailsLbl"))->text(),
+            QStringLiteral("Nordic Marine"));
+        spares->selectId(spares->ids()[1]);
+        QCOMPARE(
+            f.window->findChild<QLabel*>(QStringLiteral("SparePartSupplierDetailsLbl"))->text(),
+            QStringLiteral("[No supplier info added yet]"));
+        QCOMPARE(
+            f.window->findChild<QPlainTextEdit*>(QStringLiteral("SparePartsMiscInfoDetailsMemo"))
+                ->toPlainText(),
+            QStringLiteral("[No misc. info added yet]"));
+
+        // The main component shows only its own rows; without specification the labels are empty.
+        QVERIFY(f.select(QStringLiteral("101")));
+        QCOMPARE(jobs->rowCount(), 1);
+        QCOMPARE(rowTexts(jobs, 0)[1], QStringLiteral("On the main component"));
+        QVERIFY(!history->hasRows());
+        QCOMPARE(history->rowCount(), 1);
+        QVERIFY(history->selectedItems().isEmpty());
+        QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("HistoryItemDetailsPnl"))->isHidden());
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellSerialLbl"))->text(),
+                 QString());
+
+        if (const QByteArray dir = qgetenv("TIDEWELL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            f.select(QStringLiteral("101.01"));
+            f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))
+                ->setCurrentIndex(1);
+            f.window->resize(1200, 700);
+            f.window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-window.png"));
+        }
+    }
+
+    void tabChangeShowsItsButtonBar() {
+        MainWindowFixture f;
+        f.open();
+        f.window->show();
+        auto* pager = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
+        const char* bars[] = {"SpecificationsButtonsShader", "JobsButtonsShader",
+                              "SparePartsButtonsShader", "HistoryButtonsShader"};
+        for (int tab = 0; tab < 4; ++tab) {
+            pager->setCurrentIndex(tab);
+            for (int b = 0; b < 4; ++b)
+                QCOMPARE(f.window->findChild<QWidget*>(QLatin1String(bars[b]))->isVisible(),
+                         b == tab);
+        }
+    }
+
+    void deletingASubComponentLeavesItsSiblingsAlone() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        for (const char* n : {"101.1", "101.1.1", "101.10"})
+            f.sub(QLatin1String(n), QStringLiteral("x"));
+        for (const char* n : {"101.1", "101.1.1", "101.10"}) {
+            f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, "
+                                      "IsDateJob) VALUES (101, ?, 'j', 1)"),
+                       {QLatin1String(n)});
+            f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, 's')"),
+                       {QLatin1String(n)});
+            f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES (?, 1)"),
+                       {QLatin1String(n)});
+            f.db->exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr) VALUES (?)"),
+                       {QLatin1String(n)});
+            f.db->exec(QStringLiteral(
+                           "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID) VALUES (101, ?, 1)"),
+                       {QLatin1String(n)});
+        }
+        const qint64 kari = f.addUser(QStringLiteral("Kari"), {4});
+        f.open(kari);
+
+        QVERIFY(f.select(QStringLiteral("101.1")));
+        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
+                 0);
+
+        f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
+        f.prompter.answers = {Prompter::Answer::No};
+        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
+                 0);
+
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        QCOMPARE(f.prompter.asked.back().text, TMaintenanceSystem::kDeleteComponentQuestion);
+        QCOMPARE(
+            f.db->scalar(QStringLiteral("SELECT group_concat(UnderKompNr) FROM Spesifikasjoner"))
+                .toString(),
+            QStringLiteral("101.10"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT group_concat(UnderCompN) FROM ResDeler"))
+                     .toString(),
+                 QStringLiteral("101.10"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral("SELECT group_concat(CompNr) FROM Gangtimer")).toString(),
+            QStringLiteral("101.10"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral(
+                             "SELECT group_concat(UnderKompNr) FROM UnderComp WHERE IsDeleted = 1"))
+                .toString(),
+            QStringLiteral("101.1,101.1.1"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral(
+                             "SELECT group_concat(UNDERCOMPN) FROM Jobber WHERE IsDeleted = 0"))
+                .toString(),
+            QStringLiteral("101.10"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral(
+                             "SELECT group_concat(UNDERCOMPN) FROM Historikk WHERE IsDeleted = 0"))
+                .toString(),
+            QStringLiteral("101.10"));
+        QCOMPARE(captions(f.tree()->topLevelItem(0)), QStringList{QStringLiteral("101.10 x")});
+    }
+
+    void deletingAMainComponentIsAllOrNothing() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.main(1010, QStringLiteral("Other"));
+        f.sub(QStringLiteral("101.1"), QStringLiteral("x"));
+        for (const char* n : {"101", "101.1", "1010"}) {
+            f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, 's')"),
+                       {QLatin1String(n)});
+            f.db->exec(QStringLiteral(
+                           "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID) VALUES (?, ?, 1)"),
+                       {QString::fromLatin1(n).section('.', 0, 0).toInt(), QLatin1String(n)});
+        }
+        f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON Historikk BEGIN SELECT "
+                                  "RAISE(ABORT, 'disk on fire'); END"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));
+        QVERIFY(f.prompter.asked.back().text.startsWith(QStringLiteral(
+            "Deleting the component failed. Please contact the software vendor at ")));
+        QVERIFY(
+            f.prompter.asked.back().text.endsWith(QStringLiteral("Error message: disk on fire")));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM ResDeler")), 3);
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM HovedComp WHERE IsDeleted = 1")),
+                 0);
+        QCOMPARE(f.tree()->topLevelItemCount(), 2);
+
+        f.db->exec(QStringLiteral("DROP TRIGGER fail"));
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT group_concat(UnderCompN) FROM ResDeler"))
+                     .toString(),
+                 QStringLiteral("1010"));
+        QCOMPARE(f.db->scalar(QStringLiteral(
+                                  "SELECT group_concat(CompNr) FROM HovedComp WHERE IsDeleted = 1"))
+                     .toString(),
+                 QStringLiteral("101"));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
+                 1);
+        QCOMPARE(
+            f.db->scalar(QStringLiteral(
+                             "SELECT group_concat(UNDERCOMPN) FROM Historikk WHERE IsDeleted = 1"))
+                .toString(),
+            QStringLiteral("101,101.1"));
+        QCOMPARE(topCaptions(f.tree()), QStringList{QStringLiteral("1010  Other")});
+    }
+
+    void deletingJobsWritesTheLogAndEmptiesTheGrid() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        for (const char* name : {"Change filter", "Inspect"})
+            f.db->exec(
+                QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                               "ForfDato) VALUES (101, '101', ?, 1, '2027-01-01')"),
+                {QLatin1String(name)});
+        f.db->exec(QStringLiteral(
+            "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (1, 5, 2)"));
+        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                  "InfoHBleG) VALUES (101, '101', 1, '2026-10-01', 'done')"));
+        const qint64 ola = f.addUser(QStringLiteral("Ola"), {4});
+        f.open(ola);
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101")));
+        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->click();
+        QCOMPARE(f.prompter.asked[0].text,
+                 QStringLiteral(
+                     "Deleting this job will have affects on history assosiated with the job! "
+                     "Are you sure you want to delete this job?"));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM Jobber WHERE ID = 1")), 1);
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM JobSpareConsume")), 0);
+        QCOMPARE(count(*f.db,
+                       QStringLiteral("SELECT IsDeleted FROM Historikk WHERE InfoHBleG = 'done'")),
+                 1);
+        QSqlQuery log =
+            f.db->query(QStringLiteral("SELECT JobbID, UNDERCOMPN, HvemGJ, DatoUFRT, IsLogItem, "
+                                       "IsDeleted, CompNr, ForvDtoUtf, ForvGtUtf "
+                                       "FROM Historikk WHERE InfoHBleG = ?"),
+                        {QStringLiteral("Deleted job 'Change filter'")});
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toInt(), 1);
+        QCOMPARE(log.value(1).toString(), QStringLiteral("101"));
+        QCOMPARE(log.value(2).toString(), QStringLiteral("OL"));
+        QCOMPARE(log.value(3).toString(), QStringLiteral("2026-12-13"));
+        QCOMPARE(log.value(4).toInt(), 1);
+        QCOMPARE(log.value(5).toInt(), 0);
+        QCOMPARE(log.value(6).toInt(), 101);
+        QVERIFY(log.value(7).isNull() && log.value(8).isNull());
+        QCOMPARE(jobs->rowCount(), 1);
+        QCOMPARE(rowTexts(jobs, 0)[1], QStringLiteral("Inspect"));
+        DetailGrid* history = f.grid("HistoryAdvStringGrid");
+        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(rowTexts(history, 0)[0], QStringLiteral("Deleted job 'Change filter'"));
+
+        // A failing log entry takes the whole delete back.
+        f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT "
+                                  "RAISE(ABORT, 'no room'); END"));
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.model().DeleteJob();
+        QVERIFY(f.prompter.asked.back().text.startsWith(
+            QStringLiteral("Deleting the job failed. Please contact the software vendor at ")));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM Jobber WHERE ID = 2")), 0);
+        QCOMPARE(jobs->rowCount(), 1);
+        QVERIFY(jobs->hasRows());
+        f.db->exec(QStringLiteral("DROP TRIGGER fail"));
+
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.model().DeleteJob();
+        QVERIFY(!jobs->hasRows());
+        QCOMPARE(jobs->rowCount(), 1);
+        QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("JobDetailsPanel"))->isHidden());
+        f.model().DeleteJob();
+        QCOMPARE(f.prompter.asked.back().text, QStringLiteral("Please select a job to delete!"));
+    }
+
+    void deletingASparePart() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.db->exec(
+            QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES ('101', 'Filter')"));
+        const qint64 noRights = f.addUser(QStringLiteral("Per"), {});
+        f.open(noRights);
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.model().DeleteSparePart();
+        QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+
+        f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
+        f.prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
+        f.model().DeleteSparePart();
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM ResDeler")), 0);
+        f.model().DeleteSparePart();
+        QCOMPARE(f.prompter.asked.back().text,
+                 QStringLiteral("Are you sure you want to delete this spare part?"));
+        QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM ResDeler")), 1);
+        QVERIFY(!f.grid("SparesAdvStringGrid")->hasRows());
+        QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("SparePartsDetailsPnl"))->isHidden());
+        f.model().DeleteSparePart();
+        QCOMPARE(f.prompter.asked.back().text,
+                 QStringLiteral("Please select a spare part to delete!"));
+    }
+
+    void goToSearchHitSelectsNodeTabAndRow() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+        for (int i = 0; i < 3; ++i)
+            f.db->exec(
+                QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES ('101.01', ?)"),
+                {QStringLiteral("Part %1").arg(i)});
+        f.open();
+        f.window->show();
+        f.model().GoToSearchHit(QStringLiteral("101.01"), QStringLiteral(" 3 "), 4);
+        auto* pager = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
+        QCOMPARE(pager->currentIndex(), 2);
+        QCOMPARE(f.grid("SparesAdvStringGrid")->currentRow(), 2);
+        QCOMPARE(
+            f.window->findChild<QPlainTextEdit*>(QStringLiteral("SparePartsMiscInfoDetailsMemo"))
+                ->toPlainText(),
+            QStringLiteral("[No misc. info added yet]"));
+        f.model().GoToSearchHit(QStringLiteral("101"), QStringLiteral("9"), 3);
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101"));
+        QCOMPARE(pager->currentIndex(), 0);
+    }
+
+    void commandsOfLaterWorkAreSwitchedOffAndShortcutsAreUnique() {
+        MainWindowFixture f;
+        f.open();
+        for (const char* later : {"AddMainComponent", "EditJob", "Reports", "CreateBackup",
+                                  "RestoreBackup", "UserAdmin"})
+            QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
+        QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysAddJobBtn"))->isEnabled());
+        QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
+        QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
+        QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(f.window->command(QStringLiteral("Reports"))->shortcut().isEmpty());
+        QHash<QKeySequence, QString> seen;
+        for (QAction* a : f.window->findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!seen.contains(a->shortcut()),
+                     qPrintable(a->objectName() + " and " + seen.value(a->shortcut())));
+            seen.insert(a->shortcut(), a->objectName());
+        }
+        f.window->runCommand(QStringLiteral("SearchExpiredJobs"));
+        QVERIFY(f.prompter.asked.empty());
+    }
+
+    void captionNamesOtherUsersOnceAndAboutShowsTheVessel() {
+        MainWindowFixture f;
+        const qint64 kari = f.addUser(QStringLiteral("Kari"), {});
+        f.db->exec(QStringLiteral("UPDATE Meta SET EnableAutoUpdate = 0"));
+        f.open(kari);
+        f.window->FormActivate();
+        f.window->FormActivate();
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Tidewell - v5.7, User: Kari"));
+
+        QList<QUrl> opened;
+        f.window->urlOpener = [&](const QUrl& u) {
+            opened << u;
+            return true;
+        };
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Tidewell"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label7"))->text(),
+                     QStringLiteral("Vessel name: MV Test"));
+            d.findChild<QLabel*>(QStringLiteral("SupportEmailLbl"))
+                ->linkActivated(QStringLiteral("#"));
+            d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        f.window->runCommand(QStringLiteral("About"));
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TAbout")});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].scheme(), QStringLiteral("mailto"));
+        f.window->runCommand(QStringLiteral("Homepage"));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1].scheme(), QStringLiteral("https"));
+        f.window->runCommand(QStringLiteral("PdfManual"));
+        QVERIFY(f.prompter.asked.back().text.startsWith(
+            QStringLiteral("The manual TidewellManual.pdf was not found")));
+    }
+
+    void silentUpdateCheckOnlyWhenEnabledAndOffersTheDownloadPage() {
+        TinyHttpServer server(
+            "{\"version\": \"5.8\", \"downloadPage\": \"https://example.org/tidewell-5.8\"}");
+        MainWindowFixture f;
+        f.db->exec(QStringLiteral("UPDATE Meta SET EnableAutoUpdate = 0"));
+        f.open();
+        QList<QUrl> opened;
+        f.window->urlOpener = [&](const QUrl& u) {
+            opened << u;
+            return true;
+        };
+        f.window->updateChecker()->setDescriptionUrl(server.url());
+        f.window->FormActivate();
+        QVERIFY(!f.window->updateChecker()->busy());
+        QTest::qWait(50);
+        QCOMPARE(server.requests, 0);
+
+        MetaStore(*f.db).setAutoUpdateEnabled(true);
+        QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.window->FormActivate();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(f.prompter.texts(), QStringList{UpdateChecker::kNewVersionQuestion});
+        QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Information"));
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/tidewell-5.8"))});
+    }
+
+    void visibleUpdateCheckReportsTheResult() {
+        TinyHttpServer same("{\"version\": \"5.7\", \"downloadPage\": \"https://example.org/\"}");
+        MainWindowFixture f;
+        f.open();
+        f.window->updateChecker()->setDescriptionUrl(same.url());
+        QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
+        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
+                                         "You are running the newest version of Tidewell (5.7).")});
+
+        // Nothing listens here any more: the visible check says so, the silent one says nothing.
+        const QUrl dead = same.url();
+        same.close();
+        f.window->updateChecker()->setDescriptionUrl(dead);
+        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        QVERIFY(done.wait(10000));
+        QVERIFY(f.prompter.asked.back().text.startsWith(
+            QStringLiteral("The check for updates could not reach the update server")));
+        const size_t before = f.prompter.asked.size();
+        f.window->updateChecker()->check(true);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(f.prompter.asked.size(), before);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
