@@ -7,8 +7,10 @@
 #include "core/users/TMSysUserSettings.h"
 #include "core/users/UserStore.h"
 #include "ui/app/TMainForm.h"
+#include "ui/components/TfrmAddComponent.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
+#include <QLabel>
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@ namespace tidewell {
 /// from a script and keep what was asked.
 class Prompter {
 public:
-    enum class Icon { Information, Question, Warning, Error };
+    enum class Icon { None, Information, Question, Warning, Error };
     enum class Buttons { Ok, YesNo, OkCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 

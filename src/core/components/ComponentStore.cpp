@@ -12,6 +12,61 @@ QString numberOrBelow(const char* column) {
 }
 } // namespace
 
+ComponentStore::State ComponentStore::GetMainComponentState(qint64 mainNumber) {
+    const QVariant deleted = db_.scalar(
+        QStringLiteral("SELECT IsDeleted FROM HovedComp WHERE CompNr = ? ORDER BY rowid LIMIT 1"),
+        {mainNumber});
+    if (!deleted.isValid())
+        return State::Absent;
+    return deleted.toInt() != 0 ? State::Deleted : State::Present;
+}
+
+ComponentStore::State ComponentStore::GetSubComponentState(const QString& number) {
+    const QVariant deleted = db_.scalar(
+        QStringLiteral(
+            "SELECT IsDeleted FROM UnderComp WHERE UnderKompNr = ? ORDER BY ID DESC LIMIT 1"),
+        {number});
+    if (!deleted.isValid())
+        return State::Absent;
+    return deleted.toInt() != 0 ? State::Deleted : State::Present;
+}
+
+void ComponentStore::insertMain(qint64 mainNumber, const QString& name) {
+    db_.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"),
+             {mainNumber, name});
+}
+
+void ComponentStore::reviveMain(qint64 mainNumber, const QString& name) {
+    db_.exec(QStringLiteral("UPDATE HovedComp SET IsDeleted = 0, Navnet = ? WHERE CompNr = ?"),
+             {name, mainNumber});
+}
+
+void ComponentStore::insertSub(qint64 mainNumber, const QString& number, const QString& name,
+                               const QString& parentNumber) {
+    db_.exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, ParentNodeNr) "
+                            "VALUES (?, ?, ?, ?)"),
+             {mainNumber, number, name, parentNumber});
+}
+
+void ComponentStore::reviveSub(const QString& number, const QString& name,
+                               const QString& parentNumber) {
+    db_.exec(QStringLiteral(
+                 "UPDATE UnderComp SET IsDeleted = 0, Teksten = ?, ParentNodeNr = ? WHERE ID = "
+                 "(SELECT max(ID) FROM UnderComp WHERE UnderKompNr = ?)"),
+             {name, parentNumber, number});
+}
+
+void ComponentStore::renameMain(qint64 mainNumber, const QString& name) {
+    db_.exec(QStringLiteral("UPDATE HovedComp SET Navnet = ? WHERE CompNr = ? AND IsDeleted = 0"),
+             {name, mainNumber});
+}
+
+void ComponentStore::renameSub(const QString& number, const QString& name) {
+    db_.exec(
+        QStringLiteral("UPDATE UnderComp SET Teksten = ? WHERE UnderKompNr = ? AND IsDeleted = 0"),
+        {name, number});
+}
+
 void ComponentStore::deleteMainComponent(const QString& mainNumber) {
     const QString below = belowNumberPattern(mainNumber);
     const QVariant main = mainNumber.toLongLong();

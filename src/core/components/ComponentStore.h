@@ -11,6 +11,23 @@ class ComponentStore {
 public:
     explicit ComponentStore(Database& db) : db_(db) {}
 
+    enum class State { Absent = 0, Present = 1, Deleted = 2 };
+    /// The state of a main number: its first row decides.
+    State GetMainComponentState(qint64 mainNumber);
+    /// The state of a sub number: its latest row (highest id) decides.
+    State GetSubComponentState(const QString& number);
+
+    void insertMain(qint64 mainNumber, const QString& name);
+    /// Revives a deleted main component under a (new) name.
+    void reviveMain(qint64 mainNumber, const QString& name);
+    void insertSub(qint64 mainNumber, const QString& number, const QString& name,
+                   const QString& parentNumber);
+    /// Revives the latest row of a sub number: not deleted, new name and parent.
+    void reviveSub(const QString& number, const QString& name, const QString& parentNumber);
+    /// Renames a component; its number never changes.
+    void renameMain(qint64 mainNumber, const QString& name);
+    void renameSub(const QString& number, const QString& name);
+
     /// Spare parts, specifications and counters of the main component and every number below
     /// it are removed; the component rows, jobs and history are kept as deleted rows.
     void deleteMainComponent(const QString& mainNumber);

@@ -327,6 +327,7 @@ QWidget* TMainForm::buildBottomPanel() {
 void TMainForm::InitMaintenanceSystem(Database& db) {
     model_ = std::make_unique<TMaintenanceSystem>(db, prompter_, clock_, *w_);
     model_->SetUserSettings(settings_);
+    model_->SetDialogContext(&dialogs_, this);
     wireReactions();
     model_->LoadComponentTree();
 }

@@ -95,6 +95,7 @@ private:
     void OpenLink(const QUrl& url);
     void ShowPdfManual();
     void ShowAbout();
+    void ShowSuppliers();
 
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -13,6 +13,8 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
+#include "ui/spares/SupplierDialogs.h"
+#include "ui/spares/TfrmOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +73,7 @@ void TMainForm::defineCommands() {
             QWidget* b = buttons_.value(QStringLiteral("AddComponentBtn"));
             addComponentPopup_->popup(b->mapToGlobal(QPoint(-10, -50)));
         },
-        false); // its two entries come with the component dialogs
+        true);
     defineCommand(
         QStringLiteral("BackupMenu"),
         [this] {
@@ -82,35 +84,42 @@ void TMainForm::defineCommands() {
     defineCommand(
         QStringLiteral("FindMenu"), [this] { searchPopup_->popup(QCursor::pos()); }, false);
 
+    defineCommand(QStringLiteral("AddMainComponent"), model(&TMaintenanceSystem::AddMainComponent),
+                  true);
+    defineCommand(QStringLiteral("AddSubComponent"), model(&TMaintenanceSystem::AddSubComponent),
+                  true);
+    defineCommand(QStringLiteral("EditComponent"), model(&TMaintenanceSystem::EditComponent), true);
+    defineCommand(QStringLiteral("EditSpecification"),
+                  model(&TMaintenanceSystem::EditSpecification), true);
+    defineCommand(
+        QStringLiteral("AddSparePart"),
+        [this] {
+            // A selection change while the dialog is open must not reload the panes under it.
+            treeReaction_ = false;
+            if (model_)
+                model_->AddSparePart();
+            treeReaction_ = true;
+        },
+        true);
+    defineCommand(QStringLiteral("EditSparePart"), model(&TMaintenanceSystem::EditSparePart), true);
+    defineCommand(QStringLiteral("SparePartInfo"), model(&TMaintenanceSystem::ShowSparePartInfo),
+                  true);
+    defineCommand(
+        QStringLiteral("Suppliers"), [this] { ShowSuppliers(); }, true);
+    defineCommand(
+        QStringLiteral("Options"),
+        [this] {
+            if (model_)
+                TfrmOptions::ShowOptions(model_->database(), prompter_, dialogs_, this, -1);
+        },
+        true);
+
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"AddMainComponent",
-                              "AddSubComponent",
-                              "EditComponent",
-                              "NewUnscheduledEvent",
-                              "DuplicateComponentTree",
-                              "ImportClassificationComponents",
-                              "EditSpecification",
-                              "AddJob",
-                              "CopyJob",
-                              "EditJob",
-                              "SignOutJob",
-                              "PostponeJob",
-                              "JobAnalysis",
-                              "AddSparePart",
-                              "EditSparePart",
-                              "SparePartInfo",
-                              "HistoryItem",
-                              "Reports",
-                              "RunningHourMainList",
-                              "TaskList",
-                              "ExpiredJobs",
-                              "GeneralSearch",
-                              "Suppliers",
-                              "Options",
-                              "UserAdmin",
-                              "CreateBackup",
-                              "RestoreBackup",
-                              "SendData"})
+    for (const char* later :
+         {"NewUnscheduledEvent", "DuplicateComponentTree", "ImportClassificationComponents",
+          "AddJob", "CopyJob", "EditJob", "SignOutJob", "PostponeJob", "JobAnalysis", "HistoryItem",
+          "Reports", "RunningHourMainList", "TaskList", "ExpiredJobs", "GeneralSearch", "UserAdmin",
+          "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 
@@ -359,6 +368,17 @@ void TMainForm::ShowPdfManual() {
     }
     prompter_.information(QStringLiteral("The manual TidewellManual.pdf was not found in %1.")
                               .arg(QDir::toNativeSeparators(places.first())));
+}
+
+void TMainForm::ShowSuppliers() {
+    if (!model_)
+        return;
+    TEnNyAdresse suppliers(model_->database(), prompter_, dialogs_, this);
+    suppliers.SetSupplierRight(settings_ && settings_->HasRight(Right::EditSuppliers, false));
+    dialogs_.run(suppliers);
+    // Supplier names show in the spare part details.
+    if (w_->sparesGrid->hasRows())
+        model_->ShowSparePartDetails();
 }
 
 void TMainForm::ShowAbout() {

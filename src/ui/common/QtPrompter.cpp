@@ -10,6 +10,9 @@ Prompter::Answer QtPrompter::ask(const QString& caption, const QString& text, Ic
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     case Icon::Information:
         box.setIcon(QMessageBox::Information);
         break;

@@ -16,6 +16,7 @@
 #include "core/spares/SpareStore.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/Icons.h"
+#include "ui/model/TreeRoles.h"
 
 #include <QBrush>
 #include <QLabel>
@@ -25,14 +26,7 @@
 
 namespace tidewell {
 
-namespace {
-
-constexpr int kMainRole = Qt::UserRole;
-constexpr int kSubRole = Qt::UserRole + 1;
-constexpr int kNameRole = Qt::UserRole + 2;
-constexpr int kImageRole = Qt::UserRole + 3;
-
-QTreeWidgetItem* makeNode(const TData& d) {
+QTreeWidgetItem* makeComponentNode(const TData& d) {
     auto* item = new QTreeWidgetItem(QStringList{d.caption()});
     item->setData(0, kMainRole, d.mainNumber);
     item->setData(0, kSubRole, d.subNumber);
@@ -41,6 +35,11 @@ QTreeWidgetItem* makeNode(const TData& d) {
     item->setIcon(0, componentIcon(image));
     item->setData(0, kImageRole, image);
     return item;
+}
+
+namespace {
+QTreeWidgetItem* makeNode(const TData& d) {
+    return makeComponentNode(d);
 }
 
 void addChildren(QTreeWidgetItem* parent, const std::vector<ComponentNode>& children) {

@@ -15,6 +15,7 @@ namespace tidewell {
 
 class Clock;
 class Database;
+class DialogRunner;
 class DetailGrid;
 class Prompter;
 class TLogHelper;
@@ -53,6 +54,11 @@ public:
     ~TMaintenanceSystem() override;
 
     void SetUserSettings(TMSysUserSettings* settings) { settings_ = settings; }
+    /// Where the model's dialogs run and whose children they are.
+    void SetDialogContext(DialogRunner* dialogs, QWidget* owner) {
+        dialogs_ = dialogs;
+        owner_ = owner;
+    }
     void SetVesselName(const QString& name) { vesselName_ = name; }
     const QString& vesselName() const { return vesselName_; }
     Database& database() { return db_; }
@@ -69,6 +75,23 @@ public:
     bool DeleteSelectedComponent();
     void DeleteMainComponent(const QString& mainNumber);
     void DeleteSubComponent(const QString& number);
+
+    // Adding, renaming and specifying components
+    void AddMainComponent();
+    void AddSubComponent();
+    void EditComponent();
+    void EditSpecification();
+    /// Inserts the node of a new (or revived) main component in numeric order among the main
+    /// nodes, stores it and selects it; false when the register refused it.
+    bool InsertMainComponentNode(const QString& number, const QString& name, bool revive);
+    bool InsertSubComponentNode(const QString& mainNumber, const QString& number, bool revive,
+                                QTreeWidgetItem* parent, const QString& parentNumber,
+                                const QString& name);
+
+    // Spare parts
+    void AddSparePart();
+    void EditSparePart();
+    void ShowSparePartInfo();
 
     // Running hours of the selected component
     QString GetRunningHours(const QString& number);
@@ -95,9 +118,11 @@ public:
                     const QString& mainNumber, const QString& initials);
 
     static const QString kDeleteComponentQuestion;
+    static const QString kRevivedMessage;
 
 private:
     QTreeWidgetItem* selectedNode() const;
+    bool dbFailed(const QString& operation, const std::exception& e);
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
     QString failureMessage(const QString& operation, const QString& error) const;
@@ -107,6 +132,8 @@ private:
     const Clock& clock_;
     MaintenanceWidgets w_;
     TMSysUserSettings* settings_ = nullptr;
+    DialogRunner* dialogs_ = nullptr;
+    QWidget* owner_ = nullptr;
     std::unique_ptr<TRunningHourFinder> finder_;
     std::unique_ptr<TLogHelper> log_;
     QString vesselName_;

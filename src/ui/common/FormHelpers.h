@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+namespace tidewell {
+
+/// A line edit with its control name.
+inline QLineEdit* namedEdit(QWidget* parent, const char* name, int maxLength = 0) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+/// A push button with its control name and caption.
+inline QPushButton* namedButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+/// The row of buttons at the foot of a dialog, right-aligned.
+inline QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+/// The standard failure text of a save or delete: names the operation, asks to report it and
+/// ends with the database's own message.
+QString vendorFailureMessage(const QString& operation, const QString& error);
+
+} // namespace tidewell

@@ -1,0 +1,280 @@
+#include "SupplierDialogs.h"
+
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/db/DbError.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/common/FormHelpers.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+namespace {
+QString saveFailed(const DbError& e) {
+    return vendorFailureMessage(QStringLiteral("Saving the supplier data"), e.driverText());
+}
+} // namespace
+
+TLeverandEditFrm::TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
+                                   QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), supplier_(supplier) {
+    setObjectName(QStringLiteral("TLeverandEditFrm"));
+    setWindowTitle(QStringLiteral("Edit supplier"));
+    auto* group = new QGroupBox(QStringLiteral("Options:"), this);
+    auto* form = new QFormLayout(group);
+    const std::pair<const char*, QLineEdit**> fields[] = {
+        {"edtName", &edtName_}, {"edtAddress", &edtAddress_}, {"edtTelephone", &edtTelephone_},
+        {"edtFax", &edtFax_},   {"edtEmail", &edtEmail_},     {"edtOtherInfo", &edtOtherInfo_}};
+    const char* labels[] = {"Name:", "Address:", "Telephone:", "Fax:", "Email:", "Other info:"};
+    for (int i = 0; i < 6; ++i) {
+        *fields[i].second = namedEdit(group, fields[i].first);
+        form->addRow(QString::fromLatin1(labels[i]), *fields[i].second);
+    }
+    edtName_->setText(supplier.name);
+    edtAddress_->setText(supplier.address);
+    edtTelephone_->setText(supplier.telephone);
+    edtFax_->setText(supplier.fax);
+    edtEmail_->setText(supplier.email);
+    edtOtherInfo_->setText(supplier.otherInfo);
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("Edit.."));
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &TLeverandEditFrm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttonRow({ok, cancel}));
+    setMinimumWidth(420);
+}
+
+void TLeverandEditFrm::Button1Click() {
+    Supplier s{supplier_.id,    edtName_->text(),  edtAddress_->text(),  edtTelephone_->text(),
+               edtFax_->text(), edtEmail_->text(), edtOtherInfo_->text()};
+    try {
+        SupplierStore(db_).update(s);
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e));
+        return;
+    }
+    supplier_ = s;
+    accept();
+}
+
+TLeverandoerFrm::TLeverandoerFrm(const Supplier& s, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("TLeverandoerFrm"));
+    setWindowTitle(QStringLiteral("Supplier"));
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    auto memo = [this](const char* name, const QString& text) {
+        auto* m = new QPlainTextEdit(text, this);
+        m->setObjectName(QLatin1String(name));
+        m->setReadOnly(true);
+        m->setMaximumHeight(70);
+        return m;
+    };
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name:"), label("lblName", s.name));
+    form->addRow(QStringLiteral("Address:"), memo("reAddress", s.address));
+    form->addRow(QStringLiteral("Telephone:"), label("lblTelephone", s.telephone));
+    form->addRow(QStringLiteral("Fax:"), label("lblFax", s.fax));
+    form->addRow(QStringLiteral("E-mail:"), label("lblEmail", s.email));
+    form->addRow(QStringLiteral("Other info:"), memo("memoOtherInfo", s.otherInfo));
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok}));
+    setMinimumWidth(380);
+}
+
+const QString TEnNyAdresse::kDeleteQuestion = QStringLiteral(
+    "Are you sure you want to delete this supplier? It will be removed from all spare parts.");
+
+TEnNyAdresse::TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      prompter_(prompter), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("TEnNyAdresse"));
+    setWindowTitle(QStringLiteral("Add supplier"));
+
+    auto* upper = new QGroupBox(this);
+    auto* form = new QFormLayout(upper);
+    const std::pair<const char*, QLineEdit**> fields[] = {{"edtSupplierName", &edtSupplierName_},
+                                                          {"Edit2", &Edit2_},
+                                                          {"Edit5", &Edit5_},
+                                                          {"Edit6", &Edit6_},
+                                                          {"Edit7", &Edit7_},
+                                                          {"Edit3", &Edit3_}};
+    const char* labels[] = {
+        "Supplier name:", "Address:", "Telephone:", "Fax:", "E-mail:", "Other info:"};
+    for (int i = 0; i < 6; ++i) {
+        *fields[i].second = namedEdit(upper, fields[i].first);
+        form->addRow(QString::fromLatin1(labels[i]), *fields[i].second);
+    }
+    QPushButton* add = namedButton(upper, "btnAdd", QStringLiteral("Add"));
+    form->addRow(QString(), add);
+
+    auto* lower = new QGroupBox(QStringLiteral("Existing suppliers:"), this);
+    ListView1_ = new QTreeWidget(lower);
+    ListView1_->setObjectName(QStringLiteral("ListView1"));
+    ListView1_->setRootIsDecorated(false);
+    ListView1_->setHeaderLabels({QStringLiteral("Supplier name"), QStringLiteral("Address"),
+                                 QStringLiteral("Telephone"), QStringLiteral("E-Mail")});
+    ListView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1_->header()->resizeSection(0, 180);
+    ListView1_->header()->resizeSection(1, 200);
+    QPushButton* del = namedButton(lower, "btnDelete", QStringLiteral("Delete.."));
+    QPushButton* edit = namedButton(lower, "btnEdit", QStringLiteral("Edit.."));
+    QPushButton* info = namedButton(lower, "btnMoreInfo", QStringLiteral("More info.."));
+    auto* ll = new QVBoxLayout(lower);
+    ll->addWidget(ListView1_);
+    ll->addLayout(buttonRow({del, edit, info}));
+
+    QPushButton* close = namedButton(this, "Button2", QStringLiteral("Close window"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(add, &QPushButton::clicked, this, &TEnNyAdresse::btnAddClick);
+    connect(edit, &QPushButton::clicked, this, &TEnNyAdresse::btnEditClick);
+    connect(del, &QPushButton::clicked, this, &TEnNyAdresse::btnDeleteClick);
+    connect(info, &QPushButton::clicked, this, &TEnNyAdresse::btnMoreInfoClick);
+    connect(ListView1_, &QTreeWidget::itemDoubleClicked, this, &TEnNyAdresse::btnEditClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(upper);
+    layout->addWidget(lower, 1);
+    layout->addLayout(buttonRow({close}));
+    resize(720, 560);
+    fill();
+}
+
+void TEnNyAdresse::fill() {
+    ListView1_->clear();
+    std::vector<Supplier> suppliers;
+    try {
+        suppliers = SupplierStore(db_).list();
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e));
+    }
+    QTreeWidgetItem* select = nullptr;
+    for (const Supplier& s : suppliers) {
+        auto* item = new QTreeWidgetItem(ListView1_, {s.name, s.address, s.telephone, s.email});
+        item->setData(0, Qt::UserRole, s.id);
+        if (!rememberedName_.trimmed().isEmpty() && s.name.trimmed() == rememberedName_.trimmed())
+            select = item;
+    }
+    if (select) {
+        ListView1_->setCurrentItem(select);
+        ListView1_->scrollToItem(select);
+        ListView1_->setFocus();
+    }
+}
+
+bool TEnNyAdresse::checkRight() {
+    if (!supplierRight_)
+        prompter_.information(TMSysUserSettings::kRefusalMessage);
+    return supplierRight_;
+}
+
+qint64 TEnNyAdresse::selectedId() const {
+    const QList<QTreeWidgetItem*> selected = ListView1_->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toLongLong();
+}
+
+void TEnNyAdresse::btnAddClick() {
+    if (!checkRight())
+        return;
+    if (edtSupplierName_->text().trimmed().isEmpty()) {
+        prompter_.information(
+            QStringLiteral("Please specify supplier name before pressing the add button."));
+        return;
+    }
+    try {
+        SupplierStore(db_).insert({0, edtSupplierName_->text(), Edit2_->text(), Edit5_->text(),
+                                   Edit6_->text(), Edit7_->text(), Edit3_->text()});
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e));
+        return;
+    }
+    rememberedName_ = edtSupplierName_->text();
+    for (QLineEdit* e : {edtSupplierName_, Edit2_, Edit5_, Edit6_, Edit7_, Edit3_})
+        e->clear();
+    fill();
+}
+
+void TEnNyAdresse::btnEditClick() {
+    if (!checkRight())
+        return;
+    const qint64 id = selectedId();
+    if (id == 0) {
+        prompter_.information(QStringLiteral("Please select supplier to edit info about."));
+        return;
+    }
+    std::optional<Supplier> s;
+    try {
+        s = SupplierStore(db_).load(id);
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e));
+    }
+    if (s) {
+        TLeverandEditFrm edit(db_, prompter_, *s, this);
+        if (dialogs_.run(edit) == QDialog::Accepted) {
+            rememberedName_ = edit.supplier().name;
+            fill();
+        }
+    }
+    ListView1_->setFocus();
+}
+
+void TEnNyAdresse::btnDeleteClick() {
+    if (!checkRight())
+        return;
+    const qint64 id = selectedId();
+    if (id == 0) {
+        prompter_.information(QStringLiteral("Please select supplier to delete first."));
+        return;
+    }
+    if (!prompter_.question(kDeleteQuestion)) {
+        ListView1_->setFocus();
+        return;
+    }
+    try {
+        SupplierStore(db_).remove(id);
+    } catch (const DbError& e) {
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Deleting the supplier"), e.driverText()));
+        return;
+    }
+    delete ListView1_->selectedItems().first();
+}
+
+void TEnNyAdresse::btnMoreInfoClick() {
+    const qint64 id = selectedId();
+    if (id == 0) {
+        prompter_.information(
+            QStringLiteral("Please select supplier to view more info about first."));
+        return;
+    }
+    try {
+        if (const auto s = SupplierStore(db_).load(id)) {
+            TLeverandoerFrm card(*s, this);
+            dialogs_.run(card);
+        }
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e));
+    }
+    ListView1_->setFocus();
+}
+
+} // namespace tidewell

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/spares/SupplierStore.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace tidewell {
+
+class Database;
+class DialogRunner;
+class Prompter;
+
+/// "Edit supplier": the six fields of one supplier.
+class TLeverandEditFrm : public QDialog {
+    Q_OBJECT
+public:
+    TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
+                     QWidget* parent = nullptr);
+    const Supplier& supplier() const { return supplier_; }
+
+private:
+    void Button1Click();
+    Database& db_;
+    Prompter& prompter_;
+    Supplier supplier_;
+    QLineEdit *edtName_, *edtAddress_, *edtTelephone_, *edtFax_, *edtEmail_, *edtOtherInfo_;
+};
+
+/// "Supplier": the read-only card of one supplier.
+class TLeverandoerFrm : public QDialog {
+    Q_OBJECT
+public:
+    TLeverandoerFrm(const Supplier& supplier, QWidget* parent = nullptr);
+};
+
+/// "Add supplier": the supplier address book with add, edit, delete and more info. Changes
+/// need right 10, handed in by the opener.
+class TEnNyAdresse : public QDialog {
+    Q_OBJECT
+public:
+    TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                 QWidget* parent = nullptr);
+    void SetSupplierRight(bool allowed) { supplierRight_ = allowed; }
+
+    static const QString kDeleteQuestion;
+
+private:
+    void fill();
+    bool checkRight();
+    qint64 selectedId() const;
+    void btnAddClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnMoreInfoClick();
+
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    bool supplierRight_ = false;
+    QString rememberedName_;
+    QLineEdit *edtSupplierName_, *Edit2_, *Edit5_, *Edit6_, *Edit7_, *Edit3_;
+    QTreeWidget* ListView1_;
+};
+
+} // namespace tidewell
