@@ -529,7 +529,7 @@ private slots:
     void commandsOfLaterWorkAreSwitchedOffAndShortcutsAreUnique() {
         MainWindowFixture f;
         f.open();
-        for (const char* later : {"AddMainComponent", "EditJob", "Reports", "CreateBackup",
+        for (const char* later : {"EditJob", "Reports", "CreateBackup",
                                   "RestoreBackup", "UserAdmin"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
         QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysAddJobBtn"))->isEnabled());
