@@ -8,7 +8,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev zlib1g-dev libsodium-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-pyftpdlib
+    clang libclang-rt-14-dev
+    python3 python3-pyftpdlib time gzip
 )
 
 missing=()

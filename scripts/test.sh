@@ -5,6 +5,23 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/deps.sh"
 
+# The archive reader is fuzzed first (libFuzzer needs clang): a bounded run from the seed
+# corpus. A crash, a hang or a write outside the target folder fails the whole test command.
+if command -v clang++ >/dev/null 2>&1; then
+    FUZZ="$ROOT/build-fuzz"
+    CXX=clang++ CC=clang cmake -S "$ROOT" -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTIDEWELL_ARCHIVE_ONLY=ON >/dev/null
+    cmake --build "$FUZZ" --target fuzz_archive_reader
+    CORPUS="$(mktemp -d)"
+    cp "$ROOT"/tests/fixtures/archive/*.bak "$CORPUS"/
+    echo "Fuzzing the archive reader for ${TIDEWELL_FUZZ_SECONDS:-60} seconds"
+    "$FUZZ/tests/fuzz/fuzz_archive_reader" -max_total_time="${TIDEWELL_FUZZ_SECONDS:-60}" -timeout=10 \
+        -rss_limit_mb=1024 -print_final_stats=1 "$CORPUS" 2>"$FUZZ/fuzz.log" ||
+        { tail -n 60 "$FUZZ/fuzz.log"; rm -rf "$CORPUS"; exit 1; }
+    grep -E "stat::number_of_executed_units|Done" "$FUZZ/fuzz.log" | tail -n 2
+    rm -rf "$CORPUS"
+fi
+
 BUILD="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEWELL_SANITIZE=ON
 cmake --build "$BUILD"

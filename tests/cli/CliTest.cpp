@@ -2,6 +2,7 @@
 #include "core/db/Schema.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,6 +135,64 @@ TEST_F(CliTest, ErrorsAndUsage) {
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+TEST_F(CliTest, ArchiveCreateListExtract) {
+    const QDir d(dir.path());
+    QFile f(d.filePath("Tidewell.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(50000, 'x') + QByteArray("tail"));
+    f.close();
+    const QString archive = d.filePath("ship.bak");
+    const CliRun create = cli({"archive", "create", "--title", "MV Demo", "--level", "max",
+                               "--file-list", archive, d.filePath("Tidewell.mdb")});
+    ASSERT_EQ(create.code, 0) << create.err.toStdString();
+
+    const CliRun list = cli({"archive", "list", archive});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    const QJsonObject j = list.json();
+    EXPECT_EQ(j.value("title").toString(), QStringLiteral("MV Demo"));
+    EXPECT_EQ(j.value("fileCount").toInt(), 1);
+    const QJsonArray entries = j.value("entries").toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].toObject().value("name").toString(), QStringLiteral("FILE:LIST"));
+    EXPECT_EQ(entries[1].toObject().value("name").toString(), d.filePath("tidewell.mdb").toLower());
+    EXPECT_EQ(entries[1].toObject().value("size").toInt(), 50004);
+    EXPECT_EQ(
+        QDateTime::fromString(entries[1].toObject().value("date").toString(), Qt::ISODate).date(),
+        QDate::currentDate());
+    EXPECT_EQ(j.value("totalSize").toInt(), 50004 + entries[0].toObject().value("size").toInt());
+
+    const CliRun extract =
+        cli({"archive", "extract", archive, "--to", d.filePath("out"), "--mode", "no-overwrite"});
+    ASSERT_EQ(extract.code, 0) << extract.err.toStdString();
+    QFile back(d.filePath("out/tidewell.mdb"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll().size(), 50004);
+}
+
+TEST_F(CliTest, ArchiveErrors) {
+    const QDir d(dir.path());
+    QFile bad(d.filePath("bad.bak"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x05\x00\x00\x00ab");
+    bad.close();
+    const CliRun damaged =
+        cli({"archive", "extract", d.filePath("bad.bak"), "--to", d.filePath("out")});
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_TRUE(damaged.err.contains("Cannot read archive")) << damaged.err.toStdString();
+    EXPECT_EQ(cli({"archive", "list", d.filePath("bad.bak")}).code, 1);
+    EXPECT_EQ(cli({"archive", "list", d.filePath("missing.bak")}).code, 1);
+    EXPECT_EQ(
+        cli({"archive", "create", "--level", "turbo", d.filePath("x.bak"), d.filePath("bad.bak")})
+            .code,
+        2);
+    EXPECT_EQ(cli({"archive", "extract", d.filePath("bad.bak")}).code, 2);
+    EXPECT_EQ(cli({"archive", "frob"}).code, 2);
+    const CliRun unwritable =
+        cli({"archive", "create", d.filePath("no/such/dir/x.bak"), d.filePath("bad.bak")});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_TRUE(unwritable.err.contains("Cannot write to archive")) << unwritable.err.toStdString();
 }
 
 } // namespace

@@ -529,8 +529,8 @@ private slots:
     void commandsOfLaterWorkAreSwitchedOffAndShortcutsAreUnique() {
         MainWindowFixture f;
         f.open();
-        for (const char* later : {"EditJob", "Reports", "CreateBackup",
-                                  "RestoreBackup", "UserAdmin"})
+        for (const char* later :
+             {"EditJob", "Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
         QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysAddJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());

@@ -26,7 +26,12 @@ const char* const kUsageText =
     "commands:\n"
     "  init [--vessel NAME] [--imo TEXT] [--demo]   create a new register\n"
     "  info                                       vessel identity and row counts (JSON)\n"
-    "  check                                      integrity and schema check (JSON)\n";
+    "  check                                      integrity and schema check (JSON)\n"
+    "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
+    "                 [--file-list] ARCHIVE FILE...\n"
+    "  archive list ARCHIVE\n"
+    "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
+    "                 [--full-path]\n";
 
 } // namespace
 
@@ -66,6 +71,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return info(rest);
         if (verb == QLatin1String("check"))
             return check(rest);
+        if (verb == QLatin1String("archive"))
+            return archiveCommand(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

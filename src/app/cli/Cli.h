@@ -23,6 +23,7 @@ private:
     int init(const QStringList& args);
     int info(const QStringList& args);
     int check(const QStringList& args);
+    int archiveCommand(const QStringList& args);
 
     QTextStream& out_;
     QTextStream& err_;

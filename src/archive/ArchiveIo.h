@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tidewell::archive {
+
+/// A file read sequentially; short reads are retried until the count or the end.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    /// Reads up to n bytes; returns the count (0 at the end), -1 on error.
+    long read(void* buffer, std::size_t n);
+    /// Reads exactly n bytes; false at an early end or on error.
+    bool readExact(void* buffer, std::size_t n);
+    bool readInt32(std::int32_t& v);
+    bool skip(std::int64_t n);
+
+private:
+    int fd_ = -1;
+    std::vector<unsigned char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+};
+
+/// A file written sequentially through a buffer, knowing its position.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    /// Creates (or truncates) the file; append opens an existing one at its end.
+    bool create(const std::string& path, bool append = false);
+    bool write(const void* data, std::size_t n);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    bool writeInt32(std::int32_t v);
+    bool flush();
+    /// Flushes, syncs to disk when asked, and closes; false when anything failed.
+    bool close(bool sync = false);
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    std::int64_t position() const { return position_; }
+
+private:
+    int fd_ = -1;
+    std::vector<unsigned char> buffer_;
+    std::int64_t position_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace tidewell::archive

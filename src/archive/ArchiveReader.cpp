@@ -1,0 +1,353 @@
+// Restore and List: reads the header and the entries, follows volume markers, and writes back
+// what the restore mode selects. Every length is checked before it is used.
+#include "ArchiveFormat.h"
+#include "ArchiveIo.h"
+#include "ChunkPipeline.h"
+#include "TBackupFile.h"
+#include "TargetPath.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tidewell::archive {
+
+namespace {
+
+/// Where the chunks of one entry go.
+struct Sink {
+    OutputFile* file = nullptr; ///< null: the bytes are counted or skipped
+    bool inflate = true;        ///< false: compressed chunks are skipped unread
+    std::int64_t bytes = 0;
+};
+
+struct PendingFile {
+    bool active = false;
+    bool restoring = false;
+    std::string target;
+    std::string temp;
+    std::uint32_t dosDate = 0;
+    OutputFile out;
+    ArchiveEntry* listed = nullptr;
+};
+
+} // namespace
+
+class ArchiveReader {
+public:
+    ArchiveReader(TBackupFile& owner, std::string archive, std::string target,
+                  ArchiveListing* listing)
+        : o_(owner), archive_(std::move(archive)), target_(std::move(target)), listing_(listing) {}
+    ~ArchiveReader() { discardPending(); }
+    bool run();
+
+private:
+    bool fail(int code) {
+        if (o_.lastError_ == 0)
+            o_.lastError_ = code;
+        return false;
+    }
+    bool readHeader();
+    bool copyChunks(Sink& sink);
+    bool openNextVolume(const std::string& marker);
+    bool startEntry(const std::string& name);
+    bool finishPending();
+    void discardPending();
+    bool decide(const std::string& target, std::uint32_t dosDate) const;
+
+    TBackupFile& o_;
+    std::string archive_;
+    std::string target_;
+    ArchiveListing* listing_;
+    InputFile in_;
+    std::unique_ptr<ChunkPipeline> pipeline_;
+    PendingFile pending_;
+    std::int64_t written_ = 0;
+};
+
+bool ArchiveReader::readHeader() {
+    std::int32_t titleLength = 0;
+    if (!in_.readInt32(titleLength) || titleLength < 0 || titleLength > kMaxNameLength)
+        return fail(TBackupFile::errCannotReadArchive);
+    std::string title(static_cast<std::size_t>(titleLength), '\0');
+    std::int32_t total = 0;
+    std::int32_t count = 0;
+    if (!in_.readExact(title.data(), title.size()) || !in_.readInt32(total) ||
+        !in_.readInt32(count))
+        return fail(TBackupFile::errCannotReadArchive);
+    o_.totalSize_ = static_cast<std::uint32_t>(total);
+    o_.fileCount_ = count;
+    if (listing_) {
+        listing_->title = title;
+        listing_->totalSize = o_.totalSize_;
+        listing_->fileCount = count;
+    }
+    return true;
+}
+
+bool ArchiveReader::copyChunks(Sink& sink) {
+    char marker[4];
+    if (!in_.readExact(marker, 4))
+        return fail(TBackupFile::errCannotReadArchive);
+    if (std::memcmp(marker, kDataMarker, 4) != 0)
+        return fail(TBackupFile::errInvalidArchiveType);
+    ChunkPipeline& pipe = *pipeline_;
+    bool ended = false;
+    for (;;) {
+        // Read ahead while slots are free, so chunks inflate while earlier ones are written.
+        while (!ended) {
+            ChunkJob* job = pipe.nextFree();
+            if (!job)
+                break;
+            std::int32_t length = 0;
+            if (!in_.readInt32(length))
+                return fail(TBackupFile::errCannotReadArchive);
+            if (length == 0) {
+                ended = true;
+                break;
+            }
+            if (length > static_cast<std::int32_t>(kChunkSize) ||
+                length < -static_cast<std::int32_t>(kChunkSize))
+                return fail(
+                    TBackupFile::errCannotReadArchive); // no chunk of this format is that long
+            const std::size_t n = static_cast<std::size_t>(length < 0 ? -length : length);
+            if (length > 0 && !sink.inflate) {
+                if (!in_.skip(static_cast<std::int64_t>(n)))
+                    return fail(TBackupFile::errCannotReadArchive);
+                continue;
+            }
+            if (!in_.readExact(job->in.data(), n))
+                return fail(TBackupFile::errCannotReadArchive);
+            job->inLength = n;
+            job->raw = length < 0;
+            pipe.submit(job);
+        }
+        ChunkJob* job = pipe.oldest();
+        if (!job)
+            break;
+        if (job->failed)
+            return fail(TBackupFile::errCompression);
+        if (sink.file && !sink.file->write(job->out.data(), job->outLength))
+            return fail(TBackupFile::errCannotReadFile);
+        sink.bytes += static_cast<std::int64_t>(job->outLength);
+        pipe.popOldest();
+        if (sink.file) {
+            written_ += static_cast<std::int64_t>(job->outLength);
+            if (!o_.progress(pending_.target, written_))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ArchiveReader::decide(const std::string& target, std::uint32_t dosDate) const {
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool older = exists && toDosDateTime(st.st_mtime) < dosDate;
+    switch (o_.RestoreMode) {
+    case TRestoreMode::rmAll:
+        return true;
+    case TRestoreMode::rmNoOverwrite:
+        return !exists;
+    case TRestoreMode::rmNewer:
+        return !exists || older;
+    case TRestoreMode::rmExisting:
+        return exists;
+    case TRestoreMode::rmExistingNewer:
+        return exists && older;
+    }
+    return false;
+}
+
+bool ArchiveReader::startEntry(const std::string& name) {
+    std::int32_t date = 0;
+    if (!in_.readInt32(date))
+        return fail(TBackupFile::errCannotReadArchive);
+    const auto dosDate = static_cast<std::uint32_t>(date);
+    pending_.active = true;
+    pending_.restoring = false;
+    pending_.dosDate = dosDate;
+    pending_.target = name;
+    pending_.listed = nullptr;
+    o_.currentFile_ = name;
+
+    if (listing_) {
+        listing_->entries.push_back({name, dosDate, 0});
+        pending_.listed = &listing_->entries.back();
+        Sink count{nullptr, true, 0};
+        const bool ok = copyChunks(count);
+        pending_.listed->size = count.bytes;
+        return ok;
+    }
+
+    bool restore = false;
+    std::string target;
+    if (name != kFileListName) {
+        const auto resolved = restoreTarget(name, target_, o_.RestoreFullPath);
+        if (!resolved)
+            return fail(
+                TBackupFile::errCannotReadArchive); // a name that would leave the target folder
+        target = *resolved;
+        restore = decide(target, dosDate);
+        if (o_.OnRestoreFile)
+            o_.OnRestoreFile(target, static_cast<std::int32_t>(dosDate), restore);
+    }
+    pending_.target = target;
+    if (!restore) {
+        Sink skip{nullptr, false, 0};
+        return copyChunks(skip);
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    if (!fs::is_directory(fs::path(target).parent_path(), ec)) {
+        Sink skip{nullptr, false, 0};
+        return copyChunks(skip);
+    }
+    // The file is written beside its target and renamed into place only when complete.
+    pending_.temp = target + ".twpart";
+    if (!pending_.out.create(pending_.temp))
+        return fail(TBackupFile::errCannotReadFile);
+    pending_.restoring = true;
+    Sink sink{&pending_.out, true, 0};
+    const bool ok = copyChunks(sink);
+    if (!ok && o_.lastError_ == TBackupFile::errInvalidArchiveType)
+        o_.lastError_ =
+            TBackupFile::errCannotReadFile; // a restored file that fails is a file error
+    return ok;
+}
+
+bool ArchiveReader::finishPending() {
+    if (!pending_.active)
+        return true;
+    pending_.active = false;
+    if (!pending_.restoring)
+        return true;
+    pending_.restoring = false;
+    if (o_.OnFileRestored)
+        o_.OnFileRestored(pending_.target, pending_.out.fd());
+    if (!pending_.out.close(true)) {
+        ::unlink(pending_.temp.c_str());
+        return fail(TBackupFile::errCannotReadFile);
+    }
+    const std::time_t when = fromDosDateTime(pending_.dosDate);
+    if (when != -1) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = when;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ::utimensat(AT_FDCWD, pending_.temp.c_str(), times, 0);
+    }
+    if (std::rename(pending_.temp.c_str(), pending_.target.c_str()) != 0) {
+        ::unlink(pending_.temp.c_str());
+        return fail(TBackupFile::errCannotReadFile);
+    }
+    ++o_.filesProcessed_;
+    return true;
+}
+
+void ArchiveReader::discardPending() {
+    if (pending_.restoring) {
+        pending_.out.close();
+        ::unlink(pending_.temp.c_str());
+    }
+    pending_.active = false;
+    pending_.restoring = false;
+}
+
+bool ArchiveReader::openNextVolume(const std::string& marker) {
+    const std::string digits = marker.substr(std::strlen(kVolumePrefix));
+    if (digits.size() != 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return fail(TBackupFile::errCannotReadArchive);
+    const int volume = std::stoi(digits);
+    const std::string next = volumeName(archive_, volume);
+    in_.close();
+    for (;;) {
+        if (o_.OnNeedDisk) {
+            o_.OnNeedDisk(static_cast<std::uint16_t>(volume), o_.continue_);
+            if (!o_.continue_)
+                return false;
+        } else if (::access(next.c_str(), R_OK) != 0) {
+            return fail(TBackupFile::errCannotReadArchive); // nobody to ask for the missing volume
+        }
+        if (::access(next.c_str(), R_OK) == 0)
+            break;
+    }
+    if (!in_.open(next))
+        return fail(TBackupFile::errCannotReadArchive);
+    if (!pending_.active)
+        return fail(TBackupFile::errCannotReadArchive); // a volume marker with no file to continue
+    if (listing_) {
+        Sink count{nullptr, true, 0};
+        const bool ok = copyChunks(count);
+        pending_.listed->size += count.bytes;
+        return ok;
+    }
+    if (!pending_.restoring) {
+        Sink skip{nullptr, false, 0};
+        return copyChunks(skip);
+    }
+    Sink sink{&pending_.out, true, 0};
+    return copyChunks(sink);
+}
+
+bool ArchiveReader::run() {
+    if (!in_.open(archive_))
+        return fail(TBackupFile::errCannotReadArchive);
+    if (!readHeader())
+        return false;
+    pipeline_ = std::make_unique<ChunkPipeline>(ChunkPipeline::Mode::Inflate, 0, o_.Threads);
+    for (;;) {
+        std::int32_t length = 0;
+        if (!in_.readInt32(length) || length < 0 || length > kMaxNameLength)
+            return fail(TBackupFile::errCannotReadArchive);
+        if (length == 0)
+            return finishPending();
+        std::string name(static_cast<std::size_t>(length), '\0');
+        if (!in_.readExact(name.data(), name.size()))
+            return fail(TBackupFile::errCannotReadArchive);
+        if (name.rfind(kVolumePrefix, 0) == 0) {
+            if (!openNextVolume(name))
+                return false;
+            continue;
+        }
+        if (!finishPending() || !startEntry(name))
+            return false;
+    }
+}
+
+bool TBackupFile::Restore(const std::string& archive, const std::string& targetFolder) {
+    if (::access(archive.c_str(), F_OK) != 0)
+        return false; // a missing archive: false at once, without a message
+    lastError_ = 0;
+    continue_ = true;
+    busy_ = true;
+    bytesProcessed_ = 0;
+    filesProcessed_ = 0;
+    currentFile_.clear();
+    bool ok;
+    {
+        ArchiveReader reader(*this, archive, targetFolder, nullptr);
+        ok = reader.run();
+    }
+    finish();
+    return ok && lastError_ == 0 && continue_;
+}
+
+bool TBackupFile::List(const std::string& archive, ArchiveListing& listing) {
+    listing = ArchiveListing{};
+    if (::access(archive.c_str(), F_OK) != 0)
+        return false;
+    lastError_ = 0;
+    continue_ = true;
+    bool ok;
+    {
+        ArchiveReader reader(*this, archive, std::string(), &listing);
+        ok = reader.run();
+    }
+    return ok && lastError_ == 0;
+}
+
+} // namespace tidewell::archive
