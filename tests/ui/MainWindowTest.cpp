@@ -530,9 +530,9 @@ private slots:
         MainWindowFixture f;
         f.open();
         for (const char* later :
-             {"EditJob", "Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
+             {"SignOutJob", "Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
-        QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysAddJobBtn"))->isEnabled());
+        QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysSignOutJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
         QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),

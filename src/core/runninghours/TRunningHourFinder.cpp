@@ -49,10 +49,11 @@ QString TRunningHourFinder::FindSourceNumber(const QString& number) {
 }
 
 QString TRunningHourFinder::GetRunningHours(const QString& number) {
-    const QString source = FindSourceNumber(number.trimmed()).trimmed();
-    QSqlQuery q =
-        db_.query(QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"),
-                  {source});
+    return EntryHours(FindSourceNumber(number.trimmed()).trimmed());
+}
+
+QString TRunningHourFinder::EntryHours(const QString& entry) {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"), {entry});
     if (!q.next())
         return {};
     return q.value(0).toString();

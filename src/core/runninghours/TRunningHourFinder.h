@@ -18,6 +18,8 @@ public:
     QString FindSourceNumber(const QString& number);
     /// The running hours reached by the counter serving the (trimmed) number; empty when none.
     QString GetRunningHours(const QString& number);
+    /// The running hours of exactly this entry of the main list; empty when it has no row.
+    QString EntryHours(const QString& entry);
 
 private:
     Database& db_;

@@ -114,12 +114,25 @@ void TMainForm::defineCommands() {
         },
         true);
 
+    auto jobCommand = [this](std::function<void()> run) {
+        return [this, run] {
+            // A selection change while the dialog is open must not reload the panes under it.
+            treeReaction_ = false;
+            if (model_)
+                run();
+            treeReaction_ = true;
+        };
+    };
+    defineCommand(QStringLiteral("AddJob"), jobCommand([this] { model_->AddJob(false); }), true);
+    defineCommand(QStringLiteral("CopyJob"), jobCommand([this] { model_->AddJob(true); }), true);
+    defineCommand(QStringLiteral("EditJob"), model(&TMaintenanceSystem::EditJob), true);
+    defineCommand(QStringLiteral("PostponeJob"), model(&TMaintenanceSystem::PostponeJob), true);
+    defineCommand(QStringLiteral("JobAnalysis"), model(&TMaintenanceSystem::ShowJobAnalysis), true);
+
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later :
-         {"NewUnscheduledEvent", "DuplicateComponentTree", "ImportClassificationComponents",
-          "AddJob", "CopyJob", "EditJob", "SignOutJob", "PostponeJob", "JobAnalysis", "HistoryItem",
-          "Reports", "RunningHourMainList", "TaskList", "ExpiredJobs", "GeneralSearch", "UserAdmin",
-          "CreateBackup", "RestoreBackup", "SendData"})
+    for (const char* later : {"NewUnscheduledEvent", "DuplicateComponentTree", "ImportClassificationComponents",
+                              "SignOutJob", "HistoryItem", "Reports", "RunningHourMainList", "TaskList", "ExpiredJobs",
+                              "GeneralSearch", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 

@@ -88,6 +88,12 @@ public:
                                 QTreeWidgetItem* parent, const QString& parentNumber,
                                 const QString& name);
 
+    // Jobs
+    void AddJob(bool copy);
+    void EditJob();
+    void PostponeJob();
+    void ShowJobAnalysis();
+
     // Spare parts
     void AddSparePart();
     void EditSparePart();

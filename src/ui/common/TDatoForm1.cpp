@@ -1,0 +1,31 @@
+#include "TDatoForm1.h"
+
+#include "FormHelpers.h"
+
+#include <QCalendarWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("TDatoForm1"));
+    setWindowTitle(QStringLiteral("Select date"));
+    MonthCalendar1_ = new QCalendarWidget(this);
+    MonthCalendar1_->setObjectName(QStringLiteral("MonthCalendar1"));
+    MonthCalendar1_->setGridVisible(true);
+    MonthCalendar1_->setSelectedDate(initial);
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(MonthCalendar1_, &QCalendarWidget::activated, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MonthCalendar1_);
+    layout->addLayout(buttonRow({ok, cancel}));
+}
+
+QDate TDatoForm1::date() const { return MonthCalendar1_->selectedDate(); }
+void TDatoForm1::setDate(const QDate& d) { MonthCalendar1_->setSelectedDate(d); }
+
+} // namespace tidewell

@@ -1,0 +1,532 @@
+#include "TEditJobFrm.h"
+
+#include "TSertMerInfoFrm.h"
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
+#include "core/db/DbError.h"
+#include "core/model/Scheduling.h"
+#include "core/runninghours/TRunningHourFinder.h"
+#include "core/spares/CodeListStore.h"
+#include "ui/common/ComboFill.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/common/TDatoForm1.h"
+#include "ui/common/TFieldValidation.h"
+#include "ui/model/DetailGrid.h"
+#include "ui/signout/TFrmEditSpareConsumption.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+const QString TEditJobFrm::kWrongDateMessage = QStringLiteral(
+    "The expire date that you have entered is reported to be the wrong format! Please type a valid date (e.g "
+    "dd.mm.yyyy) in this field!");
+
+namespace {
+
+std::vector<ComboEntry> codeEntries(Database& db, CodeList list) {
+    std::vector<ComboEntry> out;
+    try {
+        for (const CodeEntry& e : CodeListStore(db, list).list())
+            out.push_back({e.id, e.name, e.description});
+    } catch (const DbError&) {
+        // An unreadable code list leaves its choice empty.
+    }
+    return out;
+}
+
+QString optText(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
+
+/// A number field's text: blank is none; anything else must be a whole number.
+std::optional<int> wholeOrNone(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid whole number").arg(t), {});
+    return v;
+}
+
+} // namespace
+
+TEditJobFrm::TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("TEditJobFrm"));
+    setWindowTitle(QStringLiteral("Edit job"));
+    pcJobList_ = new QTabWidget(this);
+    pcJobList_->setObjectName(QStringLiteral("pcJobList"));
+    pcJobList_->addTab(buildGeneralTab(), QStringLiteral("General"));
+    pcJobList_->addTab(buildSparesTab(), QStringLiteral("Spare consumption"));
+    btnOK_ = namedButton(this, "btnOK", QStringLiteral("Edit"));
+    btnOK_->setDefault(true);
+    QPushButton* cancel = namedButton(this, "btnCancel", QStringLiteral("Cancel"));
+    connect(btnOK_, &QPushButton::clicked, this, &TEditJobFrm::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcJobList_);
+    layout->addLayout(buttonRow({btnOK_, cancel}));
+    resize(620, 560);
+}
+
+TEditJobFrm::~TEditJobFrm() = default;
+
+QWidget* TEditJobFrm::buildGeneralTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabGeneral"));
+    auto label = [page](const char* text, const char* name = nullptr) {
+        auto* l = new QLabel(QString::fromLatin1(text), page);
+        if (name)
+            l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    cbxJobType_ = new QComboBox(page);
+    cbxJobType_->setObjectName(QStringLiteral("cbxJobType"));
+    lblJobTypeDescription_ = label("", "lblJobTypeDescription");
+    JobNameEdt_ = namedEdit(page, "JobNameEdt");
+    cbxDepartments_ = new QComboBox(page);
+    cbxDepartments_->setObjectName(QStringLiteral("cbxDepartments"));
+    lblDepartmentDescription_ = label("", "lblDepartmentDescription");
+    btnCertificateInfo_ = namedButton(page, "btnCertificateInfo", QStringLiteral("Certificate info.."));
+    btnCertificateInfo_->setEnabled(false);
+    RadioButton1_ = new QRadioButton(QStringLiteral("Date"), page);
+    RadioButton1_->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2_ = new QRadioButton(QStringLiteral("Running hours"), page);
+    RadioButton2_->setObjectName(QStringLiteral("RadioButton2"));
+    auto* kinds = new QButtonGroup(page);
+    kinds->addButton(RadioButton1_);
+    kinds->addButton(RadioButton2_);
+    DateOnlyLbl_ = label("Date only (running hours not enabled)", "DateOnlyLbl");
+    DateOnlyLbl_->hide();
+    lblIntervalRunningHrs_ = label("R hours interval:", "lblIntervalRunningHrs");
+    IntervalRunningHrsEdt_ = namedEdit(page, "IntervalRunningHrsEdt");
+    IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
+    lblExpireRunningHours_ = label("Expired (R.Hours):", "lblExpireRunningHours");
+    ExpireRunningHoursEdt_ = namedEdit(page, "ExpireRunningHoursEdt");
+    ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
+    Label8_ = label("Interval (date):", "Label8");
+    IntervalDateEdt_ = namedEdit(page, "IntervalDateEdt");
+    DayMonthYearEdt_ = new QComboBox(page);
+    DayMonthYearEdt_->setObjectName(QStringLiteral("DayMonthYearEdt"));
+    DayMonthYearEdt_->addItems({QStringLiteral("Days"), QStringLiteral("Mnds"), QStringLiteral("Years")});
+    DayMonthYearEdt_->setCurrentIndex(1);
+    Label4_ = label("Expired (date):", "Label4");
+    ExpireDateEdt_ = namedEdit(page, "ExpireDateEdt");
+    Button3_ = namedButton(page, "Button3", QStringLiteral("..."));
+    Button3_->setMaximumWidth(32);
+    JobDescriptionEdt_ = new QPlainTextEdit(page);
+    JobDescriptionEdt_->setObjectName(QStringLiteral("JobDescriptionEdt"));
+    lblCurrentRunningHours_ = label("0", "lblCurrentRunningHours");
+    lblCurrentRunningHours_->hide();
+
+    auto* g = new QGridLayout(page);
+    int r = 0;
+    g->addWidget(label("Job type:"), r, 0);
+    g->addWidget(cbxJobType_, r, 1);
+    g->addWidget(lblJobTypeDescription_, r++, 2, 1, 2);
+    g->addWidget(label("Job name:"), r, 0);
+    g->addWidget(JobNameEdt_, r++, 1, 1, 3);
+    g->addWidget(label("Department:"), r, 0);
+    g->addWidget(cbxDepartments_, r, 1);
+    g->addWidget(lblDepartmentDescription_, r++, 2, 1, 2);
+    g->addWidget(btnCertificateInfo_, r++, 1);
+    g->addWidget(label("Expire type:"), r, 0);
+    g->addWidget(RadioButton1_, r, 1);
+    g->addWidget(RadioButton2_, r, 2);
+    g->addWidget(DateOnlyLbl_, r++, 1, 1, 3);
+    g->addWidget(lblIntervalRunningHrs_, r, 0);
+    g->addWidget(IntervalRunningHrsEdt_, r, 1);
+    g->addWidget(lblExpireRunningHours_, r, 2);
+    g->addWidget(ExpireRunningHoursEdt_, r++, 3);
+    g->addWidget(Label8_, r, 0);
+    g->addWidget(IntervalDateEdt_, r, 1);
+    g->addWidget(DayMonthYearEdt_, r++, 2);
+    g->addWidget(Label4_, r, 0);
+    g->addWidget(ExpireDateEdt_, r, 1);
+    g->addWidget(Button3_, r++, 2, Qt::AlignLeft);
+    g->addWidget(label("Description:"), r, 0, Qt::AlignTop);
+    g->addWidget(JobDescriptionEdt_, r++, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    connect(cbxJobType_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        lblJobTypeDescription_->setText(i > 0 ? cbxJobType_->itemData(i, Qt::UserRole + 1).toString() : QString());
+    });
+    connect(cbxDepartments_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        lblDepartmentDescription_->setText(i > 0 ? cbxDepartments_->itemData(i, Qt::UserRole + 1).toString() : QString());
+    });
+    connect(RadioButton1_, &QRadioButton::clicked, this, &TEditJobFrm::dateClicked);
+    connect(RadioButton2_, &QRadioButton::clicked, this, &TEditJobFrm::runningHoursClicked);
+    connect(IntervalDateEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueDate);
+    connect(DayMonthYearEdt_, &QComboBox::currentIndexChanged, this, &TEditJobFrm::proposeDueDate);
+    connect(IntervalRunningHrsEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueHours);
+    connect(ExpireRunningHoursEdt_, &QLineEdit::editingFinished, this, [this] {
+        TFieldValidation::ValidateInteger(ExpireRunningHoursEdt_,
+                                          QStringLiteral("The expire running hours that you have entered is not a valid "
+                                                         "number. Please enter a valid number in the field."),
+                                          prompter_);
+    });
+    connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
+            [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
+    connect(Button3_, &QPushButton::clicked, this, &TEditJobFrm::pickDate);
+    connect(btnCertificateInfo_, &QPushButton::clicked, this, &TEditJobFrm::showCertificateInfo);
+    return page;
+}
+
+QWidget* TEditJobFrm::buildSparesTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabSparesConsumptionLogg"));
+    ConsumptionGrid_ = new DetailGrid({QStringLiteral("Spare name"), QStringLiteral("Units")}, page);
+    ConsumptionGrid_->setObjectName(QStringLiteral("ConsumptionGrid"));
+    ConsumptionGrid_->setColumnWidth(0, 320);
+    QPushButton* add = namedButton(page, "btnAddSpare", QStringLiteral("Add spare.."));
+    QPushButton* edit = namedButton(page, "btnEditSpare", QStringLiteral("Edit spare.."));
+    QPushButton* del = namedButton(page, "btnDeleteSpare", QStringLiteral("Delete spare.."));
+    connect(add, &QPushButton::clicked, this, &TEditJobFrm::addSpare);
+    connect(edit, &QPushButton::clicked, this, &TEditJobFrm::editSpare);
+    connect(del, &QPushButton::clicked, this, &TEditJobFrm::deleteSpare);
+    connect(ConsumptionGrid_, &QTableWidget::cellDoubleClicked, this, &TEditJobFrm::editSpare);
+    auto* note = new QLabel(QStringLiteral("Spares that will automatically be consumed when signing out this job."), page);
+    note->setObjectName(QStringLiteral("Label14"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    layout->addWidget(ConsumptionGrid_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addWidget(del);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TEditJobFrm::setOkCaption(const QString& caption) { btnOK_->setText(caption); }
+
+void TEditJobFrm::setRunningHourControlsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblIntervalRunningHrs_, IntervalRunningHrsEdt_, lblExpireRunningHours_,
+                                                      ExpireRunningHoursEdt_})
+        w->setEnabled(on);
+}
+
+void TEditJobFrm::setDateControlsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8_, IntervalDateEdt_, DayMonthYearEdt_, Label4_, ExpireDateEdt_, Button3_})
+        w->setEnabled(on);
+}
+
+void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHourEntry) {
+    isNew_ = isNew;
+    editMode_ = !isNew; // a job row exists only when editing
+    jobId_ = jobId;
+    runningHourEntry_ = runningHourEntry;
+    if (jobId != 0)
+        job_ = JobStore(db_).load(jobId);
+    const qint64 department = job_ && job_->departmentId ? *job_->departmentId : -1;
+    const qint64 jobType = job_ && job_->jobTypeId ? *job_->jobTypeId : -1;
+    FillCombo(cbxDepartments_, codeEntries(db_, CodeList::Departments), true, department);
+    FillCombo(cbxJobType_, codeEntries(db_, CodeList::JobTypes), true, jobType);
+    reloadSpareGrid();
+
+    // The counter of the entry that serves the component (found by the caller).
+    const QString hours = TRunningHourFinder(db_).EntryHours(runningHourEntry.trimmed()).trimmed();
+    lblCurrentRunningHours_->setText(hours.isEmpty() ? QStringLiteral("0") : hours);
+
+    isDateJob_ = true;
+    if (TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()) != 0) {
+        setRunningHourControlsEnabled(true);
+        setDateControlsEnabled(false);
+        RadioButton1_->setChecked(false);
+        RadioButton2_->setEnabled(true);
+        RadioButton2_->setChecked(true);
+        runningHoursClicked();
+    } else {
+        setRunningHourControlsEnabled(false);
+        setDateControlsEnabled(true);
+        RadioButton1_->hide();
+        RadioButton2_->hide();
+        DateOnlyLbl_->show();
+    }
+    btnCertificateInfo_->setEnabled(jobMainNumber(componentNumber_) == QLatin1String("112"));
+}
+
+void TEditJobFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        if ((editMode_ || copyMode_) && job_)
+            loadJob();
+    }
+}
+
+void TEditJobFrm::loadJob() {
+    const JobRecord& j = *job_;
+    const bool noHours = lblCurrentRunningHours_->text() == QLatin1String("0");
+    isDateJob_ = j.isDateJob;
+    if (isDateJob_ || noHours) {
+        RadioButton1_->setChecked(true);
+        dateClicked();
+    } else {
+        RadioButton2_->setChecked(true);
+        runningHoursClicked();
+    }
+    if (editMode_) {
+        JobNameEdt_->setText(j.name);
+        JobDescriptionEdt_->setPlainText(j.description);
+    }
+    IntervalRunningHrsEdt_->setText(optText(j.hourInterval));
+    ExpireRunningHoursEdt_->setText(optText(j.dueHours));
+    IntervalDateEdt_->setText(optText(j.dateInterval));
+    const int unit = DayMonthYearEdt_->findText(j.unit.trimmed());
+    if (unit >= 0)
+        DayMonthYearEdt_->setCurrentIndex(unit);
+    ExpireDateEdt_->setText(AppLocale::dateToText(j.dueDate));
+    certificateIssued_ = AppLocale::dateToText(j.certificateIssued);
+    certificateAuthority_ = j.authority;
+
+    log_ = std::make_unique<TLogHelper>(db_, prompter_, clock_);
+    log_->RememberJobValues(j.componentNumber, JobNameEdt_->text(), j.unit, AppLocale::dateToText(j.dueDate),
+                            optText(j.dateInterval), optText(j.hourInterval), optText(j.dueHours),
+                            QString::number(j.mainNumber), QString::number(j.id), isDateJob_);
+    if (isDateJob_ || noHours) {
+        IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
+        ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
+    }
+    if (copyMode_)
+        JobNameEdt_->setFocus();
+}
+
+void TEditJobFrm::dateClicked() {
+    isDateJob_ = true;
+    setRunningHourControlsEnabled(false);
+    IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
+    ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
+    setDateControlsEnabled(true);
+}
+
+void TEditJobFrm::runningHoursClicked() {
+    isDateJob_ = false;
+    setRunningHourControlsEnabled(true);
+    IntervalDateEdt_->clear();
+    DayMonthYearEdt_->setCurrentIndex(1);
+    ExpireDateEdt_->clear();
+    setDateControlsEnabled(false);
+}
+
+void TEditJobFrm::proposeDueDate() {
+    if (IntervalDateEdt_->text().trimmed().isEmpty())
+        return;
+    if (!TFieldValidation::ValidateInteger(IntervalDateEdt_,
+                                           QStringLiteral("The date interval that you have entered is not a valid number. "
+                                                          "Please enter a valid number in the field."),
+                                           prompter_))
+        return;
+    const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(), IntervalDateEdt_->text().trimmed().toInt());
+    ExpireDateEdt_->setText(AppLocale::dateToText(due));
+}
+
+void TEditJobFrm::proposeDueHours() {
+    if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
+        return;
+    if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_,
+                                           QStringLiteral("The interval running hours that you have entered is not a valid "
+                                                          "number. Please enter a valid number in the field."),
+                                           prompter_))
+        return;
+    const int due = TMiscUtils::ToIntOrZero(IntervalRunningHrsEdt_->text()) +
+                    TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
+    ExpireRunningHoursEdt_->setText(QString::number(due));
+}
+
+void TEditJobFrm::pickDate() {
+    TDatoForm1 picker(clock_.today(), this);
+    if (dialogs_.run(picker) == QDialog::Accepted)
+        ExpireDateEdt_->setText(AppLocale::dateToText(picker.date()));
+}
+
+void TEditJobFrm::showCertificateInfo() {
+    TSertMerInfoFrm info(prompter_, dialogs_, clock_, this);
+    info.setValues(certificateIssued_, certificateAuthority_);
+    dialogs_.run(info);
+    // Whichever way it closed, the texts it shows are taken back.
+    certificateIssued_ = info.issued();
+    certificateAuthority_ = info.authority();
+}
+
+void TEditJobFrm::reloadSpareGrid() {
+    if (editMode_) {
+        try {
+            stored_ = TDbUpdateHelper::LoadJobSpareRows(db_, jobId_);
+        } catch (const DbError&) {
+        }
+        if (ConsumptionGrid_->PrepareRows(static_cast<int>(stored_.size()))) {
+            for (int i = 0; i < static_cast<int>(stored_.size()); ++i)
+                ConsumptionGrid_->setRow(i, stored_[static_cast<size_t>(i)].spareId,
+                                         {stored_[static_cast<size_t>(i)].name, QString::number(stored_[static_cast<size_t>(i)].amount)});
+            ConsumptionGrid_->selectRow(0);
+        }
+        return;
+    }
+    if (ConsumptionGrid_->PrepareRows(static_cast<int>(pending_.size()))) {
+        for (int i = 0; i < static_cast<int>(pending_.size()); ++i)
+            ConsumptionGrid_->setRow(i, pending_[static_cast<size_t>(i)].spareId,
+                                     {pending_[static_cast<size_t>(i)].name, QString::number(pending_[static_cast<size_t>(i)].amount)});
+        ConsumptionGrid_->selectRow(0);
+    }
+}
+
+void TEditJobFrm::addSpare() {
+    TFrmEditSpareConsumption d(db_, prompter_, this);
+    d.InitSpareConsumption(true, !editMode_, false, componentNumber_, jobId_, QStringLiteral("1"), QString(), 0);
+    d.duplicateTest = [this](qint64 id) {
+        if (editMode_)
+            return std::any_of(stored_.begin(), stored_.end(), [id](const TSpareConsumeData& e) { return e.spareId == id; });
+        return std::any_of(pending_.begin(), pending_.end(), [id](const PendingSpare& e) { return e.spareId == id; });
+    };
+    if (dialogs_.run(d) != QDialog::Accepted)
+        return;
+    if (!editMode_) {
+        const PendingSpare item{d.GetSelectedSpareId().toLongLong(), d.spareName(), TMiscUtils::ToIntOrZero(d.units())};
+        auto same = std::find_if(pending_.begin(), pending_.end(), [&](const PendingSpare& e) { return e.spareId == item.spareId; });
+        if (same != pending_.end())
+            *same = item;
+        else
+            pending_.push_back(item);
+    }
+    reloadSpareGrid();
+}
+
+void TEditJobFrm::editSpare() {
+    if (!ConsumptionGrid_->hasRows() || ConsumptionGrid_->selectedItems().isEmpty()) {
+        prompter_.information(QStringLiteral("Please select a spare part to edit."));
+        return;
+    }
+    const int row = ConsumptionGrid_->currentDataRow();
+    const qint64 spareId = ConsumptionGrid_->currentId();
+    const QString amount = ConsumptionGrid_->item(row, 1)->text();
+    TFrmEditSpareConsumption d(db_, prompter_, this);
+    d.InitSpareConsumption(false, !editMode_, false, componentNumber_, jobId_, amount, QString(), spareId);
+    if (dialogs_.run(d) != QDialog::Accepted)
+        return;
+    if (!editMode_) {
+        for (PendingSpare& e : pending_) {
+            if (e.spareId == spareId)
+                e.amount = TMiscUtils::ToIntOrZero(d.units());
+        }
+    }
+    reloadSpareGrid();
+}
+
+void TEditJobFrm::deleteSpare() {
+    if (!ConsumptionGrid_->hasRows() || ConsumptionGrid_->selectedItems().isEmpty()) {
+        prompter_.information(QStringLiteral("Please select a spare part to delete."));
+        return;
+    }
+    if (!prompter_.question(QStringLiteral("Are you sure you want to delete this autoconsume spare?")))
+        return;
+    const int row = ConsumptionGrid_->currentDataRow();
+    if (editMode_) {
+        try {
+            TDbUpdateHelper::DeleteJobSpareConsume(db_, stored_[static_cast<size_t>(row)].rowId);
+        } catch (const DbError& e) {
+            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(), Prompter::Icon::Error,
+                          Prompter::Buttons::Ok);
+        }
+    } else {
+        pending_.erase(pending_.begin() + row);
+    }
+    reloadSpareGrid();
+}
+
+TLogHelper::JobValues TEditJobFrm::currentValues() const {
+    return {JobNameEdt_->text(),          DayMonthYearEdt_->currentText(), ExpireDateEdt_->text(),
+            IntervalDateEdt_->text(),     IntervalRunningHrsEdt_->text(),  ExpireRunningHoursEdt_->text(),
+            isDateJob_};
+}
+
+JobRecord TEditJobFrm::recordFromFields() const {
+    JobRecord j;
+    j.id = jobId_;
+    const QString main = jobMainNumber(componentNumber_);
+    j.mainNumber = main.toLongLong();
+    j.componentNumber = componentNumber_;
+    j.isDateJob = isDateJob_;
+    if (!runningHourEntry_.trimmed().isEmpty())
+        j.runningHourEntry = runningHourEntry_;
+    else
+        j.runningHourEntry = IntervalRunningHrsEdt_->isEnabled() ? main : QStringLiteral("0");
+    const QString type = GetComboId(cbxJobType_);
+    if (!type.isEmpty())
+        j.jobTypeId = type.toLongLong();
+    const QString department = GetComboId(cbxDepartments_);
+    if (!department.isEmpty())
+        j.departmentId = department.toLongLong();
+    j.name = JobNameEdt_->text();
+    j.description = JobDescriptionEdt_->toPlainText();
+    j.hourInterval = wholeOrNone(IntervalRunningHrsEdt_->text());
+    j.dueHours = wholeOrNone(ExpireRunningHoursEdt_->text());
+    j.dueDate = AppLocale::textToDate(ExpireDateEdt_->text());
+    if (!ExpireDateEdt_->text().trimmed().isEmpty() && !j.dueDate.isValid())
+        throw DbError(QStringLiteral("'%1' is not a valid date").arg(ExpireDateEdt_->text()), {});
+    j.dateInterval = wholeOrNone(IntervalDateEdt_->text());
+    j.unit = DayMonthYearEdt_->currentText();
+    j.certificateIssued = AppLocale::textToDate(certificateIssued_);
+    j.authority = certificateAuthority_;
+    j.created = clock_.today();
+    return j;
+}
+
+void TEditJobFrm::btnOKClick() {
+    if (DateOnlyLbl_->isVisibleTo(this) && RadioButton1_->isHidden() && RadioButton2_->isHidden())
+        isDateJob_ = true;
+    auto refuse = [this](const QString& message, QLineEdit* focus) {
+        prompter_.information(message);
+        pcJobList_->setCurrentIndex(0);
+        focus->setFocus();
+    };
+    if (IntervalRunningHrsEdt_->isEnabled()) {
+        if (JobNameEdt_->text().trimmed().isEmpty() || IntervalRunningHrsEdt_->text().trimmed() == QLatin1String("0")) {
+            refuse(QStringLiteral("The job name and running hours interval field are required fields!"),
+                   JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalRunningHrsEdt_);
+            return;
+        }
+    } else if (JobNameEdt_->text().trimmed().isEmpty() || IntervalDateEdt_->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("The job name and date interval field are required fields!"),
+               JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalDateEdt_);
+        return;
+    }
+    if (ExpireDateEdt_->isEnabled() && !AppLocale::textToDate(ExpireDateEdt_->text()).isValid()) {
+        ExpireDateEdt_->clear();
+        refuse(kWrongDateMessage, ExpireDateEdt_);
+        return;
+    }
+    try {
+        const JobRecord j = recordFromFields();
+        JobStore store(db_);
+        if (editMode_) {
+            store.update(j);
+            savedId_ = j.id;
+            changed_ = log_ && log_->HasJobChanged(currentValues());
+            if (log_)
+                log_->LogJobChanges(currentValues(), initials_);
+        } else {
+            // A new job and its spare list are written together.
+            savedId_ = store.insert(j, pending_);
+        }
+    } catch (const DbError& e) {
+        prompter_.error(vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
+        return;
+    }
+    accept();
+}
+
+} // namespace tidewell

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/jobs/JobStore.h"
+#include "core/model/TLogHelper.h"
+#include "core/signout/TDbUpdateHelper.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DetailGrid;
+class DialogRunner;
+class Prompter;
+
+/// "Edit job": adds, copies and edits a job with its automatic spare list.
+class TEditJobFrm : public QDialog {
+    Q_OBJECT
+public:
+    TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    ~TEditJobFrm() override;
+
+    void setComponentNumber(const QString& number) { componentNumber_ = number; }
+    void setCopyMode(bool copy) { copyMode_ = copy; }
+    /// Prepares the dialog: isNew for add and copy; jobId is the job edited or copied (0 when
+    /// adding); runningHourEntry the counter that serves the component ("0" for none).
+    void InitDialog(bool isNew, qint64 jobId, const QString& runningHourEntry);
+    void SetUserInitials(const QString& initials) { initials_ = initials; }
+    void setOkCaption(const QString& caption);
+
+    /// After an edit closed with OK: whether name, interval or due point changed.
+    bool HasJobChanged() const { return changed_; }
+    /// The id of the job saved (the new one after add or copy).
+    qint64 savedJobId() const { return savedId_; }
+
+    static const QString kWrongDateMessage;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildGeneralTab();
+    QWidget* buildSparesTab();
+    void loadJob();
+    void dateClicked();
+    void runningHoursClicked();
+    void setRunningHourControlsEnabled(bool on);
+    void setDateControlsEnabled(bool on);
+    void proposeDueDate();
+    void proposeDueHours();
+    void pickDate();
+    void showCertificateInfo();
+    void reloadSpareGrid();
+    void addSpare();
+    void editSpare();
+    void deleteSpare();
+    TLogHelper::JobValues currentValues() const;
+    JobRecord recordFromFields() const;
+    void btnOKClick();
+
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    QString componentNumber_;
+    QString runningHourEntry_ = QStringLiteral("0");
+    bool isNew_ = true;
+    bool editMode_ = false;
+    bool copyMode_ = false;
+    bool isDateJob_ = true;
+    bool loaded_ = false;
+    bool changed_ = false;
+    qint64 jobId_ = 0;
+    qint64 savedId_ = 0;
+    QString initials_;
+    QString certificateIssued_;
+    QString certificateAuthority_;
+    std::optional<JobRecord> job_;
+    std::vector<TSpareConsumeData> stored_;
+    std::vector<PendingSpare> pending_;
+    std::unique_ptr<TLogHelper> log_;
+
+    QTabWidget* pcJobList_;
+    QComboBox* cbxJobType_;
+    QLabel* lblJobTypeDescription_;
+    QLineEdit* JobNameEdt_;
+    QComboBox* cbxDepartments_;
+    QLabel* lblDepartmentDescription_;
+    QPushButton* btnCertificateInfo_;
+    QRadioButton* RadioButton1_;
+    QRadioButton* RadioButton2_;
+    QLabel* DateOnlyLbl_;
+    QLabel* lblIntervalRunningHrs_;
+    QLineEdit* IntervalRunningHrsEdt_;
+    QLabel* lblExpireRunningHours_;
+    QLineEdit* ExpireRunningHoursEdt_;
+    QLabel* Label8_;
+    QLineEdit* IntervalDateEdt_;
+    QComboBox* DayMonthYearEdt_;
+    QLabel* Label4_;
+    QLineEdit* ExpireDateEdt_;
+    QPushButton* Button3_;
+    QPlainTextEdit* JobDescriptionEdt_;
+    QLabel* lblCurrentRunningHours_;
+    DetailGrid* ConsumptionGrid_;
+    QPushButton* btnOK_;
+};
+
+} // namespace tidewell

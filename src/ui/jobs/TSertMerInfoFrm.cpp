@@ -1,0 +1,70 @@
+#include "TSertMerInfoFrm.h"
+
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/common/TDatoForm1.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("TSertMerInfoFrm"));
+    setWindowTitle(QStringLiteral("More info for sertificate"));
+    Edit1_ = namedEdit(this, "Edit1");
+    Edit2_ = namedEdit(this, "Edit2");
+    QPushButton* pick = namedButton(this, "Button1", QStringLiteral("..."));
+    pick->setMaximumWidth(32);
+    QPushButton* ok = namedButton(this, "Button3", QStringLiteral("OK"));
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &TSertMerInfoFrm::Button3Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        const QDate current = AppLocale::textToDate(Edit1_->text());
+        TDatoForm1 picker(current.isValid() ? current : clock_.today(), this);
+        if (dialogs_.run(picker) == QDialog::Accepted)
+            Edit1_->setText(AppLocale::dateToText(picker.date()));
+    });
+    auto* issuedRow = new QHBoxLayout;
+    issuedRow->addWidget(Edit1_);
+    issuedRow->addWidget(pick);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Issued date:"), issuedRow);
+    form->addRow(QStringLiteral("Authority:"), Edit2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+}
+
+void TSertMerInfoFrm::setValues(const QString& issued, const QString& authority) {
+    Edit1_->setText(issued);
+    Edit2_->setText(authority);
+}
+
+QString TSertMerInfoFrm::issued() const { return Edit1_->text(); }
+QString TSertMerInfoFrm::authority() const { return Edit2_->text(); }
+
+void TSertMerInfoFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_)
+        Edit1_->setText(AppLocale::dateToText(clock_.today())); // as the dialog always has, on first showing
+    shown_ = true;
+}
+
+void TSertMerInfoFrm::Button3Click() {
+    if (!AppLocale::textToDate(Edit1_->text()).isValid()) {
+        prompter_.information(QStringLiteral("The issued date that you have entered is reported to be the wrong format! "
+                                             "Please type a valid date (e.g dd.mm.yyyy) in this field!"));
+        Edit1_->clear();
+        Edit1_->setFocus();
+        return;
+    }
+    accept();
+}
+
+} // namespace tidewell

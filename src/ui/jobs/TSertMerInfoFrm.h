@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace tidewell {
+
+class Clock;
+class DialogRunner;
+class Prompter;
+
+/// "More info for sertificate": issue date and authority of a certificate job.
+class TSertMerInfoFrm : public QDialog {
+    Q_OBJECT
+public:
+    TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    void setValues(const QString& issued, const QString& authority);
+    QString issued() const;
+    QString authority() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button3Click();
+
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    QLineEdit* Edit1_;
+    QLineEdit* Edit2_;
+    bool shown_ = false;
+};
+
+} // namespace tidewell

@@ -1,0 +1,166 @@
+#include "TFrmEditSpareConsumption.h"
+
+#include "core/common/AppLocale.h"
+#include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/signout/TDbUpdateHelper.h"
+#include "ui/common/FormHelpers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+const QString TFrmEditSpareConsumption::kDuplicateMessage =
+    QStringLiteral("The spare part allready exist. Please edit to update the existing entry.");
+
+namespace {
+constexpr int kPriceRole = Qt::UserRole + 1;
+}
+
+TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter) {
+    setObjectName(QStringLiteral("TFrmEditSpareConsumption"));
+    setWindowTitle(QStringLiteral("Edit spare consumption"));
+    cbxSpareParts_ = new QComboBox(this);
+    cbxSpareParts_->setObjectName(QStringLiteral("cbxSpareParts"));
+    edtUnitsToConsume_ = namedEdit(this, "edtUnitsToConsume");
+    edtUnitsToConsume_->setText(QStringLiteral("1"));
+    UpDown1_ = new QSpinBox(this);
+    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1_->setRange(1, 32222);
+    UpDown1_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    UpDown1_->setMaximumWidth(20);
+    connect(UpDown1_, &QSpinBox::valueChanged, this, [this](int v) { edtUnitsToConsume_->setText(QString::number(v)); });
+    lblPrice_ = new QLabel(QStringLiteral("Unit price:"), this);
+    edtPrice_ = namedEdit(this, "edtPrice");
+    lblCurrency_ = new QLabel(TMiscUtils::GetCurrencySymbol(), this);
+    lblCurrency_->setObjectName(QStringLiteral("lblCurrency"));
+    btnOK_ = namedButton(this, "btnOK", QStringLiteral("Edit"));
+    btnOK_->setDefault(true);
+    QPushButton* cancel = namedButton(this, "btnCancel", QStringLiteral("Cancel"));
+    connect(btnOK_, &QPushButton::clicked, this, &TFrmEditSpareConsumption::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbxSpareParts_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            edtPrice_->setText(TMiscUtils::FormatMoney(cbxSpareParts_->itemData(i, kPriceRole).toDouble()));
+    });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Spare part:"), this), 0, 0);
+    grid->addWidget(cbxSpareParts_, 0, 1, 1, 2);
+    grid->addWidget(lblPrice_, 1, 0);
+    grid->addWidget(edtPrice_, 1, 1);
+    grid->addWidget(lblCurrency_, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Units to consume:"), this), 2, 0);
+    grid->addWidget(edtUnitsToConsume_, 2, 1);
+    grid->addWidget(UpDown1_, 2, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttonRow({btnOK_, cancel}));
+    setMinimumWidth(360);
+}
+
+void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber,
+                                                    qint64 jobId, const QString& units, const QString& price,
+                                                    qint64 spareId) {
+    add_ = add;
+    newJob_ = newJob;
+    jobId_ = jobId;
+    oldSpareId_ = spareId;
+    if (!units.isEmpty()) {
+        edtUnitsToConsume_->setText(units);
+        UpDown1_->blockSignals(true);
+        UpDown1_->setValue(std::max(1, units.toInt()));
+        UpDown1_->blockSignals(false);
+    }
+    // The price row is left out when it cannot be overridden; the layout closes the gap.
+    for (QWidget* w : {static_cast<QWidget*>(lblPrice_), static_cast<QWidget*>(edtPrice_), static_cast<QWidget*>(lblCurrency_)})
+        w->setVisible(showPrice);
+
+    cbxSpareParts_->blockSignals(true);
+    QSqlQuery q = db_.query(QStringLiteral("SELECT ID, Navn, UnitPrice FROM ResDeler WHERE IsDeleted = 0 AND UnderCompN = ? "
+                                           "ORDER BY ID"),
+                            {componentNumber});
+    int chosen = -1;
+    while (q.next()) {
+        cbxSpareParts_->addItem(q.value(1).toString(), q.value(0).toLongLong());
+        cbxSpareParts_->setItemData(cbxSpareParts_->count() - 1, q.value(2).toDouble(), kPriceRole);
+        if (q.value(0).toLongLong() == spareId)
+            chosen = cbxSpareParts_->count() - 1;
+    }
+    cbxSpareParts_->setCurrentIndex(chosen);
+    cbxSpareParts_->blockSignals(false);
+    edtPrice_->setText(price);
+    if (add) {
+        setWindowTitle(QStringLiteral("Add spare consumption"));
+        btnOK_->setText(QStringLiteral("Add"));
+    } else {
+        cbxSpareParts_->setEnabled(false);
+    }
+}
+
+QString TFrmEditSpareConsumption::GetSelectedSpareId() const {
+    const int i = cbxSpareParts_->currentIndex();
+    return i < 0 ? QString() : QString::number(cbxSpareParts_->itemData(i).toLongLong());
+}
+
+QString TFrmEditSpareConsumption::spareName() const { return cbxSpareParts_->currentText(); }
+QString TFrmEditSpareConsumption::units() const { return edtUnitsToConsume_->text(); }
+QString TFrmEditSpareConsumption::price() const { return edtPrice_->text(); }
+
+double TFrmEditSpareConsumption::storedPrice() const {
+    const int i = cbxSpareParts_->currentIndex();
+    return i < 0 ? 0 : cbxSpareParts_->itemData(i, kPriceRole).toDouble();
+}
+
+void TFrmEditSpareConsumption::btnOKClick() {
+    if (GetSelectedSpareId().isEmpty()) {
+        prompter_.information(QStringLiteral("Please select spare part"));
+        return;
+    }
+    const bool priceShown = !edtPrice_->isHidden();
+    const double price = TMiscUtils::ToFloatOrZero(edtPrice_->text());
+    if (priceShown && !edtPrice_->text().trimmed().isEmpty() && price == 0) {
+        edtPrice_->setFocus();
+        prompter_.information(QStringLiteral("Invalid unit price."));
+        return;
+    }
+    if (!edtUnitsToConsume_->text().trimmed().isEmpty() && TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()) == 0) {
+        edtUnitsToConsume_->setFocus();
+        prompter_.information(QStringLiteral("Invalid number of units to consume."));
+        return;
+    }
+    if (add_ && storedPrice() == 0 && price == 0) {
+        prompter_.information(priceShown
+                                  ? QStringLiteral("Cannot add this spare part. Unit price on the spare is not set. Please set "
+                                                   "spare part price on the spare part tab in main window, or override in this "
+                                                   "window.")
+                                  : QStringLiteral("Cannot add this spare part. Unit price on the spare is not set. Please set "
+                                                   "spare part price on the spare part tab in main window."));
+        return;
+    }
+    const qint64 spareId = GetSelectedSpareId().toLongLong();
+    if (duplicateTest && duplicateTest(spareId)) {
+        prompter_.information(kDuplicateMessage);
+        return;
+    }
+    if (!newJob_) {
+        try {
+            TDbUpdateHelper::WriteJobSpareConsume(db_, add_, TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()), spareId,
+                                                  jobId_, oldSpareId_);
+        } catch (const DbError& e) {
+            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(), Prompter::Icon::Error,
+                          Prompter::Buttons::Ok);
+        }
+    }
+    accept();
+}
+
+} // namespace tidewell

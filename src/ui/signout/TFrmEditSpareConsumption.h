@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace tidewell {
+
+class Database;
+class Prompter;
+
+/// "Edit spare consumption": one spare part of a job's consumption list and its units.
+class TFrmEditSpareConsumption : public QDialog {
+    Q_OBJECT
+public:
+    TFrmEditSpareConsumption(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+
+    /// add: a new entry (else the part is fixed); newJob: the caller keeps the result and
+    /// nothing is written; showPrice: the unit price can be overridden.
+    void InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber, qint64 jobId,
+                              const QString& units, const QString& price, qint64 spareId);
+    /// Answers whether a spare part is already in the caller's list.
+    std::function<bool(qint64 spareId)> duplicateTest;
+
+    QString GetSelectedSpareId() const;
+    QString spareName() const;
+    QString units() const;
+    QString price() const;
+
+    static const QString kDuplicateMessage;
+
+private:
+    void btnOKClick();
+    double storedPrice() const;
+
+    Database& db_;
+    Prompter& prompter_;
+    bool add_ = true;
+    bool newJob_ = true;
+    qint64 jobId_ = 0;
+    qint64 oldSpareId_ = 0;
+    QComboBox* cbxSpareParts_;
+    QLineEdit* edtUnitsToConsume_;
+    QSpinBox* UpDown1_;
+    QLabel* lblPrice_;
+    QLineEdit* edtPrice_;
+    QLabel* lblCurrency_;
+    QPushButton* btnOK_;
+};
+
+} // namespace tidewell
