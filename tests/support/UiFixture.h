@@ -10,7 +10,9 @@
 #include "ui/components/TfrmAddComponent.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
+#include <QCheckBox>
 #include <QLabel>
+#include <QSqlQuery>
 
 #include <QDir>
 #include <QFileInfo>

@@ -532,7 +532,8 @@ private slots:
         for (const char* later :
              {"SignOutJob", "Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
-        QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("MSysSignOutJobBtn"))->isEnabled());
+        QVERIFY(
+            !f.window->findChild<QPushButton*>(QStringLiteral("MSysSignOutJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
         QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),

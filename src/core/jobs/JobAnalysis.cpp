@@ -41,12 +41,15 @@ QString overdueText(const TOverdueInfo& info) {
 }
 
 std::vector<JobHistoryRow> loadJobHistory(Database& db, qint64 jobId, bool withLogItems) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT ID, InfoHBleG, HvemGJ, ForvDtoUtf, DatoUFRT, ForvGtUtf, GTUtfoert, "
-                                          "IsLogItem, IsDeleted FROM Historikk WHERE JobbID = ? %1 "
-                                          "ORDER BY DatoUFRT DESC, ID DESC")
-                               .arg(withLogItems ? QString() : QStringLiteral("AND IsLogItem = 0")),
-                           {jobId});
-    const auto orDash = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("-") : s; };
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT ID, InfoHBleG, HvemGJ, ForvDtoUtf, DatoUFRT, ForvGtUtf, GTUtfoert, "
+                       "IsLogItem, IsDeleted FROM Historikk WHERE JobbID = ? %1 "
+                       "ORDER BY DatoUFRT DESC, ID DESC")
+            .arg(withLogItems ? QString() : QStringLiteral("AND IsLogItem = 0")),
+        {jobId});
+    const auto orDash = [](const QString& s) {
+        return s.trimmed().isEmpty() ? QStringLiteral("-") : s;
+    };
     std::vector<JobHistoryRow> rows;
     while (q.next()) {
         JobHistoryRow r;

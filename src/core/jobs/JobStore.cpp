@@ -24,17 +24,20 @@ template <typename T> std::optional<T> optFrom(const QVariant& v) {
 QString jobMainNumber(const QString& componentNumber) {
     const QString t = componentNumber.trimmed();
     qsizetype end = 0;
-    while (end < t.size() && end < 3 && t.at(end) != QLatin1Char(' ') && t.at(end) != QLatin1Char('.'))
+    while (end < t.size() && end < 3 && t.at(end) != QLatin1Char(' ') &&
+           t.at(end) != QLatin1Char('.'))
         ++end;
     return t.left(end);
 }
 
 std::optional<JobRecord> JobStore::load(qint64 jobId) {
-    QSqlQuery q = db_.query(QStringLiteral(
-                                "SELECT ID, CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, DepartmentId, IsDateJob, "
-                                "ForfDato, IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID, SUtstDato, "
-                                "Myndighet, JobCreatedDate, IsDeleted FROM Jobber WHERE ID = ?"),
-                            {jobId});
+    QSqlQuery q = db_.query(
+        QStringLiteral(
+            "SELECT ID, CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, DepartmentId, "
+            "IsDateJob, "
+            "ForfDato, IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID, SUtstDato, "
+            "Myndighet, JobCreatedDate, IsDeleted FROM Jobber WHERE ID = ?"),
+        {jobId});
     if (!q.next())
         return std::nullopt;
     JobRecord j;
@@ -61,44 +64,58 @@ std::optional<JobRecord> JobStore::load(qint64 jobId) {
 
 qint64 JobStore::insert(const JobRecord& j, const std::vector<PendingSpare>& spares) {
     Transaction t(db_);
-    db_.exec(QStringLiteral("INSERT INTO Jobber (JobCreatedDate, HListGTID, CompNr, UNDERCOMPN, IsDateJob, JobTypeId, "
-                            "Jobbordre, Jobbdescr, IntrvGangTimer, GangTForfall, ForfDato, IntrvDato, DepartmentId, "
-                            "AarMnd, SUtstDato, Myndighet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dateValue(j.created), j.runningHourEntry, j.mainNumber, j.componentNumber, j.isDateJob ? 1 : 0,
-              opt(j.jobTypeId), j.name, j.description, opt(j.hourInterval), opt(j.dueHours), dateValue(j.dueDate),
-              opt(j.dateInterval), opt(j.departmentId), j.unit, dateValue(j.certificateIssued), textOrNull(j.authority)});
+    db_.exec(QStringLiteral("INSERT INTO Jobber (JobCreatedDate, HListGTID, CompNr, UNDERCOMPN, "
+                            "IsDateJob, JobTypeId, "
+                            "Jobbordre, Jobbdescr, IntrvGangTimer, GangTForfall, ForfDato, "
+                            "IntrvDato, DepartmentId, "
+                            "AarMnd, SUtstDato, Myndighet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?)"),
+             {dateValue(j.created), j.runningHourEntry, j.mainNumber, j.componentNumber,
+              j.isDateJob ? 1 : 0, opt(j.jobTypeId), j.name, j.description, opt(j.hourInterval),
+              opt(j.dueHours), dateValue(j.dueDate), opt(j.dateInterval), opt(j.departmentId),
+              j.unit, dateValue(j.certificateIssued), textOrNull(j.authority)});
     const qint64 id = db_.lastInsertId();
     for (const PendingSpare& s : spares)
-        db_.exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
-                 {id, s.spareId, s.amount});
+        db_.exec(
+            QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
+            {id, s.spareId, s.amount});
     t.commit();
     return id;
 }
 
 void JobStore::update(const JobRecord& j) {
-    db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ?, CompNr = ?, UNDERCOMPN = ?, IsDateJob = ?, JobTypeId = ?, "
-                            "Jobbordre = ?, Jobbdescr = ?, IntrvGangTimer = coalesce(?, IntrvGangTimer), "
-                            "GangTForfall = coalesce(?, GangTForfall), ForfDato = ?, IntrvDato = ?, DepartmentId = ?, "
-                            "AarMnd = ?, SUtstDato = coalesce(?, SUtstDato), Myndighet = coalesce(?, Myndighet) "
-                            "WHERE ID = ?"),
-             {j.runningHourEntry, j.mainNumber, j.componentNumber, j.isDateJob ? 1 : 0, opt(j.jobTypeId), j.name,
-              j.description, opt(j.hourInterval), opt(j.dueHours), dateValue(j.dueDate), opt(j.dateInterval),
-              opt(j.departmentId), j.unit, dateValue(j.certificateIssued), textOrNull(j.authority), j.id});
+    db_.exec(
+        QStringLiteral(
+            "UPDATE Jobber SET HListGTID = ?, CompNr = ?, UNDERCOMPN = ?, IsDateJob = ?, JobTypeId "
+            "= ?, "
+            "Jobbordre = ?, Jobbdescr = ?, IntrvGangTimer = coalesce(?, IntrvGangTimer), "
+            "GangTForfall = coalesce(?, GangTForfall), ForfDato = ?, IntrvDato = ?, DepartmentId = "
+            "?, "
+            "AarMnd = ?, SUtstDato = coalesce(?, SUtstDato), Myndighet = coalesce(?, Myndighet) "
+            "WHERE ID = ?"),
+        {j.runningHourEntry, j.mainNumber, j.componentNumber, j.isDateJob ? 1 : 0, opt(j.jobTypeId),
+         j.name, j.description, opt(j.hourInterval), opt(j.dueHours), dateValue(j.dueDate),
+         opt(j.dateInterval), opt(j.departmentId), j.unit, dateValue(j.certificateIssued),
+         textOrNull(j.authority), j.id});
 }
 
-void JobStore::postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours, const LogItem& log) {
+void JobStore::postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,
+                        const LogItem& log) {
     Transaction t(db_);
     if (dateJob)
-        db_.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"), {dateValue(newDueDate), jobId});
+        db_.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"),
+                 {dateValue(newDueDate), jobId});
     else
-        db_.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"), {newDueHours, jobId});
+        db_.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"),
+                 {newDueHours, jobId});
     insertLogItem(db_, log);
     t.commit();
 }
 
 bool JobStore::deleteJob(qint64 jobId, const QString& initials, const QDate& today) {
     Transaction t(db_);
-    QSqlQuery q = db_.query(QStringLiteral("SELECT UNDERCOMPN, Jobbordre, CompNr FROM Jobber WHERE ID = ?"), {jobId});
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT UNDERCOMPN, Jobbordre, CompNr FROM Jobber WHERE ID = ?"), {jobId});
     if (!q.next())
         return false;
     const QString component = q.value(0).toString();
@@ -107,8 +124,8 @@ bool JobStore::deleteJob(qint64 jobId, const QString& initials, const QDate& tod
     db_.exec(QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE ID = ?"), {jobId});
     db_.exec(QStringLiteral("DELETE FROM JobSpareConsume WHERE JobId = ?"), {jobId});
     db_.exec(QStringLiteral("UPDATE Historikk SET IsDeleted = 1 WHERE JobbID = ?"), {jobId});
-    insertLogItem(db_, {component, QStringLiteral("Deleted job '") + name + QLatin1Char('\''), initials, QString(), main,
-                        QString(), QString::number(jobId), today});
+    insertLogItem(db_, {component, QStringLiteral("Deleted job '") + name + QLatin1Char('\''),
+                        initials, QString(), main, QString(), QString::number(jobId), today});
     t.commit();
     return true;
 }

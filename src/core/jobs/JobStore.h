@@ -13,22 +13,22 @@ struct LogItem;
 /// One row of `Jobber` as the editor and the scheduling rules see it.
 struct JobRecord {
     qint64 id = 0;
-    qint64 mainNumber = 0;       ///< `CompNr`
-    QString componentNumber;     ///< `UNDERCOMPN`
-    QString name;                ///< `Jobbordre`
-    QString description;         ///< `Jobbdescr`
+    qint64 mainNumber = 0;   ///< `CompNr`
+    QString componentNumber; ///< `UNDERCOMPN`
+    QString name;            ///< `Jobbordre`
+    QString description;     ///< `Jobbdescr`
     std::optional<qint64> jobTypeId;
     std::optional<qint64> departmentId;
     bool isDateJob = true;
-    QDate dueDate;                    ///< `ForfDato`
-    std::optional<int> dateInterval;  ///< `IntrvDato`
-    QString unit = QStringLiteral("Mnds"); ///< `AarMnd`
-    std::optional<int> hourInterval;  ///< `IntrvGangTimer`
-    std::optional<int> dueHours;      ///< `GangTForfall`
+    QDate dueDate;                                  ///< `ForfDato`
+    std::optional<int> dateInterval;                ///< `IntrvDato`
+    QString unit = QStringLiteral("Mnds");          ///< `AarMnd`
+    std::optional<int> hourInterval;                ///< `IntrvGangTimer`
+    std::optional<int> dueHours;                    ///< `GangTForfall`
     QString runningHourEntry = QStringLiteral("0"); ///< `HListGTID`
-    QDate certificateIssued;          ///< `SUtstDato`
-    QString authority;                ///< `Myndighet`
-    QDate created;                    ///< `JobCreatedDate`
+    QDate certificateIssued;                        ///< `SUtstDato`
+    QString authority;                              ///< `Myndighet`
+    QDate created;                                  ///< `JobCreatedDate`
     bool deleted = false;
 };
 
@@ -56,7 +56,8 @@ public:
     /// keep their stored values when not given.
     void update(const JobRecord& job);
     /// Moves a job's due point and writes its log entry, together or not at all.
-    void postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours, const LogItem& log);
+    void postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,
+                  const LogItem& log);
 
     /// Deletes a job in one transaction: the job and its history are kept as deleted rows, its
     /// spare list goes, and the log entry "Deleted job '<name>'" is written. Returns false when

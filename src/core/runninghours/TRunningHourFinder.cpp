@@ -53,7 +53,8 @@ QString TRunningHourFinder::GetRunningHours(const QString& number) {
 }
 
 QString TRunningHourFinder::EntryHours(const QString& entry) {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"), {entry});
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"), {entry});
     if (!q.next())
         return {};
     return q.value(0).toString();

@@ -10,12 +10,15 @@
 
 namespace tidewell {
 
-void TDbUpdateHelper::WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId, qint64 jobId,
-                                           qint64 oldSpareId) {
+void TDbUpdateHelper::WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId,
+                                           qint64 jobId, qint64 oldSpareId) {
     if (add)
-        db.exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"), {jobId, spareId, units});
+        db.exec(
+            QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
+            {jobId, spareId, units});
     else
-        db.exec(QStringLiteral("UPDATE JobSpareConsume SET SpareId = ?, Amount = ? WHERE SpareId = ? AND JobId = ?"),
+        db.exec(QStringLiteral("UPDATE JobSpareConsume SET SpareId = ?, Amount = ? WHERE SpareId = "
+                               "? AND JobId = ?"),
                 {spareId, units, oldSpareId, jobId});
 }
 
@@ -24,9 +27,11 @@ void TDbUpdateHelper::DeleteJobSpareConsume(Database& db, qint64 rowId) {
 }
 
 std::vector<TSpareConsumeData> TDbUpdateHelper::LoadJobSpareRows(Database& db, qint64 jobId) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT c.ID, c.SpareId, (SELECT Navn FROM ResDeler WHERE ID = c.SpareId), c.Amount "
-                                          "FROM JobSpareConsume c WHERE c.JobId = ? ORDER BY c.ID"),
-                           {jobId});
+    QSqlQuery q = db.query(
+        QStringLiteral(
+            "SELECT c.ID, c.SpareId, (SELECT Navn FROM ResDeler WHERE ID = c.SpareId), c.Amount "
+            "FROM JobSpareConsume c WHERE c.JobId = ? ORDER BY c.ID"),
+        {jobId});
     std::vector<TSpareConsumeData> out;
     while (q.next()) {
         TSpareConsumeData d;
@@ -40,10 +45,11 @@ std::vector<TSpareConsumeData> TDbUpdateHelper::LoadJobSpareRows(Database& db, q
 }
 
 std::vector<TSpareConsumeData> TDbUpdateHelper::LoadJobConsumption(Database& db, qint64 jobId) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT r.IsDeleted, r.Navn, r.UnitPrice, c.SpareId, c.Amount, c.ID FROM "
-                                          "JobSpareConsume c LEFT OUTER JOIN ResDeler r ON r.ID = c.SpareId "
-                                          "WHERE c.JobId = ? ORDER BY c.ID"),
-                           {jobId});
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT r.IsDeleted, r.Navn, r.UnitPrice, c.SpareId, c.Amount, c.ID FROM "
+                       "JobSpareConsume c LEFT OUTER JOIN ResDeler r ON r.ID = c.SpareId "
+                       "WHERE c.JobId = ? ORDER BY c.ID"),
+        {jobId});
     std::vector<TSpareConsumeData> out;
     while (q.next()) {
         TSpareConsumeData d;
@@ -61,22 +67,23 @@ std::vector<TSpareConsumeData> TDbUpdateHelper::LoadJobConsumption(Database& db,
     return out;
 }
 
-void TDbUpdateHelper::WriteConsumeLog(Database& db, const std::vector<TSpareConsumeData>& list, const QDate& date,
-                                      qint64 jobId) {
+void TDbUpdateHelper::WriteConsumeLog(Database& db, const std::vector<TSpareConsumeData>& list,
+                                      const QDate& date, qint64 jobId) {
     for (const TSpareConsumeData& d : list) {
         if (!d.consume || d.unitPrice <= 0)
             continue;
         // The price at this moment, to the cent, as the log has always kept it.
         const double price = std::round(d.unitPrice * 100.0) / 100.0;
-        db.exec(QStringLiteral("INSERT INTO SpareConsumeLogg (JobId, SpareId, AmountConsumed, CreatedDate, CurrentUnitPrice) "
+        db.exec(QStringLiteral("INSERT INTO SpareConsumeLogg (JobId, SpareId, AmountConsumed, "
+                               "CreatedDate, CurrentUnitPrice) "
                                "VALUES (?, ?, ?, ?, ?)"),
                 {jobId, d.spareId, d.amount, dateValue(date), price});
     }
 }
 
-std::optional<SpareConsumption::Failure> SpareConsumption::ConsumeJobSpares(Database& db,
-                                                                         const std::vector<TSpareConsumeData>& list,
-                                                                         const QDate& datePerformed, qint64 jobId) {
+std::optional<SpareConsumption::Failure>
+SpareConsumption::ConsumeJobSpares(Database& db, const std::vector<TSpareConsumeData>& list,
+                                   const QDate& datePerformed, qint64 jobId) {
     Step step = Step::Log;
     try {
         Transaction t(db);
@@ -86,7 +93,8 @@ std::optional<SpareConsumption::Failure> SpareConsumption::ConsumeJobSpares(Data
             if (!d.consume || d.unitPrice <= 0 || d.amount <= 0)
                 continue;
             // Stock never goes below 0.
-            db.exec(QStringLiteral("UPDATE ResDeler SET CurrentStock = CASE WHEN coalesce(CurrentStock, 0) < ? THEN 0 "
+            db.exec(QStringLiteral("UPDATE ResDeler SET CurrentStock = CASE WHEN "
+                                   "coalesce(CurrentStock, 0) < ? THEN 0 "
                                    "ELSE coalesce(CurrentStock, 0) - ? END WHERE ID = ?"),
                     {d.amount, d.amount, d.spareId});
         }
@@ -99,9 +107,12 @@ std::optional<SpareConsumption::Failure> SpareConsumption::ConsumeJobSpares(Data
 
 QString SpareConsumption::failureMessage(const Failure& f) {
     const QString email = AppSettings::current().supportEmail;
-    const QString lead = f.step == Step::Stock
-                             ? QStringLiteral("Could not reduce stock for one or more consumed spareparts. Please contact the software vendor at ")
-                             : QStringLiteral("Could not auto consume spare items. Please contact the software vendor at ");
+    const QString lead =
+        f.step == Step::Stock
+            ? QStringLiteral("Could not reduce stock for one or more consumed spareparts. Please "
+                             "contact the software vendor at ")
+            : QStringLiteral(
+                  "Could not auto consume spare items. Please contact the software vendor at ");
     return lead + email + QStringLiteral(", and report the issue. Error message: ") + f.error;
 }
 

@@ -25,14 +25,16 @@ struct TSpareConsumeData {
 class TDbUpdateHelper {
 public:
     /// Adds a spare part to a job's list, or changes the entry of oldSpareId.
-    static void WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId, qint64 jobId, qint64 oldSpareId);
+    static void WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId,
+                                     qint64 jobId, qint64 oldSpareId);
     static void DeleteJobSpareConsume(Database& db, qint64 rowId);
     /// The job's list as the editor shows it: row id, spare part, its name and amount.
     static std::vector<TSpareConsumeData> LoadJobSpareRows(Database& db, qint64 jobId);
     /// The job's list for a sign-out: deleted parts left out, each ticked when it has a price.
     static std::vector<TSpareConsumeData> LoadJobConsumption(Database& db, qint64 jobId);
     /// One log row per ticked entry with a price above 0, at its price now.
-    static void WriteConsumeLog(Database& db, const std::vector<TSpareConsumeData>& list, const QDate& date, qint64 jobId);
+    static void WriteConsumeLog(Database& db, const std::vector<TSpareConsumeData>& list,
+                                const QDate& date, qint64 jobId);
 };
 
 /// The consumption step of a sign-out: the log rows and the stock decrement (never below 0)
@@ -45,7 +47,8 @@ public:
         QString error;
     };
     /// Returns the failure, if any; the register is then as before the call.
-    static std::optional<Failure> ConsumeJobSpares(Database& db, const std::vector<TSpareConsumeData>& list,
+    static std::optional<Failure> ConsumeJobSpares(Database& db,
+                                                   const std::vector<TSpareConsumeData>& list,
                                                    const QDate& datePerformed, qint64 jobId);
     /// The text of the error box for a failure.
     static QString failureMessage(const Failure& failure);

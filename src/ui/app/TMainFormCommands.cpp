@@ -130,9 +130,10 @@ void TMainForm::defineCommands() {
     defineCommand(QStringLiteral("JobAnalysis"), model(&TMaintenanceSystem::ShowJobAnalysis), true);
 
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"NewUnscheduledEvent", "DuplicateComponentTree", "ImportClassificationComponents",
-                              "SignOutJob", "HistoryItem", "Reports", "RunningHourMainList", "TaskList", "ExpiredJobs",
-                              "GeneralSearch", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
+    for (const char* later :
+         {"NewUnscheduledEvent", "DuplicateComponentTree", "ImportClassificationComponents",
+          "SignOutJob", "HistoryItem", "Reports", "RunningHourMainList", "TaskList", "ExpiredJobs",
+          "GeneralSearch", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 

@@ -7,7 +7,8 @@
 
 namespace tidewell {
 
-TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TDatoForm1"));
     setWindowTitle(QStringLiteral("Select date"));
     MonthCalendar1_ = new QCalendarWidget(this);
@@ -25,7 +26,11 @@ TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent) : QDialog(parent, 
     layout->addLayout(buttonRow({ok, cancel}));
 }
 
-QDate TDatoForm1::date() const { return MonthCalendar1_->selectedDate(); }
-void TDatoForm1::setDate(const QDate& d) { MonthCalendar1_->setSelectedDate(d); }
+QDate TDatoForm1::date() const {
+    return MonthCalendar1_->selectedDate();
+}
+void TDatoForm1::setDate(const QDate& d) {
+    MonthCalendar1_->setSelectedDate(d);
+}
 
 } // namespace tidewell

@@ -80,13 +80,17 @@ void TJobInfoFrm::ShowJobInfo(qint64 jobId) {
     if (!j)
         return;
     lblJobType_->setText(codeText(db_, CodeList::JobTypes, j->jobTypeId, "(No job type selected)"));
-    lblExpireType_->setText(j->isDateJob ? QStringLiteral("Date") : QStringLiteral("Running hours"));
-    lblDepartment_->setText(codeText(db_, CodeList::Departments, j->departmentId, "(No department selected)"));
+    lblExpireType_->setText(j->isDateJob ? QStringLiteral("Date")
+                                         : QStringLiteral("Running hours"));
+    lblDepartment_->setText(
+        codeText(db_, CodeList::Departments, j->departmentId, "(No department selected)"));
     memoJobName_->setPlainText(j->name);
     memoDescription_->setPlainText(j->description);
     if (j->isDateJob) {
         lblExpireDate_->setText(AppLocale::dateToText(j->dueDate));
-        lblIntervalDate_->setText((j->dateInterval ? QString::number(*j->dateInterval) : QString()) + QLatin1Char(' ') + j->unit);
+        lblIntervalDate_->setText(
+            (j->dateInterval ? QString::number(*j->dateInterval) : QString()) + QLatin1Char(' ') +
+            j->unit);
     } else {
         lblRHInterval_->setText(j->hourInterval ? QString::number(*j->hourInterval) : QString());
         lblExpireRH_->setText(j->dueHours ? QString::number(*j->dueHours) : QString());
@@ -102,8 +106,9 @@ TfrmJobHistory::TfrmJobHistory(Database& db, const QString& jobName, qint64 jobI
     name->setStyleSheet(QStringLiteral("font-weight: bold;"));
     cbShowLogItems_ = new QCheckBox(QStringLiteral("Show system log items"), this);
     cbShowLogItems_->setObjectName(QStringLiteral("cbShowLogItems"));
-    grid_ = new DetailGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"), QStringLiteral("Expire date"),
-                            QStringLiteral("Date completed"), QStringLiteral("Expire R.H."), QStringLiteral("R.H. completed")},
+    grid_ = new DetailGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"),
+                            QStringLiteral("Expire date"), QStringLiteral("Date completed"),
+                            QStringLiteral("Expire R.H."), QStringLiteral("R.H. completed")},
                            this);
     grid_->setObjectName(QStringLiteral("HistoryAdvStringGrid"));
     grid_->setColumnWidth(0, 240);
@@ -150,7 +155,9 @@ void TfrmJobHistory::load() {
     }
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const JobHistoryRow& r = rows[static_cast<size_t>(i)];
-        grid_->setRow(i, r.id, {r.whatWasDone, r.completedBy, r.expireDate, r.dateCompleted, r.expireHours, r.hoursCompleted});
+        grid_->setRow(i, r.id,
+                      {r.whatWasDone, r.completedBy, r.expireDate, r.dateCompleted, r.expireHours,
+                       r.hoursCompleted});
         for (int c = 0; c < grid_->columnCount(); ++c) {
             QTableWidgetItem* cell = grid_->item(i, c);
             if (r.logItem) {
@@ -174,8 +181,8 @@ void TfrmJobHistory::showDetails() {
         return;
     const QString text = grid_->item(row, 0)->text();
     WhatWasDoneHistoryDetailsMemo_->setPlainText(text);
-    WhatWasDoneHistoryDetailsMemo_->setVerticalScrollBarPolicy(text.size() > 500 ? Qt::ScrollBarAlwaysOn
-                                                                                 : Qt::ScrollBarAlwaysOff);
+    WhatWasDoneHistoryDetailsMemo_->setVerticalScrollBarPolicy(
+        text.size() > 500 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const TOverdueInfo& info = overdue_[static_cast<size_t>(row)];
     lblOverdueInfoHeader_->setText(overdueHeader(info));
     lblOverdue_->setText(overdueText(info));

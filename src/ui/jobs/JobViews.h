@@ -24,7 +24,8 @@ public:
 
 private:
     Database& db_;
-    QLabel *lblJobType_, *lblExpireType_, *lblDepartment_, *lblRHInterval_, *lblExpireRH_, *lblIntervalDate_, *lblExpireDate_;
+    QLabel *lblJobType_, *lblExpireType_, *lblDepartment_, *lblRHInterval_, *lblExpireRH_,
+        *lblIntervalDate_, *lblExpireDate_;
     QPlainTextEdit *memoJobName_, *memoDescription_;
 };
 

@@ -28,9 +28,10 @@
 
 namespace tidewell {
 
-const QString TEditJobFrm::kWrongDateMessage = QStringLiteral(
-    "The expire date that you have entered is reported to be the wrong format! Please type a valid date (e.g "
-    "dd.mm.yyyy) in this field!");
+const QString TEditJobFrm::kWrongDateMessage =
+    QStringLiteral("The expire date that you have entered is reported to be the wrong format! "
+                   "Please type a valid date (e.g "
+                   "dd.mm.yyyy) in this field!");
 
 namespace {
 
@@ -45,7 +46,9 @@ std::vector<ComboEntry> codeEntries(Database& db, CodeList list) {
     return out;
 }
 
-QString optText(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
+QString optText(const std::optional<int>& v) {
+    return v ? QString::number(*v) : QString();
+}
 
 /// A number field's text: blank is none; anything else must be a whole number.
 std::optional<int> wholeOrNone(const QString& text) {
@@ -61,7 +64,8 @@ std::optional<int> wholeOrNone(const QString& text) {
 
 } // namespace
 
-TEditJobFrm::TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+TEditJobFrm::TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                         const Clock& clock, QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TEditJobFrm"));
     setWindowTitle(QStringLiteral("Edit job"));
@@ -98,7 +102,8 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     cbxDepartments_ = new QComboBox(page);
     cbxDepartments_->setObjectName(QStringLiteral("cbxDepartments"));
     lblDepartmentDescription_ = label("", "lblDepartmentDescription");
-    btnCertificateInfo_ = namedButton(page, "btnCertificateInfo", QStringLiteral("Certificate info.."));
+    btnCertificateInfo_ =
+        namedButton(page, "btnCertificateInfo", QStringLiteral("Certificate info.."));
     btnCertificateInfo_->setEnabled(false);
     RadioButton1_ = new QRadioButton(QStringLiteral("Date"), page);
     RadioButton1_->setObjectName(QStringLiteral("RadioButton1"));
@@ -119,7 +124,8 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     IntervalDateEdt_ = namedEdit(page, "IntervalDateEdt");
     DayMonthYearEdt_ = new QComboBox(page);
     DayMonthYearEdt_->setObjectName(QStringLiteral("DayMonthYearEdt"));
-    DayMonthYearEdt_->addItems({QStringLiteral("Days"), QStringLiteral("Mnds"), QStringLiteral("Years")});
+    DayMonthYearEdt_->addItems(
+        {QStringLiteral("Days"), QStringLiteral("Mnds"), QStringLiteral("Years")});
     DayMonthYearEdt_->setCurrentIndex(1);
     Label4_ = label("Expired (date):", "Label4");
     ExpireDateEdt_ = namedEdit(page, "ExpireDateEdt");
@@ -161,10 +167,12 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     g->setColumnStretch(3, 1);
 
     connect(cbxJobType_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        lblJobTypeDescription_->setText(i > 0 ? cbxJobType_->itemData(i, Qt::UserRole + 1).toString() : QString());
+        lblJobTypeDescription_->setText(
+            i > 0 ? cbxJobType_->itemData(i, Qt::UserRole + 1).toString() : QString());
     });
     connect(cbxDepartments_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        lblDepartmentDescription_->setText(i > 0 ? cbxDepartments_->itemData(i, Qt::UserRole + 1).toString() : QString());
+        lblDepartmentDescription_->setText(
+            i > 0 ? cbxDepartments_->itemData(i, Qt::UserRole + 1).toString() : QString());
     });
     connect(RadioButton1_, &QRadioButton::clicked, this, &TEditJobFrm::dateClicked);
     connect(RadioButton2_, &QRadioButton::clicked, this, &TEditJobFrm::runningHoursClicked);
@@ -172,10 +180,11 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     connect(DayMonthYearEdt_, &QComboBox::currentIndexChanged, this, &TEditJobFrm::proposeDueDate);
     connect(IntervalRunningHrsEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueHours);
     connect(ExpireRunningHoursEdt_, &QLineEdit::editingFinished, this, [this] {
-        TFieldValidation::ValidateInteger(ExpireRunningHoursEdt_,
-                                          QStringLiteral("The expire running hours that you have entered is not a valid "
-                                                         "number. Please enter a valid number in the field."),
-                                          prompter_);
+        TFieldValidation::ValidateInteger(
+            ExpireRunningHoursEdt_,
+            QStringLiteral("The expire running hours that you have entered is not a valid "
+                           "number. Please enter a valid number in the field."),
+            prompter_);
     });
     connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
             [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
@@ -187,7 +196,8 @@ QWidget* TEditJobFrm::buildGeneralTab() {
 QWidget* TEditJobFrm::buildSparesTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tabSparesConsumptionLogg"));
-    ConsumptionGrid_ = new DetailGrid({QStringLiteral("Spare name"), QStringLiteral("Units")}, page);
+    ConsumptionGrid_ =
+        new DetailGrid({QStringLiteral("Spare name"), QStringLiteral("Units")}, page);
     ConsumptionGrid_->setObjectName(QStringLiteral("ConsumptionGrid"));
     ConsumptionGrid_->setColumnWidth(0, 320);
     QPushButton* add = namedButton(page, "btnAddSpare", QStringLiteral("Add spare.."));
@@ -197,7 +207,9 @@ QWidget* TEditJobFrm::buildSparesTab() {
     connect(edit, &QPushButton::clicked, this, &TEditJobFrm::editSpare);
     connect(del, &QPushButton::clicked, this, &TEditJobFrm::deleteSpare);
     connect(ConsumptionGrid_, &QTableWidget::cellDoubleClicked, this, &TEditJobFrm::editSpare);
-    auto* note = new QLabel(QStringLiteral("Spares that will automatically be consumed when signing out this job."), page);
+    auto* note = new QLabel(
+        QStringLiteral("Spares that will automatically be consumed when signing out this job."),
+        page);
     note->setObjectName(QStringLiteral("Label14"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(note);
@@ -211,16 +223,20 @@ QWidget* TEditJobFrm::buildSparesTab() {
     return page;
 }
 
-void TEditJobFrm::setOkCaption(const QString& caption) { btnOK_->setText(caption); }
+void TEditJobFrm::setOkCaption(const QString& caption) {
+    btnOK_->setText(caption);
+}
 
 void TEditJobFrm::setRunningHourControlsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{lblIntervalRunningHrs_, IntervalRunningHrsEdt_, lblExpireRunningHours_,
-                                                      ExpireRunningHoursEdt_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblIntervalRunningHrs_, IntervalRunningHrsEdt_,
+                                         lblExpireRunningHours_, ExpireRunningHoursEdt_})
         w->setEnabled(on);
 }
 
 void TEditJobFrm::setDateControlsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label8_, IntervalDateEdt_, DayMonthYearEdt_, Label4_, ExpireDateEdt_, Button3_})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8_, IntervalDateEdt_, DayMonthYearEdt_,
+                                                      Label4_, ExpireDateEdt_, Button3_})
         w->setEnabled(on);
 }
 
@@ -294,8 +310,9 @@ void TEditJobFrm::loadJob() {
     certificateAuthority_ = j.authority;
 
     log_ = std::make_unique<TLogHelper>(db_, prompter_, clock_);
-    log_->RememberJobValues(j.componentNumber, JobNameEdt_->text(), j.unit, AppLocale::dateToText(j.dueDate),
-                            optText(j.dateInterval), optText(j.hourInterval), optText(j.dueHours),
+    log_->RememberJobValues(j.componentNumber, JobNameEdt_->text(), j.unit,
+                            AppLocale::dateToText(j.dueDate), optText(j.dateInterval),
+                            optText(j.hourInterval), optText(j.dueHours),
                             QString::number(j.mainNumber), QString::number(j.id), isDateJob_);
     if (isDateJob_ || noHours) {
         IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
@@ -325,22 +342,25 @@ void TEditJobFrm::runningHoursClicked() {
 void TEditJobFrm::proposeDueDate() {
     if (IntervalDateEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(IntervalDateEdt_,
-                                           QStringLiteral("The date interval that you have entered is not a valid number. "
-                                                          "Please enter a valid number in the field."),
-                                           prompter_))
+    if (!TFieldValidation::ValidateInteger(
+            IntervalDateEdt_,
+            QStringLiteral("The date interval that you have entered is not a valid number. "
+                           "Please enter a valid number in the field."),
+            prompter_))
         return;
-    const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(), IntervalDateEdt_->text().trimmed().toInt());
+    const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(),
+                                  IntervalDateEdt_->text().trimmed().toInt());
     ExpireDateEdt_->setText(AppLocale::dateToText(due));
 }
 
 void TEditJobFrm::proposeDueHours() {
     if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_,
-                                           QStringLiteral("The interval running hours that you have entered is not a valid "
-                                                          "number. Please enter a valid number in the field."),
-                                           prompter_))
+    if (!TFieldValidation::ValidateInteger(
+            IntervalRunningHrsEdt_,
+            QStringLiteral("The interval running hours that you have entered is not a valid "
+                           "number. Please enter a valid number in the field."),
+            prompter_))
         return;
     const int due = TMiscUtils::ToIntOrZero(IntervalRunningHrsEdt_->text()) +
                     TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
@@ -371,7 +391,8 @@ void TEditJobFrm::reloadSpareGrid() {
         if (ConsumptionGrid_->PrepareRows(static_cast<int>(stored_.size()))) {
             for (int i = 0; i < static_cast<int>(stored_.size()); ++i)
                 ConsumptionGrid_->setRow(i, stored_[static_cast<size_t>(i)].spareId,
-                                         {stored_[static_cast<size_t>(i)].name, QString::number(stored_[static_cast<size_t>(i)].amount)});
+                                         {stored_[static_cast<size_t>(i)].name,
+                                          QString::number(stored_[static_cast<size_t>(i)].amount)});
             ConsumptionGrid_->selectRow(0);
         }
         return;
@@ -379,24 +400,30 @@ void TEditJobFrm::reloadSpareGrid() {
     if (ConsumptionGrid_->PrepareRows(static_cast<int>(pending_.size()))) {
         for (int i = 0; i < static_cast<int>(pending_.size()); ++i)
             ConsumptionGrid_->setRow(i, pending_[static_cast<size_t>(i)].spareId,
-                                     {pending_[static_cast<size_t>(i)].name, QString::number(pending_[static_cast<size_t>(i)].amount)});
+                                     {pending_[static_cast<size_t>(i)].name,
+                                      QString::number(pending_[static_cast<size_t>(i)].amount)});
         ConsumptionGrid_->selectRow(0);
     }
 }
 
 void TEditJobFrm::addSpare() {
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(true, !editMode_, false, componentNumber_, jobId_, QStringLiteral("1"), QString(), 0);
+    d.InitSpareConsumption(true, !editMode_, false, componentNumber_, jobId_, QStringLiteral("1"),
+                           QString(), 0);
     d.duplicateTest = [this](qint64 id) {
         if (editMode_)
-            return std::any_of(stored_.begin(), stored_.end(), [id](const TSpareConsumeData& e) { return e.spareId == id; });
-        return std::any_of(pending_.begin(), pending_.end(), [id](const PendingSpare& e) { return e.spareId == id; });
+            return std::any_of(stored_.begin(), stored_.end(),
+                               [id](const TSpareConsumeData& e) { return e.spareId == id; });
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [id](const PendingSpare& e) { return e.spareId == id; });
     };
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
     if (!editMode_) {
-        const PendingSpare item{d.GetSelectedSpareId().toLongLong(), d.spareName(), TMiscUtils::ToIntOrZero(d.units())};
-        auto same = std::find_if(pending_.begin(), pending_.end(), [&](const PendingSpare& e) { return e.spareId == item.spareId; });
+        const PendingSpare item{d.GetSelectedSpareId().toLongLong(), d.spareName(),
+                                TMiscUtils::ToIntOrZero(d.units())};
+        auto same = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const PendingSpare& e) { return e.spareId == item.spareId; });
         if (same != pending_.end())
             *same = item;
         else
@@ -414,7 +441,8 @@ void TEditJobFrm::editSpare() {
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(false, !editMode_, false, componentNumber_, jobId_, amount, QString(), spareId);
+    d.InitSpareConsumption(false, !editMode_, false, componentNumber_, jobId_, amount, QString(),
+                           spareId);
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
     if (!editMode_) {
@@ -431,15 +459,16 @@ void TEditJobFrm::deleteSpare() {
         prompter_.information(QStringLiteral("Please select a spare part to delete."));
         return;
     }
-    if (!prompter_.question(QStringLiteral("Are you sure you want to delete this autoconsume spare?")))
+    if (!prompter_.question(
+            QStringLiteral("Are you sure you want to delete this autoconsume spare?")))
         return;
     const int row = ConsumptionGrid_->currentDataRow();
     if (editMode_) {
         try {
             TDbUpdateHelper::DeleteJobSpareConsume(db_, stored_[static_cast<size_t>(row)].rowId);
         } catch (const DbError& e) {
-            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(), Prompter::Icon::Error,
-                          Prompter::Buttons::Ok);
+            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(),
+                          Prompter::Icon::Error, Prompter::Buttons::Ok);
         }
     } else {
         pending_.erase(pending_.begin() + row);
@@ -448,8 +477,12 @@ void TEditJobFrm::deleteSpare() {
 }
 
 TLogHelper::JobValues TEditJobFrm::currentValues() const {
-    return {JobNameEdt_->text(),          DayMonthYearEdt_->currentText(), ExpireDateEdt_->text(),
-            IntervalDateEdt_->text(),     IntervalRunningHrsEdt_->text(),  ExpireRunningHoursEdt_->text(),
+    return {JobNameEdt_->text(),
+            DayMonthYearEdt_->currentText(),
+            ExpireDateEdt_->text(),
+            IntervalDateEdt_->text(),
+            IntervalRunningHrsEdt_->text(),
+            ExpireRunningHoursEdt_->text(),
             isDateJob_};
 }
 
@@ -494,12 +527,15 @@ void TEditJobFrm::btnOKClick() {
         focus->setFocus();
     };
     if (IntervalRunningHrsEdt_->isEnabled()) {
-        if (JobNameEdt_->text().trimmed().isEmpty() || IntervalRunningHrsEdt_->text().trimmed() == QLatin1String("0")) {
-            refuse(QStringLiteral("The job name and running hours interval field are required fields!"),
+        if (JobNameEdt_->text().trimmed().isEmpty() ||
+            IntervalRunningHrsEdt_->text().trimmed() == QLatin1String("0")) {
+            refuse(QStringLiteral(
+                       "The job name and running hours interval field are required fields!"),
                    JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalRunningHrsEdt_);
             return;
         }
-    } else if (JobNameEdt_->text().trimmed().isEmpty() || IntervalDateEdt_->text().trimmed().isEmpty()) {
+    } else if (JobNameEdt_->text().trimmed().isEmpty() ||
+               IntervalDateEdt_->text().trimmed().isEmpty()) {
         refuse(QStringLiteral("The job name and date interval field are required fields!"),
                JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalDateEdt_);
         return;
@@ -523,7 +559,8 @@ void TEditJobFrm::btnOKClick() {
             savedId_ = store.insert(j, pending_);
         }
     } catch (const DbError& e) {
-        prompter_.error(vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
         return;
     }
     accept();

@@ -28,7 +28,8 @@ class Prompter;
 class TEditJobFrm : public QDialog {
     Q_OBJECT
 public:
-    TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                QWidget* parent = nullptr);
     ~TEditJobFrm() override;
 
     void setComponentNumber(const QString& number) { componentNumber_ = number; }

@@ -20,7 +20,8 @@
 
 namespace tidewell {
 
-TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                             QWidget* parent)
     : QDialog(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TPostphoneFrm"));
     setWindowTitle(QStringLiteral("Postpone job"));
@@ -29,7 +30,8 @@ TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Cl
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    auto* intro = label("Label1", "Postpone this job until a later time, e.g.due to unforseen events. Spesify new expire date or "
+    auto* intro = label("Label1", "Postpone this job until a later time, e.g.due to unforseen "
+                                  "events. Spesify new expire date or "
                                   "running hours and reason for this postponing. ");
     intro->setWordWrap(true);
     CurrentRHLbl_ = label("CurrentRHLbl", "(Current running hours):");
@@ -50,15 +52,19 @@ TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Cl
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SelectDateBtn_, &QPushButton::clicked, this, &TPostphoneFrm::selectDate);
     connect(NewRunningHrsTxt_, &QLineEdit::editingFinished, this, [this] {
-        TFieldValidation::ValidateInteger(NewRunningHrsTxt_, QStringLiteral("The entered expire running hours value is not a valid number."),
-                                          prompter_);
+        TFieldValidation::ValidateInteger(
+            NewRunningHrsTxt_,
+            QStringLiteral("The entered expire running hours value is not a valid number."),
+            prompter_);
     });
     connect(NewExpireDateTxt_, &QLineEdit::editingFinished, this, [this] {
-        TFieldValidation::ValidateDate(NewExpireDateTxt_,
-                                       QStringLiteral("The expire date that you have entered is reported to be the wrong format! "
-                                                      "Please type a valid date (e.g dd.mm.yyyy or whatever is set as dateformat in "
-                                                      "your computer) in this field!"),
-                                       prompter_, clock_);
+        TFieldValidation::ValidateDate(
+            NewExpireDateTxt_,
+            QStringLiteral(
+                "The expire date that you have entered is reported to be the wrong format! "
+                "Please type a valid date (e.g dd.mm.yyyy or whatever is set as dateformat in "
+                "your computer) in this field!"),
+            prompter_, clock_);
     });
 
     auto* g = new QGridLayout;
@@ -80,17 +86,20 @@ TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Cl
     setMinimumWidth(460);
 }
 
-void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours, const QString& currentDate) {
+void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours,
+                                  const QString& currentDate) {
     dateJob_ = dateJob;
     if (dateJob) {
-        for (QWidget* w : std::initializer_list<QWidget*>{NewRHExpLbl_, NewRunningHrsTxt_, CurrentRHLbl_, CurrentRHNumberLbl_})
+        for (QWidget* w : std::initializer_list<QWidget*>{NewRHExpLbl_, NewRunningHrsTxt_,
+                                                          CurrentRHLbl_, CurrentRHNumberLbl_})
             w->setEnabled(false);
         CurrentRHNumberLbl_->setText(QStringLiteral("[Date job]"));
         CurrentExpDateNumberLbl_->setText(currentDate);
         NewExpireDateTxt_->setText(currentDate);
     } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{NewExpDateLbl_, NewExpireDateTxt_, SelectDateBtn_, CurrentDateExpLbl_,
-                                                          CurrentExpDateNumberLbl_})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{NewExpDateLbl_, NewExpireDateTxt_, SelectDateBtn_,
+                                             CurrentDateExpLbl_, CurrentExpDateNumberLbl_})
             w->setEnabled(false);
         CurrentRHNumberLbl_->setText(currentHours);
         NewRunningHrsTxt_->setText(currentHours);
@@ -98,9 +107,15 @@ void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours, con
     }
 }
 
-QString TPostphoneFrm::newDate() const { return NewExpireDateTxt_->text(); }
-QString TPostphoneFrm::newHours() const { return NewRunningHrsTxt_->text(); }
-QString TPostphoneFrm::reason() const { return ReasonForPostphoneMemo_->toPlainText(); }
+QString TPostphoneFrm::newDate() const {
+    return NewExpireDateTxt_->text();
+}
+QString TPostphoneFrm::newHours() const {
+    return NewRunningHrsTxt_->text();
+}
+QString TPostphoneFrm::reason() const {
+    return ReasonForPostphoneMemo_->toPlainText();
+}
 
 void TPostphoneFrm::selectDate() {
     const QDate shown = AppLocale::textToDate(NewExpireDateTxt_->text());
@@ -110,15 +125,17 @@ void TPostphoneFrm::selectDate() {
     if (!shown.isValid() || picker.date() >= shown)
         NewExpireDateTxt_->setText(AppLocale::dateToText(picker.date()));
     else
-        prompter_.information(QStringLiteral("Cannot change expire date to a date that is lower then the current expire date."));
+        prompter_.information(QStringLiteral(
+            "Cannot change expire date to a date that is lower then the current expire date."));
 }
 
 void TPostphoneFrm::OKBtnClick() {
     const bool noReason = ReasonForPostphoneMemo_->toPlainText().trimmed().isEmpty();
     if (dateJob_) {
         if (NewExpireDateTxt_->text().trimmed().isEmpty() || noReason) {
-            prompter_.information(QStringLiteral("Not all required fields are filled out. Please make sure you fill out expire "
-                                                 "date and postpone reason."));
+            prompter_.information(QStringLiteral(
+                "Not all required fields are filled out. Please make sure you fill out expire "
+                "date and postpone reason."));
             return;
         }
         const QDate wanted = AppLocale::textToDate(NewExpireDateTxt_->text());
@@ -128,34 +145,41 @@ void TPostphoneFrm::OKBtnClick() {
         }
         const QDate current = AppLocale::textToDate(CurrentExpDateNumberLbl_->text());
         if (current.isValid() && !(current < wanted)) {
-            prompter_.information(QStringLiteral("Cannot change expire date to a date that is lower then current expire date."));
+            prompter_.information(QStringLiteral(
+                "Cannot change expire date to a date that is lower then current expire date."));
             return;
         }
     } else {
         if (NewRunningHrsTxt_->text().trimmed().isEmpty() || noReason) {
-            prompter_.information(QStringLiteral("Not all required fields are filled out. Please make sure you fill out running "
-                                                 "hours and postpone reason."));
+            prompter_.information(QStringLiteral(
+                "Not all required fields are filled out. Please make sure you fill out running "
+                "hours and postpone reason."));
             return;
         }
-        if (!(TMiscUtils::ToIntOrZero(NewRunningHrsTxt_->text()) > TMiscUtils::ToIntOrZero(CurrentRHNumberLbl_->text()))) {
-            prompter_.information(QStringLiteral("Cannot change expire running hours to a value that is lower then current "
-                                                 "expire running hours."));
+        if (!(TMiscUtils::ToIntOrZero(NewRunningHrsTxt_->text()) >
+              TMiscUtils::ToIntOrZero(CurrentRHNumberLbl_->text()))) {
+            prompter_.information(QStringLiteral(
+                "Cannot change expire running hours to a value that is lower then current "
+                "expire running hours."));
             return;
         }
     }
     accept();
 }
 
-QString TPostponeJobHelper::BuildPostponeText(bool dateJob, const QString& oldHours, const QString& newHours,
-                                              const QString& oldDate, const QString& newDate) {
+QString TPostponeJobHelper::BuildPostponeText(bool dateJob, const QString& oldHours,
+                                              const QString& newHours, const QString& oldDate,
+                                              const QString& newDate) {
     if (dateJob)
-        return QStringLiteral("Postponed date job, changed from '") + oldDate + QStringLiteral("' to '") + newDate + QLatin1Char('\'');
-    return QStringLiteral("Postponed running hour job, changed from '") + oldHours + QStringLiteral("' to '") + newHours +
-           QLatin1Char('\'');
+        return QStringLiteral("Postponed date job, changed from '") + oldDate +
+               QStringLiteral("' to '") + newDate + QLatin1Char('\'');
+    return QStringLiteral("Postponed running hour job, changed from '") + oldHours +
+           QStringLiteral("' to '") + newHours + QLatin1Char('\'');
 }
 
-bool TPostponeJobHelper::RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings, Prompter& prompter,
-                                         DialogRunner& dialogs, const Clock& clock, QWidget* owner) {
+bool TPostponeJobHelper::RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings,
+                                         Prompter& prompter, DialogRunner& dialogs,
+                                         const Clock& clock, QWidget* owner) {
     const std::optional<JobRecord> job = JobStore(db).load(jobId);
     if (!job)
         return false;
@@ -177,11 +201,16 @@ bool TPostponeJobHelper::RunPostponement(Database& db, qint64 jobId, TMSysUserSe
         if (newHours == 0)
             return false;
     }
-    const LogItem log{job->componentNumber,
-                      BuildPostponeText(job->isDateJob, oldHours, dialog.newHours(), oldDate, dialog.newDate()) +
-                          QStringLiteral(", Reason: ") + dialog.reason(),
-                      settings.Initials(), oldDate, QString::number(job->mainNumber), oldHours, QString::number(job->id),
-                      clock.today()};
+    const LogItem log{
+        job->componentNumber,
+        BuildPostponeText(job->isDateJob, oldHours, dialog.newHours(), oldDate, dialog.newDate()) +
+            QStringLiteral(", Reason: ") + dialog.reason(),
+        settings.Initials(),
+        oldDate,
+        QString::number(job->mainNumber),
+        oldHours,
+        QString::number(job->id),
+        clock.today()};
     try {
         JobStore(db).postpone(jobId, job->isDateJob, newDate, newHours, log);
     } catch (const DbError& e) {

@@ -19,7 +19,8 @@ class TMSysUserSettings;
 class TPostphoneFrm : public QDialog {
     Q_OBJECT
 public:
-    TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                  QWidget* parent = nullptr);
     void SetupPostpone(bool dateJob, const QString& currentHours, const QString& currentDate);
     QString newDate() const;
     QString newHours() const;
@@ -33,7 +34,8 @@ private:
     DialogRunner& dialogs_;
     const Clock& clock_;
     bool dateJob_ = true;
-    QLabel *CurrentRHLbl_, *CurrentRHNumberLbl_, *NewRHExpLbl_, *CurrentDateExpLbl_, *CurrentExpDateNumberLbl_, *NewExpDateLbl_;
+    QLabel *CurrentRHLbl_, *CurrentRHNumberLbl_, *NewRHExpLbl_, *CurrentDateExpLbl_,
+        *CurrentExpDateNumberLbl_, *NewExpDateLbl_;
     QLineEdit *NewRunningHrsTxt_, *NewExpireDateTxt_;
     QPushButton* SelectDateBtn_;
     QPlainTextEdit* ReasonForPostphoneMemo_;
@@ -43,8 +45,9 @@ private:
 class TPostponeJobHelper {
 public:
     /// True when a new due point was written.
-    static bool RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings, Prompter& prompter,
-                                DialogRunner& dialogs, const Clock& clock, QWidget* owner);
+    static bool RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings,
+                                Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                                QWidget* owner);
     static QString BuildPostponeText(bool dateJob, const QString& oldHours, const QString& newHours,
                                      const QString& oldDate, const QString& newDate);
 };

@@ -12,7 +12,8 @@
 
 namespace tidewell {
 
-TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                                 QWidget* parent)
     : QDialog(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TSertMerInfoFrm"));
     setWindowTitle(QStringLiteral("More info for sertificate"));
@@ -46,20 +47,26 @@ void TSertMerInfoFrm::setValues(const QString& issued, const QString& authority)
     Edit2_->setText(authority);
 }
 
-QString TSertMerInfoFrm::issued() const { return Edit1_->text(); }
-QString TSertMerInfoFrm::authority() const { return Edit2_->text(); }
+QString TSertMerInfoFrm::issued() const {
+    return Edit1_->text();
+}
+QString TSertMerInfoFrm::authority() const {
+    return Edit2_->text();
+}
 
 void TSertMerInfoFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_)
-        Edit1_->setText(AppLocale::dateToText(clock_.today())); // as the dialog always has, on first showing
+        Edit1_->setText(
+            AppLocale::dateToText(clock_.today())); // as the dialog always has, on first showing
     shown_ = true;
 }
 
 void TSertMerInfoFrm::Button3Click() {
     if (!AppLocale::textToDate(Edit1_->text()).isValid()) {
-        prompter_.information(QStringLiteral("The issued date that you have entered is reported to be the wrong format! "
-                                             "Please type a valid date (e.g dd.mm.yyyy) in this field!"));
+        prompter_.information(QStringLiteral(
+            "The issued date that you have entered is reported to be the wrong format! "
+            "Please type a valid date (e.g dd.mm.yyyy) in this field!"));
         Edit1_->clear();
         Edit1_->setFocus();
         return;

@@ -14,7 +14,8 @@ class Prompter;
 class TSertMerInfoFrm : public QDialog {
     Q_OBJECT
 public:
-    TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                    QWidget* parent = nullptr);
     void setValues(const QString& issued, const QString& authority);
     QString issued() const;
     QString authority() const;

@@ -18,7 +18,8 @@ void TMaintenanceSystem::AddJob(bool copy) {
     if (!settings_ || !settings_->HasRight(Right::EditJobs))
         return;
     if (!selectedNode()) {
-        prompter_.information(QStringLiteral("Please select the component on the left side of the user interface to add jobs to."));
+        prompter_.information(QStringLiteral(
+            "Please select the component on the left side of the user interface to add jobs to."));
         return;
     }
     DetailGrid* jobs = w_.jobsGrid;
@@ -54,7 +55,8 @@ void TMaintenanceSystem::EditJob() {
     if (!settings_ || !settings_->HasRight(Right::EditJobs))
         return;
     if (!selectedNode()) {
-        prompter_.information(QStringLiteral("Please select the component on the left side of the user interface to edit jobs for."));
+        prompter_.information(QStringLiteral("Please select the component on the left side of the "
+                                             "user interface to edit jobs for."));
         return;
     }
     DetailGrid* jobs = w_.jobsGrid;
@@ -93,7 +95,8 @@ void TMaintenanceSystem::PostponeJob() {
     }
     const qint64 id = jobs->currentId();
     try {
-        if (!TPostponeJobHelper::RunPostponement(db_, id, *settings_, prompter_, *dialogs_, clock_, owner_))
+        if (!TPostponeJobHelper::RunPostponement(db_, id, *settings_, prompter_, *dialogs_, clock_,
+                                                 owner_))
             return;
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Saving the job data"), e);
@@ -108,7 +111,8 @@ void TMaintenanceSystem::PostponeJob() {
 
 void TMaintenanceSystem::ShowJobAnalysis() {
     if (!selectedNode()) {
-        prompter_.information(QStringLiteral("Please select the component on the left side of the user interface to edit jobs for."));
+        prompter_.information(QStringLiteral("Please select the component on the left side of the "
+                                             "user interface to edit jobs for."));
         return;
     }
     DetailGrid* jobs = w_.jobsGrid;
@@ -122,7 +126,9 @@ void TMaintenanceSystem::ShowJobAnalysis() {
         dialogs_->run(analysis);
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DbError*>(&e);
-        prompter_.ask(QStringLiteral("Error"), QStringLiteral("An error occurred: ") + (db ? db->driverText() : QString::fromLocal8Bit(e.what())),
+        prompter_.ask(QStringLiteral("Error"),
+                      QStringLiteral("An error occurred: ") +
+                          (db ? db->driverText() : QString::fromLocal8Bit(e.what())),
                       Prompter::Icon::Error, Prompter::Buttons::Ok);
     }
 }

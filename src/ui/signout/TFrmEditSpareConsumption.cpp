@@ -24,7 +24,8 @@ namespace {
 constexpr int kPriceRole = Qt::UserRole + 1;
 }
 
-TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& prompter, QWidget* parent)
+TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& prompter,
+                                                   QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter) {
     setObjectName(QStringLiteral("TFrmEditSpareConsumption"));
     setWindowTitle(QStringLiteral("Edit spare consumption"));
@@ -37,7 +38,8 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& promp
     UpDown1_->setRange(1, 32222);
     UpDown1_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     UpDown1_->setMaximumWidth(20);
-    connect(UpDown1_, &QSpinBox::valueChanged, this, [this](int v) { edtUnitsToConsume_->setText(QString::number(v)); });
+    connect(UpDown1_, &QSpinBox::valueChanged, this,
+            [this](int v) { edtUnitsToConsume_->setText(QString::number(v)); });
     lblPrice_ = new QLabel(QStringLiteral("Unit price:"), this);
     edtPrice_ = namedEdit(this, "edtPrice");
     lblCurrency_ = new QLabel(TMiscUtils::GetCurrencySymbol(), this);
@@ -49,7 +51,8 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& promp
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxSpareParts_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            edtPrice_->setText(TMiscUtils::FormatMoney(cbxSpareParts_->itemData(i, kPriceRole).toDouble()));
+            edtPrice_->setText(
+                TMiscUtils::FormatMoney(cbxSpareParts_->itemData(i, kPriceRole).toDouble()));
     });
 
     auto* grid = new QGridLayout;
@@ -67,8 +70,9 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& promp
     setMinimumWidth(360);
 }
 
-void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber,
-                                                    qint64 jobId, const QString& units, const QString& price,
+void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool showPrice,
+                                                    const QString& componentNumber, qint64 jobId,
+                                                    const QString& units, const QString& price,
                                                     qint64 spareId) {
     add_ = add;
     newJob_ = newJob;
@@ -81,13 +85,16 @@ void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool 
         UpDown1_->blockSignals(false);
     }
     // The price row is left out when it cannot be overridden; the layout closes the gap.
-    for (QWidget* w : {static_cast<QWidget*>(lblPrice_), static_cast<QWidget*>(edtPrice_), static_cast<QWidget*>(lblCurrency_)})
+    for (QWidget* w : {static_cast<QWidget*>(lblPrice_), static_cast<QWidget*>(edtPrice_),
+                       static_cast<QWidget*>(lblCurrency_)})
         w->setVisible(showPrice);
 
     cbxSpareParts_->blockSignals(true);
-    QSqlQuery q = db_.query(QStringLiteral("SELECT ID, Navn, UnitPrice FROM ResDeler WHERE IsDeleted = 0 AND UnderCompN = ? "
-                                           "ORDER BY ID"),
-                            {componentNumber});
+    QSqlQuery q = db_.query(
+        QStringLiteral(
+            "SELECT ID, Navn, UnitPrice FROM ResDeler WHERE IsDeleted = 0 AND UnderCompN = ? "
+            "ORDER BY ID"),
+        {componentNumber});
     int chosen = -1;
     while (q.next()) {
         cbxSpareParts_->addItem(q.value(1).toString(), q.value(0).toLongLong());
@@ -111,9 +118,15 @@ QString TFrmEditSpareConsumption::GetSelectedSpareId() const {
     return i < 0 ? QString() : QString::number(cbxSpareParts_->itemData(i).toLongLong());
 }
 
-QString TFrmEditSpareConsumption::spareName() const { return cbxSpareParts_->currentText(); }
-QString TFrmEditSpareConsumption::units() const { return edtUnitsToConsume_->text(); }
-QString TFrmEditSpareConsumption::price() const { return edtPrice_->text(); }
+QString TFrmEditSpareConsumption::spareName() const {
+    return cbxSpareParts_->currentText();
+}
+QString TFrmEditSpareConsumption::units() const {
+    return edtUnitsToConsume_->text();
+}
+QString TFrmEditSpareConsumption::price() const {
+    return edtPrice_->text();
+}
 
 double TFrmEditSpareConsumption::storedPrice() const {
     const int i = cbxSpareParts_->currentIndex();
@@ -132,18 +145,22 @@ void TFrmEditSpareConsumption::btnOKClick() {
         prompter_.information(QStringLiteral("Invalid unit price."));
         return;
     }
-    if (!edtUnitsToConsume_->text().trimmed().isEmpty() && TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()) == 0) {
+    if (!edtUnitsToConsume_->text().trimmed().isEmpty() &&
+        TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()) == 0) {
         edtUnitsToConsume_->setFocus();
         prompter_.information(QStringLiteral("Invalid number of units to consume."));
         return;
     }
     if (add_ && storedPrice() == 0 && price == 0) {
-        prompter_.information(priceShown
-                                  ? QStringLiteral("Cannot add this spare part. Unit price on the spare is not set. Please set "
-                                                   "spare part price on the spare part tab in main window, or override in this "
-                                                   "window.")
-                                  : QStringLiteral("Cannot add this spare part. Unit price on the spare is not set. Please set "
-                                                   "spare part price on the spare part tab in main window."));
+        prompter_.information(
+            priceShown
+                ? QStringLiteral(
+                      "Cannot add this spare part. Unit price on the spare is not set. Please set "
+                      "spare part price on the spare part tab in main window, or override in this "
+                      "window.")
+                : QStringLiteral(
+                      "Cannot add this spare part. Unit price on the spare is not set. Please set "
+                      "spare part price on the spare part tab in main window."));
         return;
     }
     const qint64 spareId = GetSelectedSpareId().toLongLong();
@@ -153,11 +170,12 @@ void TFrmEditSpareConsumption::btnOKClick() {
     }
     if (!newJob_) {
         try {
-            TDbUpdateHelper::WriteJobSpareConsume(db_, add_, TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()), spareId,
-                                                  jobId_, oldSpareId_);
+            TDbUpdateHelper::WriteJobSpareConsume(
+                db_, add_, TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()), spareId, jobId_,
+                oldSpareId_);
         } catch (const DbError& e) {
-            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(), Prompter::Icon::Error,
-                          Prompter::Buttons::Ok);
+            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(),
+                          Prompter::Icon::Error, Prompter::Buttons::Ok);
         }
     }
     accept();

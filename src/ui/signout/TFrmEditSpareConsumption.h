@@ -21,8 +21,9 @@ public:
 
     /// add: a new entry (else the part is fixed); newJob: the caller keeps the result and
     /// nothing is written; showPrice: the unit price can be overridden.
-    void InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber, qint64 jobId,
-                              const QString& units, const QString& price, qint64 spareId);
+    void InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber,
+                              qint64 jobId, const QString& units, const QString& price,
+                              qint64 spareId);
     /// Answers whether a spare part is already in the caller's list.
     std::function<bool(qint64 spareId)> duplicateTest;
 

@@ -12,19 +12,21 @@
 
 namespace tidewell {
 
-TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                                                   qint64 jobId, const QString& componentNumber,
-                                                                   std::vector<TSpareConsumeData>& list, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), jobId_(jobId), componentNumber_(componentNumber),
-      list_(list) {
+TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(
+    Database& db, Prompter& prompter, DialogRunner& dialogs, qint64 jobId,
+    const QString& componentNumber, std::vector<TSpareConsumeData>& list, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), jobId_(jobId),
+      componentNumber_(componentNumber), list_(list) {
     setObjectName(QStringLiteral("TFrmOverrideSparePartConsumption"));
     setWindowTitle(QStringLiteral("Override spare part consumption"));
-    auto* title = new QLabel(QStringLiteral("Spare parts to consume when this job is signed out."), this);
+    auto* title =
+        new QLabel(QStringLiteral("Spare parts to consume when this job is signed out."), this);
     title->setObjectName(QStringLiteral("lblJobName"));
     grid_ = new QTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("OverrideSparePartConsumptionAdvStringGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Consume"), QStringLiteral("Spare part name"),
-                                      QStringLiteral("Units to consume "), QStringLiteral("Price")});
+                                      QStringLiteral("Units to consume "),
+                                      QStringLiteral("Price")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,7 +41,8 @@ TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(Database& db,
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &TFrmOverrideSparePartConsumption::addSpare);
     connect(edit, &QPushButton::clicked, this, &TFrmOverrideSparePartConsumption::editSpare);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFrmOverrideSparePartConsumption::editSpare);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this,
+            &TFrmOverrideSparePartConsumption::editSpare);
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() != 0 || item->row() >= static_cast<int>(list_.size()))
             return;
@@ -69,7 +72,8 @@ void TFrmOverrideSparePartConsumption::setRow(int row) {
     grid_->setItem(row, 0, tick);
     grid_->setItem(row, 1, new QTableWidgetItem(d.name));
     grid_->setItem(row, 2, new QTableWidgetItem(QString::number(d.amount)));
-    grid_->setItem(row, 3, new QTableWidgetItem(TMiscUtils::FormatCurrency(d.amount * d.unitPrice)));
+    grid_->setItem(row, 3,
+                   new QTableWidgetItem(TMiscUtils::FormatCurrency(d.amount * d.unitPrice)));
     grid_->blockSignals(false);
 }
 
@@ -80,7 +84,9 @@ void TFrmOverrideSparePartConsumption::fill() {
     showTotal();
 }
 
-QString TFrmOverrideSparePartConsumption::totalText() const { return lblTotalPrice_->text(); }
+QString TFrmOverrideSparePartConsumption::totalText() const {
+    return lblTotalPrice_->text();
+}
 
 void TFrmOverrideSparePartConsumption::showTotal() {
     double sum = 0;
@@ -95,7 +101,8 @@ void TFrmOverrideSparePartConsumption::addSpare() {
     TFrmEditSpareConsumption d(db_, prompter_, this);
     d.InitSpareConsumption(true, true, true, componentNumber_, jobId_, QString(), QString(), 0);
     d.duplicateTest = [this](qint64 id) {
-        return std::any_of(list_.begin(), list_.end(), [id](const TSpareConsumeData& e) { return e.spareId == id; });
+        return std::any_of(list_.begin(), list_.end(),
+                           [id](const TSpareConsumeData& e) { return e.spareId == id; });
     };
     if (dialogs_.run(d) != QDialog::Accepted)
         return;

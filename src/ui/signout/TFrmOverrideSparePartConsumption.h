@@ -19,8 +19,9 @@ class Prompter;
 class TFrmOverrideSparePartConsumption : public QDialog {
     Q_OBJECT
 public:
-    TFrmOverrideSparePartConsumption(Database& db, Prompter& prompter, DialogRunner& dialogs, qint64 jobId,
-                                     const QString& componentNumber, std::vector<TSpareConsumeData>& list,
+    TFrmOverrideSparePartConsumption(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                                     qint64 jobId, const QString& componentNumber,
+                                     std::vector<TSpareConsumeData>& list,
                                      QWidget* parent = nullptr);
     /// "Total price: " and the sum of the ticked entries.
     QString totalText() const;

@@ -1,0 +1,422 @@
+#include "UiFixture.h"
+#include "core/common/AppLocale.h"
+#include "ui/jobs/TEditJobFrm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace tidewell;
+using test::MainWindowFixture;
+
+namespace {
+
+QLineEdit* edit(QDialog& d, const char* name) {
+    return d.findChild<QLineEdit*>(QLatin1String(name));
+}
+void click(QDialog& d, const char* name) {
+    d.findChild<QPushButton*>(QLatin1String(name))->click();
+}
+QComboBox* combo(QDialog& d, const char* name) {
+    return d.findChild<QComboBox*>(QLatin1String(name));
+}
+
+/// 101 has a counter at 12000 that serves 101.01; 105 has none.
+void vessel(MainWindowFixture& f) {
+    f.main(101, QStringLiteral("Main engine"));
+    f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+    f.main(105, QStringLiteral("Deck crane"));
+    f.main(112, QStringLiteral("Certificates"));
+    f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 12000)"));
+    f.db->exec(QStringLiteral(
+        "INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice) VALUES ('101.01', 'Filter', 12.5), "
+        "('101.01', 'Gasket', NULL), ('101.01', 'Seal', 4)"));
+}
+
+QString jobColumn(Database& db, const char* column, qint64 id) {
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM Jobber WHERE ID = ?").arg(QLatin1String(column)),
+                {id})
+        .toString();
+}
+
+int logCount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Historikk WHERE IsLogItem = 1")).toInt();
+}
+
+} // namespace
+
+class JobsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void dateOnlyComponentProposesTheFirstDueDate() {
+        MainWindowFixture f;
+        vessel(f);
+        f.clock.set(QDateTime(QDate(2026, 8, 31), QTime(9, 0)));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Add job"));
+            QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("btnOK"))->text(),
+                     QStringLiteral("Add"));
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->isHidden());
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->isHidden());
+            QVERIFY(!d.findChild<QLabel*>(QStringLiteral("DateOnlyLbl"))->isHidden());
+            QVERIFY(!edit(d, "IntervalRunningHrsEdt")->isEnabled());
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Inspect wire"));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("6"));
+            QCOMPARE(edit(d, "ExpireDateEdt")->text(), QStringLiteral("28.02.2027"));
+            combo(d, "DayMonthYearEdt")->setCurrentText(QStringLiteral("Years"));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("1"));
+            QCOMPARE(edit(d, "ExpireDateEdt")->text(), QStringLiteral("31.08.2027"));
+            combo(d, "cbxJobType")->setCurrentIndex(2); // Kla
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblJobTypeDescription"))->text(),
+                     QStringLiteral("Class related job"));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("1x"));
+            QCOMPARE(
+                f.prompter.asked.back().text,
+                QStringLiteral("The date interval that you have entered is not a valid number. "
+                               "Please enter a valid number in the field."));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("1"));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        const qint64 id = f.db->scalar(QStringLiteral("SELECT max(ID) FROM Jobber")).toLongLong();
+        QCOMPARE(jobColumn(*f.db, "IsDateJob", id), QStringLiteral("1"));
+        QCOMPARE(jobColumn(*f.db, "ForfDato", id), QStringLiteral("2027-08-31"));
+        QCOMPARE(jobColumn(*f.db, "IntrvDato", id), QStringLiteral("1"));
+        QCOMPARE(jobColumn(*f.db, "AarMnd", id), QStringLiteral("Years"));
+        QCOMPARE(jobColumn(*f.db, "HListGTID", id), QStringLiteral("0"));
+        QCOMPARE(jobColumn(*f.db, "CompNr", id), QStringLiteral("105"));
+        QCOMPARE(jobColumn(*f.db, "JobCreatedDate", id), QStringLiteral("2026-08-31"));
+        QCOMPARE(jobColumn(*f.db, "JobTypeId", id), QStringLiteral("1"));
+        QVERIFY(f.db->scalar(QStringLiteral("SELECT DepartmentId IS NULL FROM Jobber WHERE ID = ?"),
+                             {id})
+                    .toBool());
+        QCOMPARE(f.grid("JobsAdvStringGrid")->currentId(), id);
+    }
+
+    void runningHourJobWithAPendingSpareList() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->isChecked());
+            QCOMPARE(edit(d, "IntervalRunningHrsEdt")->text(), QStringLiteral("0"));
+            QCOMPARE(edit(d, "ExpireRunningHoursEdt")->text(), QStringLiteral("0"));
+            QVERIFY(!edit(d, "ExpireDateEdt")->isEnabled());
+            QCOMPARE(edit(d, "ExpireDateEdt")->text(), QString());
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Change oil filter"));
+            click(d, "btnOK");
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral(
+                         "The job name and running hours interval field are required fields!"));
+            edit(d, "IntervalRunningHrsEdt")->setText(QStringLiteral("500"));
+            QCOMPARE(edit(d, "ExpireRunningHoursEdt")->text(), QStringLiteral("12500"));
+
+            // The spare list: a part without price is refused, a duplicate too.
+            f.dialogs.steps.push_back([&f](QDialog& s) {
+                QCOMPARE(s.windowTitle(), QStringLiteral("Add spare consumption"));
+                QVERIFY(s.findChild<QLineEdit*>(QStringLiteral("edtPrice"))->isHidden());
+                combo(s, "cbxSpareParts")->setCurrentIndex(1); // Gasket, no price
+                click(s, "btnOK");
+                QCOMPARE(f.prompter.asked.back().text,
+                         QStringLiteral("Cannot add this spare part. Unit price on the spare is "
+                                        "not set. Please set spare part "
+                                        "price on the spare part tab in main window."));
+                combo(s, "cbxSpareParts")->setCurrentIndex(0); // Filter
+                edit(s, "edtUnitsToConsume")->setText(QStringLiteral("2"));
+                click(s, "btnOK");
+            });
+            click(d, "btnAddSpare");
+            f.dialogs.steps.push_back([&f](QDialog& s) {
+                combo(s, "cbxSpareParts")->setCurrentIndex(0);
+                click(s, "btnOK");
+                QCOMPARE(f.prompter.asked.back().text,
+                         QStringLiteral("The spare part allready exist. Please edit to update the "
+                                        "existing entry."));
+                combo(s, "cbxSpareParts")->setCurrentIndex(2); // Seal
+                click(s, "btnOK");
+            });
+            click(d, "btnAddSpare");
+            auto* grid = d.findChild<DetailGrid*>(QStringLiteral("ConsumptionGrid"));
+            QCOMPARE(grid->rowCount(), 2);
+            grid->selectRow(1);
+            f.prompter.answers = {Prompter::Answer::Yes};
+            click(d, "btnDeleteSpare");
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("Are you sure you want to delete this autoconsume spare?"));
+            QCOMPARE(grid->rowCount(), 1);
+            QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM JobSpareConsume")).toInt(),
+                     0); // nothing written yet
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        const qint64 id = f.db->scalar(QStringLiteral("SELECT max(ID) FROM Jobber")).toLongLong();
+        QCOMPARE(jobColumn(*f.db, "IsDateJob", id), QStringLiteral("0"));
+        QCOMPARE(jobColumn(*f.db, "GangTForfall", id), QStringLiteral("12500"));
+        QCOMPARE(jobColumn(*f.db, "IntrvGangTimer", id), QStringLiteral("500"));
+        QCOMPARE(jobColumn(*f.db, "HListGTID", id), QStringLiteral("101"));
+        QCOMPARE(jobColumn(*f.db, "ForfDato", id), QString());
+        QCOMPARE(f.db
+                     ->scalar(QStringLiteral(
+                         "SELECT JobId || '/' || SpareId || '/' || Amount FROM JobSpareConsume"))
+                     .toString(),
+                 QStringLiteral("%1/1/2").arg(id));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << " "
+                                 << "3"
+                                 << "01.01.2027"
+                                 << "The job name and date interval field are required fields!";
+        QTest::newRow("no interval") << "Job"
+                                     << " "
+                                     << "01.01.2027"
+                                     << "The job name and date interval field are required fields!";
+        QTest::newRow("blank due date") << "Job"
+                                        << "3"
+                                        << "" << TEditJobFrm::kWrongDateMessage;
+        QTest::newRow("bad due date") << "Job"
+                                      << "3"
+                                      << "31.02.2027" << TEditJobFrm::kWrongDateMessage;
+    }
+
+    void refusals() {
+        QFETCH(QString, name);
+        QFETCH(QString, interval);
+        QFETCH(QString, due);
+        QFETCH(QString, message);
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(name);
+            edit(d, "IntervalDateEdt")->setText(interval);
+            edit(d, "ExpireDateEdt")->setText(due);
+            click(d, "btnOK");
+            QCOMPARE(f.prompter.asked.back().text, message);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("pcJobList"))->currentIndex(), 0);
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
+    }
+
+    void copyAndEditWithTheChangeLog() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral(
+            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, "
+            "DepartmentId, IsDateJob, "
+            "ForfDato, IntrvDato, AarMnd, GangTForfall, IntrvGangTimer, HListGTID) VALUES (105, "
+            "'105', "
+            "'Grease sheaves', 'All sheaves', 4, 1, 1, '2027-01-10', 3, 'Mnds', 0, 0, '0')"));
+        f.db->exec(QStringLiteral(
+            "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (1, 1, 1)"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Copy job"));
+            QCOMPARE(edit(d, "JobNameEdt")->text(), QString());
+            QCOMPARE(
+                d.findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionEdt"))->toPlainText(),
+                QString());
+            QCOMPARE(combo(d, "cbxJobType")->currentText(), QStringLiteral("Kon"));
+            QCOMPARE(combo(d, "cbxDepartments")->currentText(), QStringLiteral("D"));
+            QCOMPARE(edit(d, "ExpireDateEdt")->text(), QStringLiteral("10.01.2027"));
+            QVERIFY(!d.findChild<DetailGrid*>(QStringLiteral("ConsumptionGrid"))->hasRows());
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Grease sheaves (crane 2)"));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("CopyJob"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 2);
+        QCOMPARE(jobColumn(*f.db, "ForfDato", 2), QStringLiteral("2027-01-10"));
+        QCOMPARE(jobColumn(*f.db, "DepartmentId", 2), QStringLiteral("1"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral("SELECT count(*) FROM JobSpareConsume WHERE JobId = 2"))
+                .toInt(),
+            0);
+        QCOMPARE(logCount(*f.db), 0);
+
+        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        jobs->selectId(1);
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(edit(d, "JobNameEdt")->text(), QStringLiteral("Grease sheaves"));
+            QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ConsumptionGrid"))->rowCount(), 1);
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("EditJob"));
+        QCOMPARE(logCount(*f.db), 0); // saved unchanged: no entry
+
+        jobs->selectId(1);
+        f.dialogs.steps.push_back([](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Grease all sheaves"));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("6"));
+            edit(d, "ExpireDateEdt")->setText(QStringLiteral("01.06.2027"));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("EditJob"));
+        QSqlQuery q = f.db->query(QStringLiteral(
+            "SELECT InfoHBleG, HvemGJ FROM Historikk WHERE IsLogItem = 1 ORDER BY ID"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(),
+                 QStringLiteral("Job name changed from 'Grease sheaves' to 'Grease all sheaves'."));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Admin")); // the initials of the user
+        QVERIFY(q.next());
+        QCOMPARE(
+            q.value(0).toString(),
+            QStringLiteral(
+                "Interval changed for date or its interval and changed from 'Interval: 3 Mnds, "
+                "Expire: 10.01.2027' to 'Interval: 6 Mnds, Expire: 01.06.2027'."));
+        QCOMPARE(f.grid("HistoryAdvStringGrid")->rowCount(), 2);
+    }
+
+    void postponeBothKinds() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "ForfDato, IntrvDato, AarMnd) "
+                                  "VALUES (105, '105', 'Date job', 1, '2027-01-10', 3, 'Mnds')"));
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "GangTForfall, IntrvGangTimer, HListGTID) "
+                                  "VALUES (101, '101', 'Hour job', 0, 12000, 500, '101')"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("CurrentRHNumberLbl"))->text(),
+                     QStringLiteral("[Date job]"));
+            QCOMPARE(edit(d, "NewExpireDateTxt")->text(), QStringLiteral("10.01.2027"));
+            d.findChild<QPlainTextEdit*>(QStringLiteral("ReasonForPostphoneMemo"))
+                ->setPlainText(QStringLiteral("  "));
+            click(d, "OKBtn");
+            QVERIFY(f.prompter.asked.back().text.startsWith(
+                QStringLiteral("Not all required fields are filled out.")));
+            d.findChild<QPlainTextEdit*>(QStringLiteral("ReasonForPostphoneMemo"))
+                ->setPlainText(QStringLiteral("In dock"));
+            click(d, "OKBtn");
+            QCOMPARE(
+                f.prompter.asked.back().text,
+                QStringLiteral(
+                    "Cannot change expire date to a date that is lower then current expire date."));
+            edit(d, "NewExpireDateTxt")->setText(QStringLiteral("11.01.2027"));
+            click(d, "OKBtn");
+        });
+        f.window->runCommand(QStringLiteral("PostponeJob"));
+        QCOMPARE(jobColumn(*f.db, "ForfDato", 1), QStringLiteral("2027-01-11"));
+        QSqlQuery log = f.db->query(QStringLiteral(
+            "SELECT InfoHBleG, ForvDtoUtf, ForvGtUtf FROM Historikk WHERE JobbID = 1"));
+        QVERIFY(log.next());
+        QCOMPARE(
+            log.value(0).toString(),
+            QStringLiteral(
+                "Postponed date job, changed from '10.01.2027' to '11.01.2027', Reason: In dock"));
+        QCOMPARE(log.value(1).toString(), QStringLiteral("2027-01-10"));
+        QVERIFY(log.value(2).isNull());
+
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("CurrentExpDateNumberLbl"))->text(),
+                     QStringLiteral("[Running hours job]"));
+            d.findChild<QPlainTextEdit*>(QStringLiteral("ReasonForPostphoneMemo"))
+                ->setPlainText(QStringLiteral("Waiting for parts"));
+            click(d, "OKBtn"); // still 12000
+            QCOMPARE(
+                f.prompter.asked.back().text,
+                QStringLiteral("Cannot change expire running hours to a value that is lower then "
+                               "current expire running hours."));
+            edit(d, "NewRunningHrsTxt")->setText(QStringLiteral("12001"));
+            click(d, "OKBtn");
+        });
+        f.window->runCommand(QStringLiteral("PostponeJob"));
+        QCOMPARE(jobColumn(*f.db, "GangTForfall", 2), QStringLiteral("12001"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT InfoHBleG || '|' || ForvGtUtf || '|' || "
+                                             "coalesce(ForvDtoUtf, 'null') FROM Historikk "
+                                             "WHERE JobbID = 2"))
+                     .toString(),
+                 QStringLiteral("Postponed running hour job, changed from '12000' to '12001', "
+                                "Reason: Waiting for parts|12000|null"));
+        QCOMPARE(jobColumn(*f.db, "IntrvGangTimer", 2), QStringLiteral("500"));
+    }
+
+    void jobAnalysisShowsHowLate() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "ForfDato) VALUES (105, '105', 'Inspect', 1, '2027-01-10')"));
+        const QString h =
+            QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                           "ForvDtoUtf, InfoHBleG, IsLogItem) VALUES (105, '105', 1, ?, ?, ?, ?)");
+        f.db->exec(h, {QStringLiteral("2026-05-10"), QStringLiteral("2026-03-01"),
+                       QStringLiteral("late"), 0});
+        f.db->exec(h, {QStringLiteral("2026-02-20"), QStringLiteral("2026-03-01"),
+                       QStringLiteral("early"), 0});
+        f.db->exec(
+            h, {QStringLiteral("2026-06-01"), QVariant(), QStringLiteral("Job name changed"), 1});
+        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                  "InfoHBleG) VALUES (105, '105', -1, '2026-07-01', 'event')"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Job analysis"));
+            auto* grid = d.findChild<DetailGrid*>(QStringLiteral("HistoryAdvStringGrid"));
+            QCOMPARE(grid->rowCount(), 2);
+            QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("late"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblOverdue"))->text(),
+                     QStringLiteral("70 (about 2 month overdue)"));
+            grid->selectId(grid->ids()[1]);
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblOverdue"))->text(),
+                     QStringLiteral("-9 (completed before expired)"));
+            d.findChild<QCheckBox*>(QStringLiteral("cbShowLogItems"))->click();
+            QCOMPARE(grid->rowCount(), 3);
+            QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Job name changed"));
+            QVERIFY(d.findChild<QLabel*>(QStringLiteral("lblOverdue"))->isHidden());
+            click(d, "btnClose");
+        });
+        f.window->runCommand(QStringLiteral("JobAnalysis"));
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TfrmJobHistory")});
+    }
+
+    void certificateInfoTakesItsTextsBackEvenOnCancel() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        QVERIFY(f.select(QStringLiteral("112")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QVERIFY(d.findChild<QPushButton*>(QStringLiteral("btnCertificateInfo"))->isEnabled());
+            f.dialogs.steps.push_back([](QDialog& c) {
+                QCOMPARE(c.windowTitle(), QStringLiteral("More info for sertificate"));
+                QCOMPARE(edit(c, "Edit1")->text(),
+                         QStringLiteral("13.12.2026")); // today on first showing
+                edit(c, "Edit2")->setText(QStringLiteral("DNV"));
+                click(c, "Button2"); // Cancel
+            });
+            click(d, "btnCertificateInfo");
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Safety Equipment Certificate"));
+            edit(d, "IntervalDateEdt")->setText(QStringLiteral("5"));
+            combo(d, "DayMonthYearEdt")->setCurrentText(QStringLiteral("Years"));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        QCOMPARE(jobColumn(*f.db, "SUtstDato", 1), QStringLiteral("2026-12-13"));
+        QCOMPARE(jobColumn(*f.db, "Myndighet", 1), QStringLiteral("DNV"));
+        QCOMPARE(jobColumn(*f.db, "ForfDato", 1), QStringLiteral("2031-12-13"));
+    }
+};
+
+QTEST_MAIN(JobsTest)
+#include "JobsTest.moc"
