@@ -530,10 +530,10 @@ private slots:
         MainWindowFixture f;
         f.open();
         for (const char* later :
-             {"SignOutJob", "Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
+             {"Reports", "CreateBackup", "RestoreBackup", "UserAdmin"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
         QVERIFY(
-            !f.window->findChild<QPushButton*>(QStringLiteral("MSysSignOutJobBtn"))->isEnabled());
+            !f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
         QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),

@@ -3,6 +3,8 @@
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
 
+#include <QSqlQuery>
+
 namespace tidewell {
 
 namespace {
@@ -65,6 +67,17 @@ void ComponentStore::renameSub(const QString& number, const QString& name) {
     db_.exec(
         QStringLiteral("UPDATE UnderComp SET Teksten = ? WHERE UnderKompNr = ? AND IsDeleted = 0"),
         {name, number});
+}
+
+QStringList ComponentStore::componentCaptions(bool subComponents) {
+    QSqlQuery q = db_.query(subComponents
+                                ? QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp WHERE IsDeleted = 0")
+                                : QStringLiteral("SELECT CompNr, Navnet FROM HovedComp WHERE IsDeleted = 0"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    out.sort();
+    return out;
 }
 
 void ComponentStore::deleteMainComponent(const QString& mainNumber) {

@@ -94,6 +94,12 @@ public:
     void PostponeJob();
     void ShowJobAnalysis();
 
+    // Sign-out, history and running hours
+    void SignOutJob();
+    void NewUnscheduledEvent();
+    void ShowHistoryItem();
+    void ShowRunningHourMainList();
+
     // Spare parts
     void AddSparePart();
     void EditSparePart();

@@ -1,0 +1,113 @@
+#include "RunningHourList.h"
+
+#include "TRunningHourFinder.h"
+#include "core/db/Database.h"
+#include "core/db/SqlValues.h"
+
+#include <QSqlQuery>
+
+namespace tidewell {
+
+namespace {
+QString mainPart(const QString& number) { return number.section(QLatin1Char('.'), 0, 0); }
+} // namespace
+
+std::vector<RunningHourEntry> RunningHourList::entries() {
+    std::vector<RunningHourEntry> out;
+    QSqlQuery q = db_.query(QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer ORDER BY CompNr, Id"));
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), dateFrom(q.value(3))});
+    return out;
+}
+
+std::optional<RunningHourEntry> RunningHourList::entry(qint64 id) {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer WHERE Id = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return RunningHourEntry{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), dateFrom(q.value(3))};
+}
+
+std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& number) {
+    for (const RunningHourEntry& e : entries()) {
+        if (e.number.trimmed() == number.trimmed())
+            return e;
+    }
+    return std::nullopt;
+}
+
+int RunningHourList::level(const QString& number) { return 1 + static_cast<int>(number.count(QLatin1Char('.'))); }
+
+void RunningHourList::writeLog(const QString& number, const QString& text, const QString& realName, const QDate& today) {
+    db_.exec(QStringLiteral("INSERT INTO Historikk (JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, GTUtfoert, ForvGtUtf, "
+                            "IsLogItem, InfoHBleG) VALUES (-2, ?, ?, ?, ?, NULL, NULL, 1, ?)"),
+             {mainPart(number).toLongLong(), number, realName, dateValue(today), text});
+}
+
+qint64 RunningHourList::add(const QString& number, int hours, const QString& realName, const QDate& today) {
+    Transaction t(db_);
+    db_.exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES (?, ?, ?)"),
+             {number, hours, dateValue(today)});
+    const qint64 id = db_.lastInsertId();
+    relinkJobs(number);
+    writeLog(number, QStringLiteral("Insert running hour mainlist at %1 hours.").arg(hours), realName, today);
+    t.commit();
+    return id;
+}
+
+void RunningHourList::update(qint64 id, int hours, const QString& realName, const QDate& today) {
+    Transaction t(db_);
+    const std::optional<RunningHourEntry> old = entry(id);
+    if (!old)
+        return;
+    db_.exec(QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"), {hours, dateValue(today), id});
+    writeLog(old->number, QStringLiteral("Change running hour mainlist from %1 to %2 hours.").arg(old->hours).arg(hours),
+             realName, today);
+    t.commit();
+}
+
+void RunningHourList::remove(qint64 id, const QString& realName, const QDate& today) {
+    Transaction t(db_);
+    const std::optional<RunningHourEntry> old = entry(id);
+    if (!old)
+        return;
+    writeLog(old->number, QStringLiteral("Deleted running hour mainlist at %1 hours.").arg(old->hours), realName, today);
+    db_.exec(QStringLiteral("DELETE FROM Gangtimer WHERE Id = ?"), {id});
+    relinkJobs(old->number);
+    t.commit();
+}
+
+void RunningHourList::relinkJobs(const QString& number) {
+    const QString main = mainPart(number);
+    const int own = level(number);
+    // The list as shown: after an add it does not hold the new number yet.
+    std::vector<RunningHourEntry> list;
+    for (const RunningHourEntry& e : entries()) {
+        if (e.number != number)
+            list.push_back(e);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        if (i == own)
+            relink(number, i);
+        for (const RunningHourEntry& e : list) {
+            if (level(e.number) == i && mainPart(e.number) == main)
+                relink(e.number, i);
+        }
+    }
+}
+
+void RunningHourList::relink(const QString& number, int level) {
+    const QString source = TRunningHourFinder(db_).FindSourceNumber(number);
+    if (level == 1) {
+        bool numeric = false;
+        const qint64 main = number.toLongLong(&numeric);
+        db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR CompNr = ?"),
+                 {source, number, numeric ? QVariant(main) : nullInt()});
+        return;
+    }
+    const QString below = belowNumberPattern(number);
+    db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR HListGTID LIKE ? ESCAPE '\\' OR "
+                            "UNDERCOMPN = ? OR UNDERCOMPN LIKE ? ESCAPE '\\'"),
+             {source, number, below, number, below});
+}
+
+} // namespace tidewell

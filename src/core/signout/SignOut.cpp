@@ -1,0 +1,107 @@
+#include "SignOut.h"
+
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/SqlValues.h"
+#include "core/model/Scheduling.h"
+#include "core/common/AppLocale.h"
+
+namespace tidewell {
+
+SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEntry& e,
+                                     const std::vector<TSpareConsumeData>& consumption) {
+    SignOutResult result;
+    try {
+        Transaction t(db);
+        const std::optional<JobRecord> job = JobStore(db).load(jobId);
+        if (!job)
+            throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+        const QString hours = e.hoursPerformed.trimmed();
+        db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT, InfoHBleG, JobbID, "
+                               "ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {job->mainNumber, hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), job->componentNumber, e.performedBy,
+                 dateValue(e.datePerformed), e.description, job->id, dateValue(job->dueDate),
+                 job->dueHours && *job->dueHours > 0 ? QVariant(*job->dueHours) : nullInt()});
+        if (job->isDateJob) {
+            const QDate next = AdvanceDueDate(e.datePerformed, job->unit.trimmed(), job->dateInterval.value_or(0));
+            // An interval unit the rules do not know would move the job to day zero.
+            if (!next.isValid() || next == zeroDate()) {
+                result.status = SignOutResult::Status::AdvanceFailed;
+                return result; // the transaction rolls back: no history row without its advance
+            }
+            db.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"), {dateValue(next), jobId});
+        } else {
+            bool ok = false;
+            const int performed = hours.toInt(&ok);
+            if (!ok) {
+                result.status = SignOutResult::Status::AdvanceFailed;
+                return result;
+            }
+            db.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"),
+                    {static_cast<int>(AdvanceDueHours(performed, job->hourInterval.value_or(0))), jobId});
+        }
+        t.commit();
+    } catch (const DbError& err) {
+        result.status = SignOutResult::Status::Failed;
+        result.error = err.driverText();
+        return result;
+    }
+    result.consumption = SpareConsumption::ConsumeJobSpares(db, consumption, e.datePerformed, jobId);
+    return result;
+}
+
+bool SignOut::moreThanOneDatePeriod(const JobRecord& job, const QDate& performed) {
+    const QDate next = AdvanceDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
+    return next.isValid() && next < performed;
+}
+
+bool SignOut::moreThanOneHourPeriod(const JobRecord& job, int hoursPerformed) {
+    return hoursPerformed > job.dueHours.value_or(0) + job.hourInterval.value_or(0);
+}
+
+std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy, const QDate& due,
+                                       const QDate& performed, const QString& description, int interval) {
+    std::vector<Period> rows;
+    QDate d = due;
+    QDate last;
+    while (d.isValid() && d < performed) {
+        rows.push_back({d, 0, false, performedBy, QString()});
+        last = d;
+        if (static_cast<int>(rows.size()) >= kMaxPeriodRows)
+            return rows; // the bound: no final row
+        const QDate next = AdvanceDueDate(d, unit, interval);
+        if (!next.isValid() || next <= d)
+            break; // an interval that does not move on would never end
+        d = next;
+    }
+    const Period final{performed, 0, true, performedBy, description};
+    if (!rows.empty() && performed.addDays(-7) < last)
+        rows.back() = final;
+    else
+        rows.push_back(final);
+    return rows;
+}
+
+std::vector<Period> PrepareRunningHourPeriods(int due, int performed, int interval, const QString& performedBy,
+                                              const QString& description) {
+    std::vector<Period> rows;
+    long long h = due;
+    long long last = 0;
+    while (h < performed) {
+        rows.push_back({QDate(), static_cast<int>(h), false, performedBy, QString()});
+        last = h;
+        if (static_cast<int>(rows.size()) >= kMaxPeriodRows)
+            return rows;
+        if (interval <= 0)
+            break;
+        h += interval;
+    }
+    const Period final{QDate(), performed, true, performedBy, description};
+    if (!rows.empty() && performed - interval / 3 < last)
+        rows.back() = final;
+    else
+        rows.push_back(final);
+    return rows;
+}
+
+} // namespace tidewell

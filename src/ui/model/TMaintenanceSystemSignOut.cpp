@@ -1,0 +1,92 @@
+// Signing out, unscheduled events, history items and the running hour main list.
+#include "DetailGrid.h"
+#include "TMaintenanceSystem.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/db/DbError.h"
+#include "core/runninghours/TRunningHourFinder.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/signout/HistoryDialogs.h"
+#include "ui/signout/TNyHistorikkFKomp.h"
+
+#include <QTreeWidget>
+
+namespace tidewell {
+
+void TMaintenanceSystem::SignOutJob() {
+    if (!settings_ || !settings_->HasRight(Right::SignOutJob))
+        return;
+    DetailGrid* jobs = w_.jobsGrid;
+    if (!jobs->hasRows()) {
+        prompter_.information(QStringLiteral("Please select a job to sign out!"));
+        return;
+    }
+    const qint64 id = jobs->currentId();
+    try {
+        TNyHistorikkFKomp dialog(db_, prompter_, *dialogs_, clock_, owner_);
+        dialog.SetPerformedBy(settings_->Initials());
+        dialog.InitSignOut(id, [this](const QString& number) { return GetRunningHours(number); });
+        if (dialogs_->run(dialog) == QDialog::Accepted) {
+            LoadJobs();
+            LoadHistory();
+        }
+    } catch (const DbError& e) {
+        dbFailed(QStringLiteral("Loading the job data"), e);
+    }
+    jobs->selectId(id);
+    if (w_.historyGrid->hasRows())
+        ShowHistoryDetails();
+}
+
+void TMaintenanceSystem::NewUnscheduledEvent() {
+    if (!settings_ || !settings_->HasRight(Right::AddUnscheduledEvent))
+        return;
+    if (!selectedNode()) {
+        prompter_.information(QStringLiteral("Please select the component on the left side of the user interface to add jobs to."));
+        return;
+    }
+    try {
+        TServiceReportFrm dialog(db_, prompter_, *dialogs_, clock_, owner_);
+        dialog.SetPerformedBy(settings_->Initials());
+        const QString source = finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
+        dialog.SetupEvent(GetSelectedComponentNumber(), GetSelectedMainNumber(),
+                          !source.isEmpty() && source != QLatin1String("0"));
+        if (dialogs_->run(dialog) != QDialog::Accepted)
+            return;
+        LoadHistory();
+        if (w_.historyGrid->hasRows())
+            ShowHistoryDetails();
+    } catch (const DbError& e) {
+        dbFailed(QStringLiteral("Saving the service report data"), e);
+    }
+}
+
+void TMaintenanceSystem::ShowHistoryItem() {
+    if (!w_.historyGrid->hasRows()) {
+        prompter_.information(QStringLiteral("Please select a history item that you want more information about!"));
+        return;
+    }
+    try {
+        THistorikkFrm item(db_, w_.historyGrid->currentId(), owner_);
+        dialogs_->run(item);
+    } catch (const DbError& e) {
+        dbFailed(QStringLiteral("Loading the history data"), e);
+    }
+}
+
+void TMaintenanceSystem::ShowRunningHourMainList() {
+    TGangTHovedListe list(db_, prompter_, *dialogs_, clock_, owner_);
+    list.setUser(settings_ && settings_->HasRight(Right::EditRunningHours, false), settings_ ? settings_->RealName() : QString());
+    dialogs_->run(list);
+    if (list.changed() && selectedNode()) {
+        LoadCurrentRunningHours();
+        LoadJobs();
+        LoadHistory();
+        ShowJobDetails();
+        if (w_.historyGrid->hasRows())
+            ShowHistoryDetails();
+    }
+}
+
+} // namespace tidewell

@@ -1,0 +1,282 @@
+#include "RunningHourDialogs.h"
+
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/components/ComponentStore.h"
+#include "core/db/DbError.h"
+#include "core/runninghours/RunningHourList.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/common/FormHelpers.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+namespace {
+QString saveFailed(const DbError& e, const char* what) { return vendorFailureMessage(QLatin1String(what), e.driverText()); }
+
+bool wholeNumber(const QString& text, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+} // namespace
+
+TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId,
+                                           int oldValue, const QString& realName, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), entryId_(entryId), realName_(realName) {
+    setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
+    setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
+    auto* old = new QLabel(QString::number(oldValue), this);
+    old->setObjectName(QStringLiteral("Label3"));
+    Edit1_ = namedEdit(this, "Edit1");
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &TNyeGTimerPHListeFrm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Old value:"), old);
+    form->addRow(QStringLiteral("Running hours today:"), Edit1_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+}
+
+void TNyeGTimerPHListeFrm::Button1Click() {
+    int hours = 0;
+    if (!wholeNumber(Edit1_->text(), hours)) {
+        prompter_.error(QStringLiteral("The number you have entered in the field \"Running hours today\" is not a valid number."));
+        Edit1_->setFocus();
+        return;
+    }
+    try {
+        RunningHourList(db_).update(entryId_, hours, realName_, clock_.today());
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e, "Saving the running hour data"));
+        return;
+    }
+    accept();
+}
+
+const QString TGangTHovedListe::kDuplicateMessage = QStringLiteral(
+    "A component is already in the list with that component number. The component will now be select in the list. Please "
+    "edit (update) the value on that entry.");
+
+TGangTHovedListe::TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db), prompter_(prompter),
+      dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("TGangTHovedListe"));
+    setWindowTitle(QStringLiteral("Add running hour mainlist element"));
+    ComboBox1_ = new QComboBox(this);
+    ComboBox1_->setObjectName(QStringLiteral("ComboBox1"));
+    RadioButton1_ = new QRadioButton(QStringLiteral("Main components"), this);
+    RadioButton1_->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1_->setChecked(true);
+    RadioButton2_ = new QRadioButton(QStringLiteral("Sub components"), this);
+    RadioButton2_->setObjectName(QStringLiteral("RadioButton2"));
+    Edit2_ = namedEdit(this, "Edit2");
+    RHListView_ = new QTreeWidget(this);
+    RHListView_->setObjectName(QStringLiteral("RHListView"));
+    RHListView_->setRootIsDecorated(false);
+    RHListView_->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("R.hours today"), QStringLiteral("Last modified")});
+    RHListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RHListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPushButton* add = namedButton(this, "Button1", QStringLiteral("Add.."));
+    QPushButton* update = namedButton(this, "Button4", QStringLiteral("Update.."));
+    QPushButton* del = namedButton(this, "Button3", QStringLiteral("Delete.."));
+    QPushButton* close = namedButton(this, "Button2", QStringLiteral("Close window"));
+    connect(add, &QPushButton::clicked, this, &TGangTHovedListe::addClick);
+    connect(update, &QPushButton::clicked, this, &TGangTHovedListe::updateClick);
+    connect(del, &QPushButton::clicked, this, &TGangTHovedListe::deleteClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(RHListView_, &QTreeWidget::itemDoubleClicked, this, &TGangTHovedListe::updateClick);
+    for (QRadioButton* r : {RadioButton1_, RadioButton2_})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            fillChoice();
+            Edit2_->clear();
+        });
+
+    auto* filter = new QGroupBox(QStringLiteral("Filter components by:"), this);
+    auto* fl = new QHBoxLayout(filter);
+    fl->addWidget(RadioButton1_);
+    fl->addWidget(RadioButton2_);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Select component:"), ComboBox1_);
+    form->addRow(filter);
+    form->addRow(QStringLiteral("Running hours today:"), Edit2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Components already in the list: "), this));
+    layout->addWidget(RHListView_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(add);
+    foot->addWidget(update);
+    foot->addWidget(del);
+    foot->addStretch();
+    foot->addWidget(close);
+    layout->addLayout(foot);
+    resize(520, 480);
+    fillChoice();
+    fillList();
+}
+
+void TGangTHovedListe::setUser(bool mayChange, const QString& realName) {
+    mayChange_ = mayChange;
+    realName_ = realName;
+}
+
+void TGangTHovedListe::fillChoice() {
+    ComboBox1_->clear();
+    try {
+        ComboBox1_->addItems(ComponentStore(db_).componentCaptions(RadioButton2_->isChecked()));
+    } catch (const DbError&) {
+    }
+    ComboBox1_->setCurrentIndex(-1);
+}
+
+void TGangTHovedListe::fillList() {
+    const int selected = RHListView_->currentItem() ? RHListView_->indexOfTopLevelItem(RHListView_->currentItem()) : -1;
+    RHListView_->clear();
+    try {
+        for (const RunningHourEntry& e : RunningHourList(db_).entries()) {
+            auto* item = new QTreeWidgetItem(RHListView_, {e.number, QString::number(e.hours), AppLocale::dateToText(e.lastChanged)});
+            item->setData(0, Qt::UserRole, e.id);
+        }
+    } catch (const DbError&) {
+    }
+    if (selected >= 0 && selected < RHListView_->topLevelItemCount())
+        RHListView_->setCurrentItem(RHListView_->topLevelItem(selected));
+}
+
+void TGangTHovedListe::selectNumber(const QString& number) {
+    for (int i = 0; i < RHListView_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = RHListView_->topLevelItem(i);
+        if (item->text(0) == number.trimmed()) {
+            RHListView_->scrollToItem(item);
+            RHListView_->setCurrentItem(item);
+            RHListView_->setFocus();
+            return;
+        }
+    }
+}
+
+bool TGangTHovedListe::checkRight() {
+    if (!mayChange_)
+        prompter_.information(TMSysUserSettings::kRefusalMessage);
+    return mayChange_;
+}
+
+void TGangTHovedListe::addClick() {
+    if (!checkRight())
+        return;
+    int hours = 0;
+    if (!wholeNumber(Edit2_->text(), hours)) {
+        prompter_.information(QStringLiteral("The number you have entered in the running hours today field is not a valid number!"));
+        Edit2_->clear();
+        Edit2_->setFocus();
+        return;
+    }
+    if (ComboBox1_->currentIndex() < 0) {
+        prompter_.information(QStringLiteral("Please select main component first!"));
+        return;
+    }
+    const QString number = ComboBox1_->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (number.trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty()) {
+        prompter_.information(QStringLiteral("Please enter both component number and running hours today, before pressing the add button."));
+        return;
+    }
+    RunningHourList list(db_);
+    try {
+        if (list.entryByNumber(number)) {
+            prompter_.information(kDuplicateMessage);
+            selectNumber(number);
+            return;
+        }
+        if (number == QLatin1String("112")) {
+            prompter_.information(QStringLiteral("Can't add running hours on this component!\rIts a certificate component and has "
+                                                 "to be entered by date expired!"));
+            ComboBox1_->setCurrentIndex(-1);
+            Edit2_->clear();
+            return;
+        }
+        list.add(number, hours, realName_, clock_.today());
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e, "Saving the running hours data"));
+        return;
+    }
+    fillList();
+    selectNumber(number);
+    ComboBox1_->setCurrentIndex(-1);
+    Edit2_->clear();
+    changed_ = true;
+}
+
+void TGangTHovedListe::updateClick() {
+    if (!checkRight())
+        return;
+    QTreeWidgetItem* item = RHListView_->currentItem();
+    if (!item || !item->isSelected()) {
+        prompter_.information(QStringLiteral("No items selected in the list!"));
+        return;
+    }
+    std::optional<RunningHourEntry> entry;
+    try {
+        entry = RunningHourList(db_).entry(item->data(0, Qt::UserRole).toLongLong());
+    } catch (const DbError&) {
+    }
+    if (!entry) {
+        prompter_.information(QStringLiteral("No record found!"));
+        return;
+    }
+    TNyeGTimerPHListeFrm d(db_, prompter_, clock_, entry->id, entry->hours, realName_, this);
+    if (dialogs_.run(d) == QDialog::Accepted) {
+        changed_ = true;
+        fillList();
+    }
+    RHListView_->setFocus();
+}
+
+void TGangTHovedListe::deleteClick() {
+    if (!checkRight())
+        return;
+    QTreeWidgetItem* item = RHListView_->currentItem();
+    if (!item || !item->isSelected()) {
+        prompter_.information(QStringLiteral("No items in the list!"));
+        return;
+    }
+    const qint64 id = item->data(0, Qt::UserRole).toLongLong();
+    const QString number = item->text(0);
+    const QString question =
+        number.contains(QLatin1Char('.'))
+            ? QStringLiteral("Are you sure you want to delete? This might affect jobs that are allready added with running hours. "
+                             "You will have to update those jobs manually with expire dates. Note: Deleted subcomponents will use "
+                             "parent components running hours if exists.")
+            : QStringLiteral("Are you sure you want to delete running hours for this component? This will affect jobs that are "
+                             "allready added with running hours on this component. You will have to update those jobs manually "
+                             "with expire dates.");
+    if (prompter_.ask(QStringLiteral("Information"), question, Prompter::Icon::Question, Prompter::Buttons::YesNo) !=
+        Prompter::Answer::Yes) {
+        RHListView_->setFocus();
+        return;
+    }
+    try {
+        RunningHourList(db_).remove(id, realName_, clock_.today());
+    } catch (const DbError& e) {
+        prompter_.error(saveFailed(e, "Saving the running hour data"));
+        return;
+    }
+    delete item;
+    changed_ = true;
+}
+
+} // namespace tidewell

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTreeWidget;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DialogRunner;
+class Prompter;
+
+/// "Update running hours on mainlist running hours": the new reading of one counter.
+class TNyeGTimerPHListeFrm : public QDialog {
+    Q_OBJECT
+public:
+    TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId, int oldValue,
+                         const QString& realName, QWidget* parent = nullptr);
+
+private:
+    void Button1Click();
+
+    Database& db_;
+    Prompter& prompter_;
+    const Clock& clock_;
+    qint64 entryId_;
+    QString realName_;
+    QLineEdit* Edit1_;
+};
+
+/// "Add running hour mainlist element": the running hour main list with add, update and delete.
+class TGangTHovedListe : public QDialog {
+    Q_OBJECT
+public:
+    TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    /// The right to change the list (right 12, asked silently by the opener) and the user's name.
+    void setUser(bool mayChange, const QString& realName);
+    /// Whether an entry was added, updated or deleted.
+    bool changed() const { return changed_; }
+
+    static const QString kDuplicateMessage;
+
+private:
+    void fillChoice();
+    void fillList();
+    void selectNumber(const QString& number);
+    bool checkRight();
+    void addClick();
+    void updateClick();
+    void deleteClick();
+
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    bool mayChange_ = false;
+    bool changed_ = false;
+    QString realName_;
+    QComboBox* ComboBox1_;
+    QRadioButton* RadioButton1_;
+    QRadioButton* RadioButton2_;
+    QLineEdit* Edit2_;
+    QTreeWidget* RHListView_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,180 @@
+#include "HistoryDialogs.h"
+
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/db/DbError.h"
+#include "core/signout/HistoryStore.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/common/TDatoForm1.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                                     QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("TServiceReportFrm"));
+    setWindowTitle(QStringLiteral("Add unscheduled event (service report)"));
+    auto* item = new QGroupBox(QStringLiteral("Service report item:"), this);
+    Edit1_ = namedEdit(item, "Edit1");
+    Memo1_ = new QPlainTextEdit(item);
+    Memo1_->setObjectName(QStringLiteral("Memo1"));
+    DatePerformedEdit_ = namedEdit(item, "DatePerformedEdit");
+    QPushButton* pick = namedButton(item, "Button3", QStringLiteral(".."));
+    pick->setMaximumWidth(32);
+    RHLbl_ = new QLabel(QStringLiteral("R. H performed:"), item);
+    RHLbl_->setObjectName(QStringLiteral("RHLbl"));
+    RHEdit_ = namedEdit(item, "RHEdit");
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(DatePerformedEdit_);
+    dateRow->addWidget(pick);
+    auto* f1 = new QFormLayout(item);
+    f1->addRow(QStringLiteral("Performed by:"), Edit1_);
+    f1->addRow(QStringLiteral("Description:"), Memo1_);
+    f1->addRow(QStringLiteral("Date performed:"), dateRow);
+    f1->addRow(RHLbl_, RHEdit_);
+    auto* job = new QGroupBox(QStringLiteral("Job info:"), this);
+    CompNrLbl_ = new QLabel(job);
+    CompNrLbl_->setObjectName(QStringLiteral("CompNrLbl"));
+    auto* f2 = new QFormLayout(job);
+    f2->addRow(QStringLiteral("Component nr:"), CompNrLbl_);
+    f2->addRow(QStringLiteral("Jobb name:"), new QLabel(QStringLiteral("Unscheduled event (service report)"), job));
+    auto* general = new QGroupBox(QStringLiteral("General info:"), this);
+    auto* text = new QLabel(QStringLiteral("An unscheduled event, is an event without expire information and that happen only "
+                                           "once, such as replace the entire engine with a new one. The unplanned event "
+                                           "functionality is used for recording the event, and will show up in the history only. "),
+                            general);
+    text->setWordWrap(true);
+    (new QVBoxLayout(general))->addWidget(text);
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &TServiceReportFrm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        TDatoForm1 picker(clock_.today(), this);
+        if (dialogs_.run(picker) == QDialog::Accepted)
+            DatePerformedEdit_->setText(AppLocale::dateToText(picker.date()));
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(item);
+    layout->addWidget(job);
+    layout->addWidget(general);
+    layout->addLayout(buttonRow({ok, cancel}));
+    setMinimumWidth(460);
+}
+
+void TServiceReportFrm::SetPerformedBy(const QString& initials) {
+    if (initials.toLower() != QLatin1String("admin") && !initials.trimmed().isEmpty())
+        Edit1_->setText(initials);
+}
+
+void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber, bool runningHours) {
+    componentNumber_ = componentNumber;
+    mainNumber_ = mainNumber;
+    CompNrLbl_->setText(componentNumber);
+    RHLbl_->setEnabled(runningHours);
+    RHEdit_->setEnabled(runningHours);
+    DatePerformedEdit_->setText(AppLocale::dateToText(clock_.today()));
+}
+
+void TServiceReportFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!Edit1_->text().trimmed().isEmpty() && !RHEdit_->isEnabled() && RHEdit_->text().trimmed().isEmpty())
+        Memo1_->setFocus();
+}
+
+void TServiceReportFrm::Button1Click() {
+    if (RHEdit_->isEnabled() && !RHEdit_->text().isEmpty()) {
+        bool ok = false;
+        RHEdit_->text().toInt(&ok);
+        if (!ok) {
+            prompter_.information(QStringLiteral("The running hours performed field is not a valid number."));
+            return;
+        }
+    }
+    if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
+        prompter_.information(QStringLiteral("The performed by and description fields are required fields!"));
+        if (Edit1_->text().trimmed().isEmpty())
+            Edit1_->setFocus();
+        else
+            Memo1_->setFocus();
+        return;
+    }
+    const QDate date = AppLocale::textToDate(DatePerformedEdit_->text());
+    if (!date.isValid()) {
+        prompter_.information(QStringLiteral("The expire date that you have entered is reported to be the wrong format! Please "
+                                             "type a valid date (e.g dd.mm.yyyy) in this field!"));
+        DatePerformedEdit_->clear();
+        DatePerformedEdit_->setFocus();
+        return;
+    }
+    try {
+        HistoryStore(db_).insertUnscheduledEvent(componentNumber_, mainNumber_, RHEdit_->isEnabled() ? RHEdit_->text() : QString(),
+                                                 Edit1_->text(), date, Memo1_->toPlainText());
+    } catch (const DbError& e) {
+        prompter_.error(vendorFailureMessage(QStringLiteral("Saving the service report data"), e.driverText()));
+        return;
+    }
+    accept();
+}
+
+THistorikkFrm::THistorikkFrm(Database& db, qint64 historyId, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("THistorikkFrm"));
+    setWindowTitle(QStringLiteral("Component history"));
+    const HistoryItemView v = HistoryStore(db).historyItem(historyId).value_or(HistoryItemView{});
+    auto value = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text.isEmpty() ? QStringLiteral("-") : text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    auto* one = new QGroupBox(this);
+    auto* f1 = new QFormLayout(one);
+    f1->addRow(QStringLiteral("Component:"), value("lblComponent", v.component));
+    f1->addRow(QStringLiteral("Date completed:"), value("lblDateCompleted", v.dateCompleted));
+    f1->addRow(QStringLiteral("Running hours completed:"), value("lblRHCompleted", v.hoursCompleted));
+    f1->addRow(QStringLiteral("Performed by:"), value("lblPerformedBy", v.performedBy));
+    auto* memo = new QPlainTextEdit(v.whatWasDone, one);
+    memo->setObjectName(QStringLiteral("memoWhatWasDone"));
+    memo->setReadOnly(true);
+    memo->setMaximumHeight(80);
+    f1->addRow(QStringLiteral("What was done:"), memo);
+    f1->addRow(QStringLiteral("Date expired:"), value("DateExpectedLbl", v.dateExpired));
+    f1->addRow(QStringLiteral("Running hours expired:"), value("RHExpectedLbl", v.hoursExpired));
+    auto* two = new QGroupBox(QStringLiteral("Job details:"), this);
+    auto* f2 = new QFormLayout(two);
+    f2->addRow(QStringLiteral("Job name:"), value("JobDescrLbl", v.jobName));
+    f2->addRow(QStringLiteral("Department:"), value("DepLbl", v.department));
+    f2->addRow(QStringLiteral("Job type:"), value("JobTypeLbl", v.jobType));
+    // The four schedule details and their captions are enabled exactly when they hold a value.
+    const std::tuple<const char*, const char*, QString> details[] = {
+        {"Next expiration date:", "NextExpDateLbl", v.nextDate},
+        {"Next expiration running hours:", "lblNextRunningHours", v.nextHours},
+        {"Date interval:", "lblDateInterval", v.dateInterval},
+        {"Running hours interval:", "lblRHInterval", v.hoursInterval}};
+    for (const auto& [caption, name, text] : details) {
+        auto* c = new QLabel(QString::fromLatin1(caption), two);
+        QLabel* l = value(name, text);
+        const bool has = l->text() != QLatin1String("-");
+        c->setEnabled(has);
+        l->setEnabled(has);
+        f2->addRow(c, l);
+    }
+    QPushButton* close = namedButton(this, "Button1", QStringLiteral("Close window"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(one);
+    layout->addWidget(two);
+    layout->addLayout(buttonRow({close}));
+    setMinimumWidth(440);
+}
+
+} // namespace tidewell

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DialogRunner;
+class Prompter;
+
+/// "Add unscheduled event (service report)": something done outside any planned job.
+class TServiceReportFrm : public QDialog {
+    Q_OBJECT
+public:
+    TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    void SetPerformedBy(const QString& initials);
+    void SetupEvent(const QString& componentNumber, const QString& mainNumber, bool runningHours);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button1Click();
+
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    QString componentNumber_;
+    QString mainNumber_;
+    QLineEdit* Edit1_;
+    QPlainTextEdit* Memo1_;
+    QLineEdit* DatePerformedEdit_;
+    QLabel* RHLbl_;
+    QLineEdit* RHEdit_;
+    QLabel* CompNrLbl_;
+};
+
+/// "Component history": one history row of any kind with the details of its job.
+class THistorikkFrm : public QDialog {
+    Q_OBJECT
+public:
+    THistorikkFrm(Database& db, qint64 historyId, QWidget* parent = nullptr);
+};
+
+} // namespace tidewell

@@ -1,0 +1,274 @@
+#include "TNyHistorikkFKomp.h"
+
+#include "MultiPeriodDialogs.h"
+#include "TFrmOverrideSparePartConsumption.h"
+#include "core/common/AppLocale.h"
+#include "core/common/AppSettings.h"
+#include "core/common/Clock.h"
+#include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
+#include "core/db/DbError.h"
+#include "core/model/Scheduling.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/common/TDatoForm1.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+namespace {
+const QString kNoUnit = QStringLiteral(
+    "Cannot sign out job. This job does not have a interval type (day, month or year). You have to set correct type in the "
+    "job window. Note: Month is default type when opening the job window, if this is correct type just press edit to save "
+    "month type.");
+const QString kBadHours = QStringLiteral("The running hours performed field is not a valid number.");
+} // namespace
+
+TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                                     QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("TNyHistorikkFKomp"));
+    setWindowTitle(QStringLiteral("Sign out job"));
+    auto* item = new QGroupBox(QStringLiteral("History item:"), this);
+    Edit1_ = namedEdit(item, "Edit1");
+    Memo1_ = new QPlainTextEdit(item);
+    Memo1_->setObjectName(QStringLiteral("Memo1"));
+    Edit4_ = namedEdit(item, "Edit4");
+    Edit4_->setText(AppLocale::dateToText(clock_.today()));
+    QPushButton* pick = namedButton(item, "Button3", QStringLiteral(".."));
+    pick->setMaximumWidth(32);
+    Label4_ = new QLabel(QStringLiteral("R. H performed:"), item);
+    Label4_->setObjectName(QStringLiteral("Label4"));
+    Edit2_ = namedEdit(item, "Edit2");
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Edit4_);
+    dateRow->addWidget(pick);
+    auto* f1 = new QFormLayout(item);
+    f1->addRow(QStringLiteral("Performed by:"), Edit1_);
+    f1->addRow(QStringLiteral("Description:"), Memo1_);
+    f1->addRow(QStringLiteral("Date performed:"), dateRow);
+    f1->addRow(Label4_, Edit2_);
+
+    auto* info = new QGroupBox(QStringLiteral("Job info:"), this);
+    auto label = [info](const char* name) {
+        auto* l = new QLabel(info);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    lblComponentNr_ = label("lblComponentNr");
+    memoJobName_ = new QPlainTextEdit(info);
+    memoJobName_->setObjectName(QStringLiteral("memoJobName"));
+    memoJobName_->setReadOnly(true);
+    memoJobName_->setMaximumHeight(50);
+    lblExpiredAt_ = label("lblExpiredAt");
+    lblInterval_ = label("lblInterval");
+    lblAutoConsumeSpares_ = label("lblAutoConsumeSpares");
+    QPushButton* override = namedButton(info, "btnOverrideSparesToConsume", QStringLiteral(".."));
+    override->setMaximumWidth(32);
+    auto* consumeRow = new QHBoxLayout;
+    consumeRow->addWidget(lblAutoConsumeSpares_, 1);
+    consumeRow->addWidget(override);
+    auto* f2 = new QFormLayout(info);
+    f2->addRow(QStringLiteral("Component nr:"), lblComponentNr_);
+    f2->addRow(QStringLiteral("Job name:"), memoJobName_);
+    f2->addRow(QStringLiteral("Expired at:"), lblExpiredAt_);
+    f2->addRow(QStringLiteral("Interval:"), lblInterval_);
+    f2->addRow(QStringLiteral("Consume parts:"), consumeRow);
+
+    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
+    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &TNyHistorikkFKomp::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        TDatoForm1 picker(clock_.today(), this);
+        if (dialogs_.run(picker) == QDialog::Accepted)
+            Edit4_->setText(AppLocale::dateToText(picker.date()));
+    });
+    connect(override, &QPushButton::clicked, this, [this] {
+        if (!job_)
+            return;
+        TFrmOverrideSparePartConsumption d(db_, prompter_, dialogs_, job_->id, job_->componentNumber, consumption_, this);
+        dialogs_.run(d);
+        showConsumeCount();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(item);
+    layout->addWidget(info);
+    layout->addLayout(buttonRow({ok, cancel}));
+    setMinimumWidth(460);
+}
+
+void TNyHistorikkFKomp::SetPerformedBy(const QString& initials) {
+    if (initials.toLower() == QLatin1String("admin"))
+        return;
+    if (!initials.trimmed().isEmpty())
+        Edit1_->setText(initials);
+}
+
+void TNyHistorikkFKomp::InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours) {
+    runningHours_ = std::move(runningHours);
+    job_ = JobStore(db_).load(jobId);
+    if (!job_)
+        throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+    lblComponentNr_->setText(job_->componentNumber);
+    memoJobName_->setPlainText(job_->name);
+    if (job_->isDateJob) {
+        lblExpiredAt_->setText(AppLocale::dateToText(job_->dueDate));
+        lblInterval_->setText((job_->dateInterval ? QString::number(*job_->dateInterval) : QString()) + QLatin1Char(' ') +
+                              job_->unit);
+    } else {
+        lblExpiredAt_->setText(job_->dueHours ? QString::number(*job_->dueHours) : QString());
+        lblInterval_->setText(job_->hourInterval ? QString::number(*job_->hourInterval) : QString());
+    }
+    consumption_ = TDbUpdateHelper::LoadJobConsumption(db_, jobId);
+    showConsumeCount();
+}
+
+QString TNyHistorikkFKomp::consumeText() const { return lblAutoConsumeSpares_->text(); }
+
+void TNyHistorikkFKomp::showConsumeCount() {
+    const auto n = std::count_if(consumption_.begin(), consumption_.end(), [](const TSpareConsumeData& d) { return d.consume; });
+    if (n == 0)
+        lblAutoConsumeSpares_->setText(QStringLiteral("No spare parts will be consumed"));
+    else if (n == 1)
+        lblAutoConsumeSpares_->setText(QStringLiteral("1 spare part will be consumed"));
+    else
+        lblAutoConsumeSpares_->setText(QString::number(n) + QStringLiteral(" spare parts will be consumed"));
+}
+
+void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_ || !job_)
+        return;
+    shown_ = true;
+    const bool hours = job_->dueHours.value_or(0) > 0;
+    Label4_->setEnabled(hours);
+    Edit2_->setEnabled(hours);
+    if (hours && runningHours_)
+        Edit2_->setText(runningHours_(job_->componentNumber));
+    Edit1_->setFocus();
+    if (!Edit1_->text().trimmed().isEmpty() && !Edit2_->isEnabled() && Edit2_->text().trimmed().isEmpty())
+        Memo1_->setFocus();
+}
+
+bool TNyHistorikkFKomp::validate() {
+    const JobRecord& job = *job_;
+    if (job.isDateJob && job.unit.trimmed().isEmpty()) {
+        prompter_.information(kNoUnit);
+        return false;
+    }
+    if (!job.isDateJob) {
+        bool ok = false;
+        const int performed = Edit2_->text().toInt(&ok);
+        if (!ok) {
+            prompter_.information(kBadHours);
+            return false;
+        }
+        if (performed < job.dueHours.value_or(0) - job.hourInterval.value_or(0)) {
+            prompter_.information(QStringLiteral("Cannot complete a job that is further back in running hours then one expire interval."));
+            return false;
+        }
+        if (Edit2_->text().trimmed().toInt() < job.dueHours.value_or(0) &&
+            !prompter_.question(QStringLiteral("The amount for running hours performed that you have entered, is lower then the "
+                                               "expire running hours. Are you sure you want to sign out this job with the selected "
+                                               "running hours?")))
+            return false;
+    }
+    if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
+        prompter_.information(QStringLiteral("The performed by and description fields are required fields!"));
+        if (Edit1_->text().trimmed().isEmpty())
+            Edit1_->setFocus();
+        else
+            Memo1_->setFocus();
+        return false;
+    }
+    const QDate performed = AppLocale::textToDate(Edit4_->text());
+    if (!performed.isValid()) {
+        prompter_.information(QStringLiteral("The date performed that you have entered is reported to be the wrong format! Please "
+                                             "type a valid date (e.g dd.mm.yyyy) in this field!"));
+        Edit4_->clear();
+        Edit4_->setFocus();
+        return false;
+    }
+    if (job.isDateJob) {
+        const QDate earliest = RetractDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
+        if (earliest.isValid() && earliest > performed) {
+            prompter_.information(QStringLiteral("Cannot complete a job that is further back in time then one expire interval."));
+            return false;
+        }
+        if (performed > clock_.today()) {
+            prompter_.information(QStringLiteral("Cannot complete a job that is into the future. Please postpone job if the job "
+                                                 "cannot be completed on or before expire date."));
+            return false;
+        }
+        if (job.dueDate.isValid() && job.dueDate > performed &&
+            !prompter_.question(QStringLiteral("The expire date that you have entered, is lower then the expire date. Are you sure "
+                                               "you want to sign out this job with the selected expire date?")))
+            return false;
+    }
+    return true;
+}
+
+bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date,
+                                      const QString& description) {
+    const SignOutResult r = SignOut::SignOutPeriod(db_, job_->id, {hours, performedBy, date, description}, consumption_);
+    switch (r.status) {
+    case SignOutResult::Status::Done:
+        if (r.consumption)
+            prompter_.error(SpareConsumption::failureMessage(*r.consumption));
+        return true;
+    case SignOutResult::Status::AdvanceFailed:
+        // Nothing was written: the next due point could not be worked out.
+        prompter_.information(job_->isDateJob ? kNoUnit : kBadHours);
+        return false;
+    case SignOutResult::Status::Failed:
+        break;
+    }
+    prompter_.error(QStringLiteral("Saving the history data failed. Please contact the software vendor at ") +
+                    AppSettings::current().supportEmail + QStringLiteral(", and report the issue.Error message: ") + r.error);
+    return false;
+}
+
+void TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode) {
+    const QDate performed = AppLocale::textToDate(Edit4_->text());
+    for (const Period& p : periods) {
+        if (!p.ticked)
+            continue;
+        if (dateMode)
+            SignOutPeriod(QString(), p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed());
+        else
+            SignOutPeriod(QString::number(p.hours), p.completedBy.trimmed(), performed, p.whatWasDone.trimmed());
+    }
+}
+
+void TNyHistorikkFKomp::Button1Click() {
+    if (!job_ || !validate())
+        return;
+    const JobRecord& job = *job_;
+    const QDate performed = AppLocale::textToDate(Edit4_->text());
+    const int hours = TMiscUtils::ToIntOrZero(Edit2_->text());
+    const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed) : SignOut::moreThanOneHourPeriod(job, hours);
+    if (many) {
+        TFrmMultiPeriodSignOut multi(prompter_, dialogs_, this);
+        if (job.isDateJob)
+            multi.PrepareDatePeriods(job.unit.trimmed(), Edit1_->text(), job.dueDate, performed, Memo1_->toPlainText(),
+                                     job.dateInterval.value_or(0));
+        else
+            multi.PrepareRunningHourPeriods(job.dueHours.value_or(0), hours, job.hourInterval.value_or(0), Edit1_->text(),
+                                            Memo1_->toPlainText());
+        if (dialogs_.run(multi) != QDialog::Accepted)
+            return; // back to the sign-out
+        SignOutCheckedPeriods(multi.periods(), multi.dateMode());
+        accept();
+        return;
+    }
+    if (SignOutPeriod(Edit2_->text(), Edit1_->text(), performed, Memo1_->toPlainText()))
+        accept();
+}
+
+} // namespace tidewell

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/jobs/JobStore.h"
+#include "core/signout/SignOut.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DialogRunner;
+class Prompter;
+
+/// "Sign out job": records that a job was done and moves it on to its next due point.
+class TNyHistorikkFKomp : public QDialog {
+    Q_OBJECT
+public:
+    TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+
+    /// The default performer: the user's initials, none for "admin".
+    void SetPerformedBy(const QString& initials);
+    /// Prepares the dialog for the job; runningHours gives a component's current running hours.
+    void InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    /// The count text of the spare parts this sign-out consumes.
+    QString consumeText() const;
+    std::vector<TSpareConsumeData>& consumption() { return consumption_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool validate();
+    bool SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date, const QString& description);
+    void SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode);
+    void showConsumeCount();
+    void Button1Click();
+
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    std::optional<JobRecord> job_;
+    std::function<QString(const QString&)> runningHours_;
+    std::vector<TSpareConsumeData> consumption_;
+    bool shown_ = false;
+    QLineEdit* Edit1_;
+    QPlainTextEdit* Memo1_;
+    QLineEdit* Edit4_;
+    QLabel* Label4_;
+    QLineEdit* Edit2_;
+    QLabel* lblComponentNr_;
+    QPlainTextEdit* memoJobName_;
+    QLabel* lblExpiredAt_;
+    QLabel* lblInterval_;
+    QLabel* lblAutoConsumeSpares_;
+};
+
+} // namespace tidewell
