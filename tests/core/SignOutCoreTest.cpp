@@ -11,12 +11,15 @@ using namespace tidewell;
 
 namespace {
 
-QDate d(const char* text) { return AppLocale::textToDate(QString::fromLatin1(text)); }
+QDate d(const char* text) {
+    return AppLocale::textToDate(QString::fromLatin1(text));
+}
 
 QStringList texts(const std::vector<Period>& rows) {
     QStringList out;
     for (const Period& p : rows)
-        out << (p.date.isValid() ? AppLocale::dateToText(p.date) : QString::number(p.hours)) + (p.ticked ? "*" : "");
+        out << (p.date.isValid() ? AppLocale::dateToText(p.date) : QString::number(p.hours)) +
+                   (p.ticked ? "*" : "");
     return out;
 }
 
@@ -28,8 +31,10 @@ TEST(Periods, TheWorkedExamples) {
     EXPECT_EQ(texts(PrepareDatePeriods("Mnds", "JH", d("10.01.2026"), d("20.04.2026"), "done", 1)),
               (QStringList{"10.01.2026", "10.02.2026", "10.03.2026", "10.04.2026", "20.04.2026*"}))
         << "a last period more than 7 days before the performance stays";
-    EXPECT_EQ(texts(PrepareRunningHourPeriods(1000, 2100, 500, "JH", "done")), (QStringList{"1000", "1500", "2100*"}));
-    EXPECT_EQ(texts(PrepareRunningHourPeriods(1000, 2200, 500, "JH", "done")), (QStringList{"1000", "1500", "2000", "2200*"}));
+    EXPECT_EQ(texts(PrepareRunningHourPeriods(1000, 2100, 500, "JH", "done")),
+              (QStringList{"1000", "1500", "2100*"}));
+    EXPECT_EQ(texts(PrepareRunningHourPeriods(1000, 2200, 500, "JH", "done")),
+              (QStringList{"1000", "1500", "2000", "2200*"}));
     const auto rows = PrepareDatePeriods("Mnds", "JH", d("10.01.2026"), d("12.04.2026"), "done", 1);
     EXPECT_EQ(rows.front().completedBy, QStringLiteral("JH"));
     EXPECT_EQ(rows.front().whatWasDone, QString());
@@ -40,7 +45,8 @@ TEST(Periods, TheRowBound) {
     const auto rows = PrepareDatePeriods("Days", "JH", d("01.01.1990"), d("01.01.2026"), "done", 1);
     EXPECT_EQ(static_cast<int>(rows.size()), kMaxPeriodRows);
     EXPECT_FALSE(rows.back().ticked) << "at the bound no final row";
-    EXPECT_EQ(PrepareRunningHourPeriods(0, 100000, 1, "JH", "x").size(), static_cast<size_t>(kMaxPeriodRows));
+    EXPECT_EQ(PrepareRunningHourPeriods(0, 100000, 1, "JH", "x").size(),
+              static_cast<size_t>(kMaxPeriodRows));
 }
 
 class SignOutTest : public ::testing::Test {
@@ -60,11 +66,13 @@ protected:
 
 TEST_F(SignOutTest, DateJobAdvancesFromTheDatePerformed) {
     const qint64 id = dateJob(d("15.03.2026"), 1, "Mnds");
-    const SignOutResult r = SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "Checked"}, {});
+    const SignOutResult r =
+        SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "Checked"}, {});
     ASSERT_EQ(r.status, SignOutResult::Status::Done);
     EXPECT_EQ(JobStore(*reg.db).load(id)->dueDate, d("20.04.2026"));
-    QSqlQuery q = reg.db->query(QStringLiteral("SELECT CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT, InfoHBleG, JobbID, ForvDtoUtf, "
-                                               "ForvGtUtf, IsLogItem, IsDeleted FROM Historikk"));
+    QSqlQuery q = reg.db->query(QStringLiteral(
+        "SELECT CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT, InfoHBleG, JobbID, ForvDtoUtf, "
+        "ForvGtUtf, IsLogItem, IsDeleted FROM Historikk"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 101);
     EXPECT_TRUE(q.value(1).isNull());
@@ -87,22 +95,31 @@ TEST_F(SignOutTest, RunningHourJobAdvancesFromTheHoursPerformed) {
     j.dueHours = 12000;
     j.hourInterval = 500;
     const qint64 id = JobStore(*reg.db).insert(j, {});
-    ASSERT_EQ(SignOut::SignOutPeriod(*reg.db, id, {" 11950 ", "JH", d("01.12.2026"), "Done"}, {}).status, SignOutResult::Status::Done);
+    ASSERT_EQ(
+        SignOut::SignOutPeriod(*reg.db, id, {" 11950 ", "JH", d("01.12.2026"), "Done"}, {}).status,
+        SignOutResult::Status::Done);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12450);
-    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT GTUtfoert || '/' || ForvGtUtf FROM Historikk")).toString(), QStringLiteral("11950/12000"));
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT GTUtfoert || '/' || ForvGtUtf FROM Historikk"))
+                  .toString(),
+              QStringLiteral("11950/12000"));
     EXPECT_FALSE(SignOut::moreThanOneHourPeriod(*JobStore(*reg.db).load(id), 12950));
     EXPECT_TRUE(SignOut::moreThanOneHourPeriod(*JobStore(*reg.db).load(id), 12951));
 }
 
 TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
     const qint64 unknownUnit = dateJob(d("15.03.2026"), 1, "mnds");
-    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, unknownUnit, {QString(), "JH", d("20.03.2026"), "x"}, {}).status,
-              SignOutResult::Status::AdvanceFailed);
-    EXPECT_EQ(JobStore(*reg.db).load(unknownUnit)->dueDate, d("15.03.2026")) << "never moved to day zero";
+    EXPECT_EQ(
+        SignOut::SignOutPeriod(*reg.db, unknownUnit, {QString(), "JH", d("20.03.2026"), "x"}, {})
+            .status,
+        SignOutResult::Status::AdvanceFailed);
+    EXPECT_EQ(JobStore(*reg.db).load(unknownUnit)->dueDate, d("15.03.2026"))
+        << "never moved to day zero";
 
     const qint64 id = dateJob(d("15.03.2026"), 1, "Mnds");
-    reg.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF ForfDato ON Jobber BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    const SignOutResult r = SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "x"}, {});
+    reg.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF ForfDato ON Jobber BEGIN "
+                                "SELECT RAISE(ABORT, 'locked'); END"));
+    const SignOutResult r =
+        SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "x"}, {});
     EXPECT_EQ(r.status, SignOutResult::Status::Failed);
     EXPECT_EQ(r.error, QStringLiteral("locked"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
@@ -110,13 +127,21 @@ TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
 
 TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {
     const qint64 id = dateJob(d("10.01.2026"), 1, "Mnds");
-    reg.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice, CurrentStock) VALUES ('101.01', 'Filter', 10, 10)"));
+    reg.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice, CurrentStock) "
+                                "VALUES ('101.01', 'Filter', 10, 10)"));
     const std::vector<TSpareConsumeData> spares{{true, false, 0, "Filter", 1, 1, 10.0}};
     ASSERT_TRUE(SignOut::moreThanOneDatePeriod(*JobStore(*reg.db).load(id), d("12.04.2026")));
-    for (const Period& p : PrepareDatePeriods("Mnds", "JH", d("10.01.2026"), d("12.04.2026"), "done", 1))
-        ASSERT_EQ(SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", p.date, "done"}, spares).status, SignOutResult::Status::Done);
-    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT group_concat(DatoUFRT) FROM (SELECT DatoUFRT FROM Historikk ORDER BY ID)")).toString(),
-              QStringLiteral("2026-01-10,2026-02-10,2026-03-10,2026-04-12"));
+    for (const Period& p :
+         PrepareDatePeriods("Mnds", "JH", d("10.01.2026"), d("12.04.2026"), "done", 1))
+        ASSERT_EQ(
+            SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", p.date, "done"}, spares).status,
+            SignOutResult::Status::Done);
+    EXPECT_EQ(
+        reg.db
+            ->scalar(QStringLiteral(
+                "SELECT group_concat(DatoUFRT) FROM (SELECT DatoUFRT FROM Historikk ORDER BY ID)"))
+            .toString(),
+        QStringLiteral("2026-01-10,2026-02-10,2026-03-10,2026-04-12"));
     EXPECT_EQ(JobStore(*reg.db).load(id)->dueDate, d("12.05.2026"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM SpareConsumeLogg")).toInt(), 4);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT CurrentStock FROM ResDeler")).toInt(), 6);
@@ -139,8 +164,9 @@ protected:
 };
 
 TEST_F(RelinkTest, JobsFollowTheMostSpecificCounter) {
-    const qint64 j101 = job("101"), j10101 = job("101.01"), j10102 = job("101.02"), j1010205 = job("101.02.05"),
-                 j1011 = job("101.1"), j10110 = job("101.10"), j102 = job("102");
+    const qint64 j101 = job("101"), j10101 = job("101.01"), j10102 = job("101.02"),
+                 j1010205 = job("101.02.05"), j1011 = job("101.1"), j10110 = job("101.10"),
+                 j102 = job("102");
     list.add("101", 1000, "Kari Nord", today);
     for (qint64 id : {j101, j10101, j10102, j1010205, j1011, j10110})
         EXPECT_EQ(follows(id), QStringLiteral("101")) << id;
@@ -167,9 +193,11 @@ TEST_F(RelinkTest, LogItems) {
     const qint64 id = list.add("101.01", 0, "Kari Nord", today);
     list.update(id, 250, "Kari Nord", today);
     list.remove(id, "Kari Nord", today);
-    QSqlQuery q = reg.db->query(QStringLiteral("SELECT JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, IsLogItem, InfoHBleG, GTUtfoert "
-                                               "FROM Historikk ORDER BY ID"));
-    const QStringList expected = {"Insert running hour mainlist at 0 hours.", "Change running hour mainlist from 0 to 250 hours.",
+    QSqlQuery q = reg.db->query(QStringLiteral(
+        "SELECT JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, IsLogItem, InfoHBleG, GTUtfoert "
+        "FROM Historikk ORDER BY ID"));
+    const QStringList expected = {"Insert running hour mainlist at 0 hours.",
+                                  "Change running hour mainlist from 0 to 250 hours.",
                                   "Deleted running hour mainlist at 250 hours."};
     for (const QString& text : expected) {
         ASSERT_TRUE(q.next());

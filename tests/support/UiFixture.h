@@ -12,6 +12,7 @@
 #include "ui/model/TMaintenanceSystem.h"
 #include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSqlQuery>
 
 #include <QDir>

@@ -70,9 +70,10 @@ void ComponentStore::renameSub(const QString& number, const QString& name) {
 }
 
 QStringList ComponentStore::componentCaptions(bool subComponents) {
-    QSqlQuery q = db_.query(subComponents
-                                ? QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp WHERE IsDeleted = 0")
-                                : QStringLiteral("SELECT CompNr, Navnet FROM HovedComp WHERE IsDeleted = 0"));
+    QSqlQuery q = db_.query(
+        subComponents
+            ? QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp WHERE IsDeleted = 0")
+            : QStringLiteral("SELECT CompNr, Navnet FROM HovedComp WHERE IsDeleted = 0"));
     QStringList out;
     while (q.next())
         out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();

@@ -9,22 +9,28 @@
 namespace tidewell {
 
 namespace {
-QString mainPart(const QString& number) { return number.section(QLatin1Char('.'), 0, 0); }
+QString mainPart(const QString& number) {
+    return number.section(QLatin1Char('.'), 0, 0);
+}
 } // namespace
 
 std::vector<RunningHourEntry> RunningHourList::entries() {
     std::vector<RunningHourEntry> out;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer ORDER BY CompNr, Id"));
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer ORDER BY CompNr, Id"));
     while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), dateFrom(q.value(3))});
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),
+                       dateFrom(q.value(3))});
     return out;
 }
 
 std::optional<RunningHourEntry> RunningHourList::entry(qint64 id) {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer WHERE Id = ?"), {id});
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer WHERE Id = ?"), {id});
     if (!q.next())
         return std::nullopt;
-    return RunningHourEntry{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), dateFrom(q.value(3))};
+    return RunningHourEntry{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),
+                            dateFrom(q.value(3))};
 }
 
 std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& number) {
@@ -35,21 +41,27 @@ std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& nu
     return std::nullopt;
 }
 
-int RunningHourList::level(const QString& number) { return 1 + static_cast<int>(number.count(QLatin1Char('.'))); }
+int RunningHourList::level(const QString& number) {
+    return 1 + static_cast<int>(number.count(QLatin1Char('.')));
+}
 
-void RunningHourList::writeLog(const QString& number, const QString& text, const QString& realName, const QDate& today) {
-    db_.exec(QStringLiteral("INSERT INTO Historikk (JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, GTUtfoert, ForvGtUtf, "
+void RunningHourList::writeLog(const QString& number, const QString& text, const QString& realName,
+                               const QDate& today) {
+    db_.exec(QStringLiteral("INSERT INTO Historikk (JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, "
+                            "GTUtfoert, ForvGtUtf, "
                             "IsLogItem, InfoHBleG) VALUES (-2, ?, ?, ?, ?, NULL, NULL, 1, ?)"),
              {mainPart(number).toLongLong(), number, realName, dateValue(today), text});
 }
 
-qint64 RunningHourList::add(const QString& number, int hours, const QString& realName, const QDate& today) {
+qint64 RunningHourList::add(const QString& number, int hours, const QString& realName,
+                            const QDate& today) {
     Transaction t(db_);
     db_.exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES (?, ?, ?)"),
              {number, hours, dateValue(today)});
     const qint64 id = db_.lastInsertId();
     relinkJobs(number);
-    writeLog(number, QStringLiteral("Insert running hour mainlist at %1 hours.").arg(hours), realName, today);
+    writeLog(number, QStringLiteral("Insert running hour mainlist at %1 hours.").arg(hours),
+             realName, today);
     t.commit();
     return id;
 }
@@ -59,8 +71,12 @@ void RunningHourList::update(qint64 id, int hours, const QString& realName, cons
     const std::optional<RunningHourEntry> old = entry(id);
     if (!old)
         return;
-    db_.exec(QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"), {hours, dateValue(today), id});
-    writeLog(old->number, QStringLiteral("Change running hour mainlist from %1 to %2 hours.").arg(old->hours).arg(hours),
+    db_.exec(QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
+             {hours, dateValue(today), id});
+    writeLog(old->number,
+             QStringLiteral("Change running hour mainlist from %1 to %2 hours.")
+                 .arg(old->hours)
+                 .arg(hours),
              realName, today);
     t.commit();
 }
@@ -70,7 +86,9 @@ void RunningHourList::remove(qint64 id, const QString& realName, const QDate& to
     const std::optional<RunningHourEntry> old = entry(id);
     if (!old)
         return;
-    writeLog(old->number, QStringLiteral("Deleted running hour mainlist at %1 hours.").arg(old->hours), realName, today);
+    writeLog(old->number,
+             QStringLiteral("Deleted running hour mainlist at %1 hours.").arg(old->hours), realName,
+             today);
     db_.exec(QStringLiteral("DELETE FROM Gangtimer WHERE Id = ?"), {id});
     relinkJobs(old->number);
     t.commit();
@@ -100,12 +118,14 @@ void RunningHourList::relink(const QString& number, int level) {
     if (level == 1) {
         bool numeric = false;
         const qint64 main = number.toLongLong(&numeric);
-        db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR CompNr = ?"),
-                 {source, number, numeric ? QVariant(main) : nullInt()});
+        db_.exec(
+            QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR CompNr = ?"),
+            {source, number, numeric ? QVariant(main) : nullInt()});
         return;
     }
     const QString below = belowNumberPattern(number);
-    db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR HListGTID LIKE ? ESCAPE '\\' OR "
+    db_.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE HListGTID = ? OR HListGTID LIKE "
+                            "? ESCAPE '\\' OR "
                             "UNDERCOMPN = ? OR UNDERCOMPN LIKE ? ESCAPE '\\'"),
              {source, number, below, number, below});
 }

@@ -42,7 +42,8 @@ public:
 
 private:
     void relink(const QString& number, int level);
-    void writeLog(const QString& number, const QString& text, const QString& realName, const QDate& today);
+    void writeLog(const QString& number, const QString& text, const QString& realName,
+                  const QDate& today);
     Database& db_;
 };
 

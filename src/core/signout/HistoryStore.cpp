@@ -10,26 +10,33 @@
 namespace tidewell {
 
 void HistoryStore::insertUnscheduledEvent(const QString& component, const QString& mainNumber,
-                                          const QString& hoursPerformed, const QString& performedBy, const QDate& date,
-                                          const QString& description) {
+                                          const QString& hoursPerformed, const QString& performedBy,
+                                          const QDate& date, const QString& description) {
     const QString hours = hoursPerformed.trimmed();
-    db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, ForvGtUtf, UNDERCOMPN, HvemGJ, DatoUFRT, InfoHBleG, "
+    db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, ForvGtUtf, UNDERCOMPN, "
+                            "HvemGJ, DatoUFRT, InfoHBleG, "
                             "JobbID) VALUES (?, ?, NULL, ?, ?, ?, ?, -1)"),
-             {TMiscUtils::ToIntOrZero(mainNumber), hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), component,
-              performedBy, dateValue(date), description});
+             {TMiscUtils::ToIntOrZero(mainNumber),
+              hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), component, performedBy,
+              dateValue(date), description});
 }
 
 std::optional<HistoryItemView> HistoryStore::historyItem(qint64 historyId) {
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT h.JobbID, h.UNDERCOMPN, h.DatoUFRT, h.GTUtfoert, h.HvemGJ, h.InfoHBleG, h.ForvDtoUtf, "
-                       "h.ForvGtUtf, j.ID, j.Jobbordre, (SELECT Name FROM Departments WHERE ID = j.DepartmentId), "
-                       "(SELECT Name FROM JobTypes WHERE ID = j.JobTypeId), j.ForfDato, j.GangTForfall, j.IntrvDato, "
-                       "j.AarMnd, j.IntrvGangTimer FROM Historikk h LEFT OUTER JOIN Jobber j ON j.ID = h.JobbID "
-                       "WHERE h.ID = ?"),
-        {historyId});
+    QSqlQuery q = db_.query(QStringLiteral("SELECT h.JobbID, h.UNDERCOMPN, h.DatoUFRT, "
+                                           "h.GTUtfoert, h.HvemGJ, h.InfoHBleG, h.ForvDtoUtf, "
+                                           "h.ForvGtUtf, j.ID, j.Jobbordre, (SELECT Name FROM "
+                                           "Departments WHERE ID = j.DepartmentId), "
+                                           "(SELECT Name FROM JobTypes WHERE ID = j.JobTypeId), "
+                                           "j.ForfDato, j.GangTForfall, j.IntrvDato, "
+                                           "j.AarMnd, j.IntrvGangTimer FROM Historikk h LEFT OUTER "
+                                           "JOIN Jobber j ON j.ID = h.JobbID "
+                                           "WHERE h.ID = ?"),
+                            {historyId});
     if (!q.next())
         return std::nullopt;
-    const auto orDash = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("-") : s; };
+    const auto orDash = [](const QString& s) {
+        return s.trimmed().isEmpty() ? QStringLiteral("-") : s;
+    };
     HistoryItemView v;
     v.jobId = q.value(0).toLongLong();
     v.component = orDash(q.value(1).toString());

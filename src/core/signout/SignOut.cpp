@@ -1,10 +1,10 @@
 #include "SignOut.h"
 
+#include "core/common/AppLocale.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/SqlValues.h"
 #include "core/model/Scheduling.h"
-#include "core/common/AppLocale.h"
 
 namespace tidewell {
 
@@ -17,19 +17,23 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
         if (!job)
             throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
         const QString hours = e.hoursPerformed.trimmed();
-        db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT, InfoHBleG, JobbID, "
+        db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
+                               "DatoUFRT, InfoHBleG, JobbID, "
                                "ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {job->mainNumber, hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), job->componentNumber, e.performedBy,
-                 dateValue(e.datePerformed), e.description, job->id, dateValue(job->dueDate),
+                {job->mainNumber, hours.isEmpty() ? nullInt() : QVariant(hours.toInt()),
+                 job->componentNumber, e.performedBy, dateValue(e.datePerformed), e.description,
+                 job->id, dateValue(job->dueDate),
                  job->dueHours && *job->dueHours > 0 ? QVariant(*job->dueHours) : nullInt()});
         if (job->isDateJob) {
-            const QDate next = AdvanceDueDate(e.datePerformed, job->unit.trimmed(), job->dateInterval.value_or(0));
+            const QDate next =
+                AdvanceDueDate(e.datePerformed, job->unit.trimmed(), job->dateInterval.value_or(0));
             // An interval unit the rules do not know would move the job to day zero.
             if (!next.isValid() || next == zeroDate()) {
                 result.status = SignOutResult::Status::AdvanceFailed;
                 return result; // the transaction rolls back: no history row without its advance
             }
-            db.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"), {dateValue(next), jobId});
+            db.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"),
+                    {dateValue(next), jobId});
         } else {
             bool ok = false;
             const int performed = hours.toInt(&ok);
@@ -38,7 +42,8 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
                 return result;
             }
             db.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"),
-                    {static_cast<int>(AdvanceDueHours(performed, job->hourInterval.value_or(0))), jobId});
+                    {static_cast<int>(AdvanceDueHours(performed, job->hourInterval.value_or(0))),
+                     jobId});
         }
         t.commit();
     } catch (const DbError& err) {
@@ -46,12 +51,14 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
         result.error = err.driverText();
         return result;
     }
-    result.consumption = SpareConsumption::ConsumeJobSpares(db, consumption, e.datePerformed, jobId);
+    result.consumption =
+        SpareConsumption::ConsumeJobSpares(db, consumption, e.datePerformed, jobId);
     return result;
 }
 
 bool SignOut::moreThanOneDatePeriod(const JobRecord& job, const QDate& performed) {
-    const QDate next = AdvanceDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
+    const QDate next =
+        AdvanceDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
     return next.isValid() && next < performed;
 }
 
@@ -59,8 +66,9 @@ bool SignOut::moreThanOneHourPeriod(const JobRecord& job, int hoursPerformed) {
     return hoursPerformed > job.dueHours.value_or(0) + job.hourInterval.value_or(0);
 }
 
-std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy, const QDate& due,
-                                       const QDate& performed, const QString& description, int interval) {
+std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy,
+                                       const QDate& due, const QDate& performed,
+                                       const QString& description, int interval) {
     std::vector<Period> rows;
     QDate d = due;
     QDate last;
@@ -82,7 +90,8 @@ std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& perfo
     return rows;
 }
 
-std::vector<Period> PrepareRunningHourPeriods(int due, int performed, int interval, const QString& performedBy,
+std::vector<Period> PrepareRunningHourPeriods(int due, int performed, int interval,
+                                              const QString& performedBy,
                                               const QString& description) {
     std::vector<Period> rows;
     long long h = due;

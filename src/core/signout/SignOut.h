@@ -47,7 +47,7 @@ public:
 
 /// One proposed period of a multi-period sign-out.
 struct Period {
-    QDate date; ///< date jobs
+    QDate date;    ///< date jobs
     int hours = 0; ///< running-hour jobs
     bool ticked = false;
     QString completedBy;
@@ -57,9 +57,11 @@ struct Period {
 /// The periods from the due point to the performance, one interval apart, with the final row
 /// for the performance itself (it replaces a last period lying within 7 days, or within a third
 /// of the interval, before it). At most 10001 period rows; at that bound no final row.
-std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy, const QDate& due,
-                                       const QDate& performed, const QString& description, int interval);
-std::vector<Period> PrepareRunningHourPeriods(int due, int performed, int interval, const QString& performedBy,
+std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy,
+                                       const QDate& due, const QDate& performed,
+                                       const QString& description, int interval);
+std::vector<Period> PrepareRunningHourPeriods(int due, int performed, int interval,
+                                              const QString& performedBy,
                                               const QString& description);
 
 inline constexpr int kMaxPeriodRows = 10001;

@@ -130,13 +130,16 @@ void TMainForm::defineCommands() {
     defineCommand(QStringLiteral("JobAnalysis"), model(&TMaintenanceSystem::ShowJobAnalysis), true);
 
     defineCommand(QStringLiteral("SignOutJob"), model(&TMaintenanceSystem::SignOutJob), true);
-    defineCommand(QStringLiteral("NewUnscheduledEvent"), model(&TMaintenanceSystem::NewUnscheduledEvent), true);
+    defineCommand(QStringLiteral("NewUnscheduledEvent"),
+                  model(&TMaintenanceSystem::NewUnscheduledEvent), true);
     defineCommand(QStringLiteral("HistoryItem"), model(&TMaintenanceSystem::ShowHistoryItem), true);
-    defineCommand(QStringLiteral("RunningHourMainList"), model(&TMaintenanceSystem::ShowRunningHourMainList), true);
+    defineCommand(QStringLiteral("RunningHourMainList"),
+                  model(&TMaintenanceSystem::ShowRunningHourMainList), true);
 
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports", "TaskList",
-                              "ExpiredJobs", "GeneralSearch", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
+    for (const char* later :
+         {"DuplicateComponentTree", "ImportClassificationComponents", "Reports", "TaskList",
+          "ExpiredJobs", "GeneralSearch", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 

@@ -43,13 +43,15 @@ void TMaintenanceSystem::NewUnscheduledEvent() {
     if (!settings_ || !settings_->HasRight(Right::AddUnscheduledEvent))
         return;
     if (!selectedNode()) {
-        prompter_.information(QStringLiteral("Please select the component on the left side of the user interface to add jobs to."));
+        prompter_.information(QStringLiteral(
+            "Please select the component on the left side of the user interface to add jobs to."));
         return;
     }
     try {
         TServiceReportFrm dialog(db_, prompter_, *dialogs_, clock_, owner_);
         dialog.SetPerformedBy(settings_->Initials());
-        const QString source = finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
+        const QString source =
+            finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
         dialog.SetupEvent(GetSelectedComponentNumber(), GetSelectedMainNumber(),
                           !source.isEmpty() && source != QLatin1String("0"));
         if (dialogs_->run(dialog) != QDialog::Accepted)
@@ -64,7 +66,8 @@ void TMaintenanceSystem::NewUnscheduledEvent() {
 
 void TMaintenanceSystem::ShowHistoryItem() {
     if (!w_.historyGrid->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a history item that you want more information about!"));
+        prompter_.information(
+            QStringLiteral("Please select a history item that you want more information about!"));
         return;
     }
     try {
@@ -77,7 +80,8 @@ void TMaintenanceSystem::ShowHistoryItem() {
 
 void TMaintenanceSystem::ShowRunningHourMainList() {
     TGangTHovedListe list(db_, prompter_, *dialogs_, clock_, owner_);
-    list.setUser(settings_ && settings_->HasRight(Right::EditRunningHours, false), settings_ ? settings_->RealName() : QString());
+    list.setUser(settings_ && settings_->HasRight(Right::EditRunningHours, false),
+                 settings_ ? settings_->RealName() : QString());
     dialogs_->run(list);
     if (list.changed() && selectedNode()) {
         LoadCurrentRunningHours();

@@ -22,7 +22,9 @@
 namespace tidewell {
 
 namespace {
-QString saveFailed(const DbError& e, const char* what) { return vendorFailureMessage(QLatin1String(what), e.driverText()); }
+QString saveFailed(const DbError& e, const char* what) {
+    return vendorFailureMessage(QLatin1String(what), e.driverText());
+}
 
 bool wholeNumber(const QString& text, int& value) {
     bool ok = false;
@@ -31,9 +33,11 @@ bool wholeNumber(const QString& text, int& value) {
 }
 } // namespace
 
-TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId,
-                                           int oldValue, const QString& realName, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), entryId_(entryId), realName_(realName) {
+TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock,
+                                           qint64 entryId, int oldValue, const QString& realName,
+                                           QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), entryId_(entryId),
+      realName_(realName) {
     setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
     setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
     auto* old = new QLabel(QString::number(oldValue), this);
@@ -55,7 +59,8 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, con
 void TNyeGTimerPHListeFrm::Button1Click() {
     int hours = 0;
     if (!wholeNumber(Edit1_->text(), hours)) {
-        prompter_.error(QStringLiteral("The number you have entered in the field \"Running hours today\" is not a valid number."));
+        prompter_.error(QStringLiteral("The number you have entered in the field \"Running hours "
+                                       "today\" is not a valid number."));
         Edit1_->setFocus();
         return;
     }
@@ -68,13 +73,15 @@ void TNyeGTimerPHListeFrm::Button1Click() {
     accept();
 }
 
-const QString TGangTHovedListe::kDuplicateMessage = QStringLiteral(
-    "A component is already in the list with that component number. The component will now be select in the list. Please "
-    "edit (update) the value on that entry.");
+const QString TGangTHovedListe::kDuplicateMessage =
+    QStringLiteral("A component is already in the list with that component number. The component "
+                   "will now be select in the list. Please "
+                   "edit (update) the value on that entry.");
 
-TGangTHovedListe::TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db), prompter_(prompter),
-      dialogs_(dialogs), clock_(clock) {
+TGangTHovedListe::TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                                   const Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TGangTHovedListe"));
     setWindowTitle(QStringLiteral("Add running hour mainlist element"));
     ComboBox1_ = new QComboBox(this);
@@ -88,7 +95,8 @@ TGangTHovedListe::TGangTHovedListe(Database& db, Prompter& prompter, DialogRunne
     RHListView_ = new QTreeWidget(this);
     RHListView_->setObjectName(QStringLiteral("RHListView"));
     RHListView_->setRootIsDecorated(false);
-    RHListView_->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("R.hours today"), QStringLiteral("Last modified")});
+    RHListView_->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("R.hours today"),
+                                  QStringLiteral("Last modified")});
     RHListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     RHListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPushButton* add = namedButton(this, "Button1", QStringLiteral("Add.."));
@@ -145,11 +153,14 @@ void TGangTHovedListe::fillChoice() {
 }
 
 void TGangTHovedListe::fillList() {
-    const int selected = RHListView_->currentItem() ? RHListView_->indexOfTopLevelItem(RHListView_->currentItem()) : -1;
+    const int selected = RHListView_->currentItem()
+                             ? RHListView_->indexOfTopLevelItem(RHListView_->currentItem())
+                             : -1;
     RHListView_->clear();
     try {
         for (const RunningHourEntry& e : RunningHourList(db_).entries()) {
-            auto* item = new QTreeWidgetItem(RHListView_, {e.number, QString::number(e.hours), AppLocale::dateToText(e.lastChanged)});
+            auto* item = new QTreeWidgetItem(RHListView_, {e.number, QString::number(e.hours),
+                                                           AppLocale::dateToText(e.lastChanged)});
             item->setData(0, Qt::UserRole, e.id);
         }
     } catch (const DbError&) {
@@ -181,7 +192,8 @@ void TGangTHovedListe::addClick() {
         return;
     int hours = 0;
     if (!wholeNumber(Edit2_->text(), hours)) {
-        prompter_.information(QStringLiteral("The number you have entered in the running hours today field is not a valid number!"));
+        prompter_.information(QStringLiteral(
+            "The number you have entered in the running hours today field is not a valid number!"));
         Edit2_->clear();
         Edit2_->setFocus();
         return;
@@ -192,7 +204,8 @@ void TGangTHovedListe::addClick() {
     }
     const QString number = ComboBox1_->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
     if (number.trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty()) {
-        prompter_.information(QStringLiteral("Please enter both component number and running hours today, before pressing the add button."));
+        prompter_.information(QStringLiteral("Please enter both component number and running hours "
+                                             "today, before pressing the add button."));
         return;
     }
     RunningHourList list(db_);
@@ -203,8 +216,9 @@ void TGangTHovedListe::addClick() {
             return;
         }
         if (number == QLatin1String("112")) {
-            prompter_.information(QStringLiteral("Can't add running hours on this component!\rIts a certificate component and has "
-                                                 "to be entered by date expired!"));
+            prompter_.information(QStringLiteral(
+                "Can't add running hours on this component!\rIts a certificate component and has "
+                "to be entered by date expired!"));
             ComboBox1_->setCurrentIndex(-1);
             Edit2_->clear();
             return;
@@ -258,14 +272,18 @@ void TGangTHovedListe::deleteClick() {
     const QString number = item->text(0);
     const QString question =
         number.contains(QLatin1Char('.'))
-            ? QStringLiteral("Are you sure you want to delete? This might affect jobs that are allready added with running hours. "
-                             "You will have to update those jobs manually with expire dates. Note: Deleted subcomponents will use "
+            ? QStringLiteral("Are you sure you want to delete? This might affect jobs that are "
+                             "allready added with running hours. "
+                             "You will have to update those jobs manually with expire dates. Note: "
+                             "Deleted subcomponents will use "
                              "parent components running hours if exists.")
-            : QStringLiteral("Are you sure you want to delete running hours for this component? This will affect jobs that are "
-                             "allready added with running hours on this component. You will have to update those jobs manually "
+            : QStringLiteral("Are you sure you want to delete running hours for this component? "
+                             "This will affect jobs that are "
+                             "allready added with running hours on this component. You will have "
+                             "to update those jobs manually "
                              "with expire dates.");
-    if (prompter_.ask(QStringLiteral("Information"), question, Prompter::Icon::Question, Prompter::Buttons::YesNo) !=
-        Prompter::Answer::Yes) {
+    if (prompter_.ask(QStringLiteral("Information"), question, Prompter::Icon::Question,
+                      Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
         RHListView_->setFocus();
         return;
     }

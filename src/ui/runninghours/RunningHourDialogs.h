@@ -19,8 +19,8 @@ class Prompter;
 class TNyeGTimerPHListeFrm : public QDialog {
     Q_OBJECT
 public:
-    TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId, int oldValue,
-                         const QString& realName, QWidget* parent = nullptr);
+    TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId,
+                         int oldValue, const QString& realName, QWidget* parent = nullptr);
 
 private:
     void Button1Click();
@@ -37,7 +37,8 @@ private:
 class TGangTHovedListe : public QDialog {
     Q_OBJECT
 public:
-    TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                     QWidget* parent = nullptr);
     /// The right to change the list (right 12, asked silently by the opener) and the user's name.
     void setUser(bool mayChange, const QString& realName);
     /// Whether an entry was added, updated or deleted.

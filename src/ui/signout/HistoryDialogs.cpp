@@ -17,8 +17,8 @@
 
 namespace tidewell {
 
-TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                                     QWidget* parent)
+TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                                     const Clock& clock, QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TServiceReportFrm"));
     setWindowTitle(QStringLiteral("Add unscheduled event (service report)"));
@@ -45,12 +45,16 @@ TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRun
     CompNrLbl_->setObjectName(QStringLiteral("CompNrLbl"));
     auto* f2 = new QFormLayout(job);
     f2->addRow(QStringLiteral("Component nr:"), CompNrLbl_);
-    f2->addRow(QStringLiteral("Jobb name:"), new QLabel(QStringLiteral("Unscheduled event (service report)"), job));
+    f2->addRow(QStringLiteral("Jobb name:"),
+               new QLabel(QStringLiteral("Unscheduled event (service report)"), job));
     auto* general = new QGroupBox(QStringLiteral("General info:"), this);
-    auto* text = new QLabel(QStringLiteral("An unscheduled event, is an event without expire information and that happen only "
-                                           "once, such as replace the entire engine with a new one. The unplanned event "
-                                           "functionality is used for recording the event, and will show up in the history only. "),
-                            general);
+    auto* text = new QLabel(
+        QStringLiteral(
+            "An unscheduled event, is an event without expire information and that happen only "
+            "once, such as replace the entire engine with a new one. The unplanned event "
+            "functionality is used for recording the event, and will show up in the history "
+            "only. "),
+        general);
     text->setWordWrap(true);
     (new QVBoxLayout(general))->addWidget(text);
     QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
@@ -75,7 +79,8 @@ void TServiceReportFrm::SetPerformedBy(const QString& initials) {
         Edit1_->setText(initials);
 }
 
-void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber, bool runningHours) {
+void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber,
+                                   bool runningHours) {
     componentNumber_ = componentNumber;
     mainNumber_ = mainNumber;
     CompNrLbl_->setText(componentNumber);
@@ -86,7 +91,8 @@ void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString
 
 void TServiceReportFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!Edit1_->text().trimmed().isEmpty() && !RHEdit_->isEnabled() && RHEdit_->text().trimmed().isEmpty())
+    if (!Edit1_->text().trimmed().isEmpty() && !RHEdit_->isEnabled() &&
+        RHEdit_->text().trimmed().isEmpty())
         Memo1_->setFocus();
 }
 
@@ -95,12 +101,14 @@ void TServiceReportFrm::Button1Click() {
         bool ok = false;
         RHEdit_->text().toInt(&ok);
         if (!ok) {
-            prompter_.information(QStringLiteral("The running hours performed field is not a valid number."));
+            prompter_.information(
+                QStringLiteral("The running hours performed field is not a valid number."));
             return;
         }
     }
     if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
-        prompter_.information(QStringLiteral("The performed by and description fields are required fields!"));
+        prompter_.information(
+            QStringLiteral("The performed by and description fields are required fields!"));
         if (Edit1_->text().trimmed().isEmpty())
             Edit1_->setFocus();
         else
@@ -109,17 +117,20 @@ void TServiceReportFrm::Button1Click() {
     }
     const QDate date = AppLocale::textToDate(DatePerformedEdit_->text());
     if (!date.isValid()) {
-        prompter_.information(QStringLiteral("The expire date that you have entered is reported to be the wrong format! Please "
-                                             "type a valid date (e.g dd.mm.yyyy) in this field!"));
+        prompter_.information(QStringLiteral(
+            "The expire date that you have entered is reported to be the wrong format! Please "
+            "type a valid date (e.g dd.mm.yyyy) in this field!"));
         DatePerformedEdit_->clear();
         DatePerformedEdit_->setFocus();
         return;
     }
     try {
-        HistoryStore(db_).insertUnscheduledEvent(componentNumber_, mainNumber_, RHEdit_->isEnabled() ? RHEdit_->text() : QString(),
+        HistoryStore(db_).insertUnscheduledEvent(componentNumber_, mainNumber_,
+                                                 RHEdit_->isEnabled() ? RHEdit_->text() : QString(),
                                                  Edit1_->text(), date, Memo1_->toPlainText());
     } catch (const DbError& e) {
-        prompter_.error(vendorFailureMessage(QStringLiteral("Saving the service report data"), e.driverText()));
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Saving the service report data"), e.driverText()));
         return;
     }
     accept();
@@ -140,7 +151,8 @@ THistorikkFrm::THistorikkFrm(Database& db, qint64 historyId, QWidget* parent)
     auto* f1 = new QFormLayout(one);
     f1->addRow(QStringLiteral("Component:"), value("lblComponent", v.component));
     f1->addRow(QStringLiteral("Date completed:"), value("lblDateCompleted", v.dateCompleted));
-    f1->addRow(QStringLiteral("Running hours completed:"), value("lblRHCompleted", v.hoursCompleted));
+    f1->addRow(QStringLiteral("Running hours completed:"),
+               value("lblRHCompleted", v.hoursCompleted));
     f1->addRow(QStringLiteral("Performed by:"), value("lblPerformedBy", v.performedBy));
     auto* memo = new QPlainTextEdit(v.whatWasDone, one);
     memo->setObjectName(QStringLiteral("memoWhatWasDone"));

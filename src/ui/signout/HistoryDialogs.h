@@ -17,7 +17,8 @@ class Prompter;
 class TServiceReportFrm : public QDialog {
     Q_OBJECT
 public:
-    TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                      QWidget* parent = nullptr);
     void SetPerformedBy(const QString& initials);
     void SetupEvent(const QString& componentNumber, const QString& mainNumber, bool runningHours);
 

@@ -16,7 +16,8 @@
 
 namespace tidewell {
 
-TFrmMultiJobCompletedInfo::TFrmMultiJobCompletedInfo(const QString& completedBy, const QString& whatWasDone, QWidget* parent)
+TFrmMultiJobCompletedInfo::TFrmMultiJobCompletedInfo(const QString& completedBy,
+                                                     const QString& whatWasDone, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmMultiJobCompletedInfo"));
     setWindowTitle(QStringLiteral("Completed info"));
@@ -37,8 +38,12 @@ TFrmMultiJobCompletedInfo::TFrmMultiJobCompletedInfo(const QString& completedBy,
     layout->addLayout(buttonRow({ok, cancel}));
 }
 
-QString TFrmMultiJobCompletedInfo::completedBy() const { return edtCompletedBy_->text(); }
-QString TFrmMultiJobCompletedInfo::whatWasDone() const { return memoWhatWasDone_->toPlainText(); }
+QString TFrmMultiJobCompletedInfo::completedBy() const {
+    return edtCompletedBy_->text();
+}
+QString TFrmMultiJobCompletedInfo::whatWasDone() const {
+    return memoWhatWasDone_->toPlainText();
+}
 
 void TFrmMultiJobCompletedInfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -46,7 +51,8 @@ void TFrmMultiJobCompletedInfo::showEvent(QShowEvent* event) {
         memoWhatWasDone_->setFocus();
 }
 
-TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
+TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner& dialogs,
+                                               QWidget* parent)
     : QDialog(parent), prompter_(prompter), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TFrmMultiPeriodSignOut"));
     setWindowTitle(QStringLiteral("Multiple job interval complete"));
@@ -58,7 +64,8 @@ TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner&
     lblInfoText_->setWordWrap(true);
     grid_ = new QTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("MultiJobIntervalComplateAdvStringGrid"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Is done"), QStringLiteral("Completed at"), QStringLiteral("Completed by"),
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Is done"), QStringLiteral("Completed at"),
+                                      QStringLiteral("Completed by"),
                                       QStringLiteral("What was done")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,11 +97,13 @@ TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner&
 }
 
 void TFrmMultiPeriodSignOut::setInfoText(bool dates) {
-    QString text = QStringLiteral(
-        "There are multiple intervals not signed out since last time job was completed. Sign out individual jobs by checking "
-        "the checkmark on the proposed interval. If jobs were completed on other [DatesRHs] then the ones in the list, please "
-        "sign out each individual job manually from the sign out window, for each completed [DateOrRH] interval, starting "
-        "with the first interval after the current expire [DateOrRHs].");
+    QString text = QStringLiteral("There are multiple intervals not signed out since last time job "
+                                  "was completed. Sign out individual jobs by checking "
+                                  "the checkmark on the proposed interval. If jobs were completed "
+                                  "on other [DatesRHs] then the ones in the list, please "
+                                  "sign out each individual job manually from the sign out window, "
+                                  "for each completed [DateOrRH] interval, starting "
+                                  "with the first interval after the current expire [DateOrRHs].");
     const std::pair<const char*, QString> words[] = {
         {"[DatesRHs]", dates ? QStringLiteral("dates") : QStringLiteral("running hours")},
         {"[DateOrRH]", dates ? QStringLiteral("date") : QStringLiteral("running hour")},
@@ -115,7 +124,9 @@ void TFrmMultiPeriodSignOut::fill(const std::vector<Period>& rows) {
         tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         tick->setCheckState(p.ticked ? Qt::Checked : Qt::Unchecked);
         grid_->setItem(i, 0, tick);
-        grid_->setItem(i, 1, new QTableWidgetItem(dateMode_ ? AppLocale::dateToText(p.date) : QString::number(p.hours)));
+        grid_->setItem(i, 1,
+                       new QTableWidgetItem(dateMode_ ? AppLocale::dateToText(p.date)
+                                                      : QString::number(p.hours)));
         grid_->setItem(i, 2, new QTableWidgetItem(p.completedBy));
         grid_->setItem(i, 3, new QTableWidgetItem(p.whatWasDone));
         if (p.ticked)
@@ -126,26 +137,34 @@ void TFrmMultiPeriodSignOut::fill(const std::vector<Period>& rows) {
         grid_->selectRow(selected);
 }
 
-void TFrmMultiPeriodSignOut::PrepareDatePeriods(const QString& unit, const QString& completedBy, const QDate& due,
-                                                const QDate& performed, const QString& description, int interval) {
+void TFrmMultiPeriodSignOut::PrepareDatePeriods(const QString& unit, const QString& completedBy,
+                                                const QDate& due, const QDate& performed,
+                                                const QString& description, int interval) {
     dateMode_ = true;
-    lblJobName_->setText(QStringLiteral("Date period: ") + AppLocale::dateToText(due) + QStringLiteral(" - ") +
-                         AppLocale::dateToText(performed) + QStringLiteral(", Interval: ") + QString::number(interval) +
+    lblJobName_->setText(QStringLiteral("Date period: ") + AppLocale::dateToText(due) +
+                         QStringLiteral(" - ") + AppLocale::dateToText(performed) +
+                         QStringLiteral(", Interval: ") + QString::number(interval) +
                          QLatin1Char(' ') + unit);
     setInfoText(true);
     fill(tidewell::PrepareDatePeriods(unit, completedBy, due, performed, description, interval));
 }
 
-void TFrmMultiPeriodSignOut::PrepareRunningHourPeriods(int due, int performed, int interval, const QString& completedBy,
+void TFrmMultiPeriodSignOut::PrepareRunningHourPeriods(int due, int performed, int interval,
+                                                       const QString& completedBy,
                                                        const QString& description) {
     dateMode_ = false;
-    lblJobName_->setText(QStringLiteral("Running hours period: %1 - %2, Interval: %3").arg(due).arg(performed).arg(interval));
+    lblJobName_->setText(QStringLiteral("Running hours period: %1 - %2, Interval: %3")
+                             .arg(due)
+                             .arg(performed)
+                             .arg(interval));
     grid_->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("RH completed")));
     setInfoText(false);
     fill(tidewell::PrepareRunningHourPeriods(due, performed, interval, completedBy, description));
 }
 
-std::vector<Period> TFrmMultiPeriodSignOut::periods() const { return rows_; }
+std::vector<Period> TFrmMultiPeriodSignOut::periods() const {
+    return rows_;
+}
 
 void TFrmMultiPeriodSignOut::btnEditClick() {
     const int row = grid_->currentRow();
@@ -174,13 +193,15 @@ void TFrmMultiPeriodSignOut::btnCompleteClick() {
             continue;
         any = true;
         if (p.completedBy.trimmed().isEmpty() || p.whatWasDone.trimmed().isEmpty()) {
-            prompter_.information(QStringLiteral("All the checked completed jobs need to have both completed by and what was done "
-                                                 "info for each row. Click edit button on each row to fill out."));
+            prompter_.information(QStringLiteral(
+                "All the checked completed jobs need to have both completed by and what was done "
+                "info for each row. Click edit button on each row to fill out."));
             return;
         }
     }
     if (!any) {
-        prompter_.information(QStringLiteral("You have to have at least one item checked to ble able to complete."));
+        prompter_.information(
+            QStringLiteral("You have to have at least one item checked to ble able to complete."));
         return;
     }
     accept();

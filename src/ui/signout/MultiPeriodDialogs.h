@@ -19,7 +19,8 @@ class Prompter;
 class TFrmMultiJobCompletedInfo : public QDialog {
     Q_OBJECT
 public:
-    TFrmMultiJobCompletedInfo(const QString& completedBy, const QString& whatWasDone, QWidget* parent = nullptr);
+    TFrmMultiJobCompletedInfo(const QString& completedBy, const QString& whatWasDone,
+                              QWidget* parent = nullptr);
     QString completedBy() const;
     QString whatWasDone() const;
 
@@ -37,8 +38,8 @@ class TFrmMultiPeriodSignOut : public QDialog {
     Q_OBJECT
 public:
     TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner& dialogs, QWidget* parent = nullptr);
-    void PrepareDatePeriods(const QString& unit, const QString& completedBy, const QDate& due, const QDate& performed,
-                            const QString& description, int interval);
+    void PrepareDatePeriods(const QString& unit, const QString& completedBy, const QDate& due,
+                            const QDate& performed, const QString& description, int interval);
     void PrepareRunningHourPeriods(int due, int performed, int interval, const QString& completedBy,
                                    const QString& description);
     /// The rows as they stand: tick, date or hours, completed by, what was done.

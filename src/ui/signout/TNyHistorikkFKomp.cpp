@@ -22,15 +22,18 @@
 namespace tidewell {
 
 namespace {
-const QString kNoUnit = QStringLiteral(
-    "Cannot sign out job. This job does not have a interval type (day, month or year). You have to set correct type in the "
-    "job window. Note: Month is default type when opening the job window, if this is correct type just press edit to save "
-    "month type.");
-const QString kBadHours = QStringLiteral("The running hours performed field is not a valid number.");
+const QString kNoUnit =
+    QStringLiteral("Cannot sign out job. This job does not have a interval type (day, month or "
+                   "year). You have to set correct type in the "
+                   "job window. Note: Month is default type when opening the job window, if this "
+                   "is correct type just press edit to save "
+                   "month type.");
+const QString kBadHours =
+    QStringLiteral("The running hours performed field is not a valid number.");
 } // namespace
 
-TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                                     QWidget* parent)
+TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs,
+                                     const Clock& clock, QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TNyHistorikkFKomp"));
     setWindowTitle(QStringLiteral("Sign out job"));
@@ -92,7 +95,8 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
     connect(override, &QPushButton::clicked, this, [this] {
         if (!job_)
             return;
-        TFrmOverrideSparePartConsumption d(db_, prompter_, dialogs_, job_->id, job_->componentNumber, consumption_, this);
+        TFrmOverrideSparePartConsumption d(db_, prompter_, dialogs_, job_->id,
+                                           job_->componentNumber, consumption_, this);
         dialogs_.run(d);
         showConsumeCount();
     });
@@ -110,7 +114,8 @@ void TNyHistorikkFKomp::SetPerformedBy(const QString& initials) {
         Edit1_->setText(initials);
 }
 
-void TNyHistorikkFKomp::InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours) {
+void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
+                                    std::function<QString(const QString&)> runningHours) {
     runningHours_ = std::move(runningHours);
     job_ = JobStore(db_).load(jobId);
     if (!job_)
@@ -119,26 +124,32 @@ void TNyHistorikkFKomp::InitSignOut(qint64 jobId, std::function<QString(const QS
     memoJobName_->setPlainText(job_->name);
     if (job_->isDateJob) {
         lblExpiredAt_->setText(AppLocale::dateToText(job_->dueDate));
-        lblInterval_->setText((job_->dateInterval ? QString::number(*job_->dateInterval) : QString()) + QLatin1Char(' ') +
-                              job_->unit);
+        lblInterval_->setText(
+            (job_->dateInterval ? QString::number(*job_->dateInterval) : QString()) +
+            QLatin1Char(' ') + job_->unit);
     } else {
         lblExpiredAt_->setText(job_->dueHours ? QString::number(*job_->dueHours) : QString());
-        lblInterval_->setText(job_->hourInterval ? QString::number(*job_->hourInterval) : QString());
+        lblInterval_->setText(job_->hourInterval ? QString::number(*job_->hourInterval)
+                                                 : QString());
     }
     consumption_ = TDbUpdateHelper::LoadJobConsumption(db_, jobId);
     showConsumeCount();
 }
 
-QString TNyHistorikkFKomp::consumeText() const { return lblAutoConsumeSpares_->text(); }
+QString TNyHistorikkFKomp::consumeText() const {
+    return lblAutoConsumeSpares_->text();
+}
 
 void TNyHistorikkFKomp::showConsumeCount() {
-    const auto n = std::count_if(consumption_.begin(), consumption_.end(), [](const TSpareConsumeData& d) { return d.consume; });
+    const auto n = std::count_if(consumption_.begin(), consumption_.end(),
+                                 [](const TSpareConsumeData& d) { return d.consume; });
     if (n == 0)
         lblAutoConsumeSpares_->setText(QStringLiteral("No spare parts will be consumed"));
     else if (n == 1)
         lblAutoConsumeSpares_->setText(QStringLiteral("1 spare part will be consumed"));
     else
-        lblAutoConsumeSpares_->setText(QString::number(n) + QStringLiteral(" spare parts will be consumed"));
+        lblAutoConsumeSpares_->setText(QString::number(n) +
+                                       QStringLiteral(" spare parts will be consumed"));
 }
 
 void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
@@ -152,7 +163,8 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
     if (hours && runningHours_)
         Edit2_->setText(runningHours_(job_->componentNumber));
     Edit1_->setFocus();
-    if (!Edit1_->text().trimmed().isEmpty() && !Edit2_->isEnabled() && Edit2_->text().trimmed().isEmpty())
+    if (!Edit1_->text().trimmed().isEmpty() && !Edit2_->isEnabled() &&
+        Edit2_->text().trimmed().isEmpty())
         Memo1_->setFocus();
 }
 
@@ -170,17 +182,21 @@ bool TNyHistorikkFKomp::validate() {
             return false;
         }
         if (performed < job.dueHours.value_or(0) - job.hourInterval.value_or(0)) {
-            prompter_.information(QStringLiteral("Cannot complete a job that is further back in running hours then one expire interval."));
+            prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
+                                                 "running hours then one expire interval."));
             return false;
         }
         if (Edit2_->text().trimmed().toInt() < job.dueHours.value_or(0) &&
-            !prompter_.question(QStringLiteral("The amount for running hours performed that you have entered, is lower then the "
-                                               "expire running hours. Are you sure you want to sign out this job with the selected "
-                                               "running hours?")))
+            !prompter_.question(QStringLiteral(
+                "The amount for running hours performed that you have entered, is lower then the "
+                "expire running hours. Are you sure you want to sign out this job with the "
+                "selected "
+                "running hours?")))
             return false;
     }
     if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
-        prompter_.information(QStringLiteral("The performed by and description fields are required fields!"));
+        prompter_.information(
+            QStringLiteral("The performed by and description fields are required fields!"));
         if (Edit1_->text().trimmed().isEmpty())
             Edit1_->setFocus();
         else
@@ -189,34 +205,41 @@ bool TNyHistorikkFKomp::validate() {
     }
     const QDate performed = AppLocale::textToDate(Edit4_->text());
     if (!performed.isValid()) {
-        prompter_.information(QStringLiteral("The date performed that you have entered is reported to be the wrong format! Please "
-                                             "type a valid date (e.g dd.mm.yyyy) in this field!"));
+        prompter_.information(QStringLiteral(
+            "The date performed that you have entered is reported to be the wrong format! Please "
+            "type a valid date (e.g dd.mm.yyyy) in this field!"));
         Edit4_->clear();
         Edit4_->setFocus();
         return false;
     }
     if (job.isDateJob) {
-        const QDate earliest = RetractDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
+        const QDate earliest =
+            RetractDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
         if (earliest.isValid() && earliest > performed) {
-            prompter_.information(QStringLiteral("Cannot complete a job that is further back in time then one expire interval."));
+            prompter_.information(QStringLiteral(
+                "Cannot complete a job that is further back in time then one expire interval."));
             return false;
         }
         if (performed > clock_.today()) {
-            prompter_.information(QStringLiteral("Cannot complete a job that is into the future. Please postpone job if the job "
-                                                 "cannot be completed on or before expire date."));
+            prompter_.information(QStringLiteral(
+                "Cannot complete a job that is into the future. Please postpone job if the job "
+                "cannot be completed on or before expire date."));
             return false;
         }
         if (job.dueDate.isValid() && job.dueDate > performed &&
-            !prompter_.question(QStringLiteral("The expire date that you have entered, is lower then the expire date. Are you sure "
-                                               "you want to sign out this job with the selected expire date?")))
+            !prompter_.question(
+                QStringLiteral("The expire date that you have entered, is lower then the expire "
+                               "date. Are you sure "
+                               "you want to sign out this job with the selected expire date?")))
             return false;
     }
     return true;
 }
 
-bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date,
-                                      const QString& description) {
-    const SignOutResult r = SignOut::SignOutPeriod(db_, job_->id, {hours, performedBy, date, description}, consumption_);
+bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy,
+                                      const QDate& date, const QString& description) {
+    const SignOutResult r = SignOut::SignOutPeriod(
+        db_, job_->id, {hours, performedBy, date, description}, consumption_);
     switch (r.status) {
     case SignOutResult::Status::Done:
         if (r.consumption)
@@ -229,8 +252,10 @@ bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& perfo
     case SignOutResult::Status::Failed:
         break;
     }
-    prompter_.error(QStringLiteral("Saving the history data failed. Please contact the software vendor at ") +
-                    AppSettings::current().supportEmail + QStringLiteral(", and report the issue.Error message: ") + r.error);
+    prompter_.error(
+        QStringLiteral("Saving the history data failed. Please contact the software vendor at ") +
+        AppSettings::current().supportEmail +
+        QStringLiteral(", and report the issue.Error message: ") + r.error);
     return false;
 }
 
@@ -242,7 +267,8 @@ void TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods
         if (dateMode)
             SignOutPeriod(QString(), p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed());
         else
-            SignOutPeriod(QString::number(p.hours), p.completedBy.trimmed(), performed, p.whatWasDone.trimmed());
+            SignOutPeriod(QString::number(p.hours), p.completedBy.trimmed(), performed,
+                          p.whatWasDone.trimmed());
     }
 }
 
@@ -252,14 +278,16 @@ void TNyHistorikkFKomp::Button1Click() {
     const JobRecord& job = *job_;
     const QDate performed = AppLocale::textToDate(Edit4_->text());
     const int hours = TMiscUtils::ToIntOrZero(Edit2_->text());
-    const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed) : SignOut::moreThanOneHourPeriod(job, hours);
+    const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed)
+                                    : SignOut::moreThanOneHourPeriod(job, hours);
     if (many) {
         TFrmMultiPeriodSignOut multi(prompter_, dialogs_, this);
         if (job.isDateJob)
-            multi.PrepareDatePeriods(job.unit.trimmed(), Edit1_->text(), job.dueDate, performed, Memo1_->toPlainText(),
-                                     job.dateInterval.value_or(0));
+            multi.PrepareDatePeriods(job.unit.trimmed(), Edit1_->text(), job.dueDate, performed,
+                                     Memo1_->toPlainText(), job.dateInterval.value_or(0));
         else
-            multi.PrepareRunningHourPeriods(job.dueHours.value_or(0), hours, job.hourInterval.value_or(0), Edit1_->text(),
+            multi.PrepareRunningHourPeriods(job.dueHours.value_or(0), hours,
+                                            job.hourInterval.value_or(0), Edit1_->text(),
                                             Memo1_->toPlainText());
         if (dialogs_.run(multi) != QDialog::Accepted)
             return; // back to the sign-out

@@ -23,7 +23,8 @@ class Prompter;
 class TNyHistorikkFKomp : public QDialog {
     Q_OBJECT
 public:
-    TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                      QWidget* parent = nullptr);
 
     /// The default performer: the user's initials, none for "admin".
     void SetPerformedBy(const QString& initials);
@@ -38,7 +39,8 @@ protected:
 
 private:
     bool validate();
-    bool SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date, const QString& description);
+    bool SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date,
+                       const QString& description);
     void SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode);
     void showConsumeCount();
     void Button1Click();
