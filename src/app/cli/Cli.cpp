@@ -30,6 +30,8 @@ const char* const kUsageText =
     "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
     "                 [--file-list] ARCHIVE FILE...\n"
     "  archive list ARCHIVE\n"
+    "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n";
 
@@ -53,6 +55,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         return usage(problem);
     if (!todayText.isEmpty()) {
         today_ = QDate::fromString(todayText, Qt::ISODate);
+        todayGiven_ = true;
         if (!today_.isValid())
             return usage(QStringLiteral("--today wants a date as YYYY-MM-DD"));
     } else {
@@ -73,6 +76,10 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return check(rest);
         if (verb == QLatin1String("archive"))
             return archiveCommand(rest);
+        if (verb == QLatin1String("expired"))
+            return expired(rest);
+        if (verb == QLatin1String("tasklist"))
+            return tasklist(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

@@ -24,11 +24,15 @@ private:
     int info(const QStringList& args);
     int check(const QStringList& args);
     int archiveCommand(const QStringList& args);
+    int expired(const QStringList& args);
+    int tasklist(const QStringList& args);
+    bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter, int& code);
 
     QTextStream& out_;
     QTextStream& err_;
     QString dataDir_;
     QDate today_;
+    bool todayGiven_ = false;
 };
 
 } // namespace tidewell

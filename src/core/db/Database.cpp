@@ -7,7 +7,10 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace tidewell {
 
@@ -16,6 +19,28 @@ namespace {
 QString nextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("tidewell-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// lower() of the engine folds ASCII only; searches and comparisons by lower() must fold every
+// letter (Å, Ø, É...) as the user expects, so the connection gets a Unicode lower().
+void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
+    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+void installFunctions(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    if (connection)
+        sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
+                                   nullptr, nullptr, nullptr);
 }
 
 [[noreturn]] void fail(const QSqlError& error, const QString& statement) {
@@ -42,6 +67,7 @@ Database::Database(const QString& path) : path_(path), connectionName_(nextConne
         // Reading the schema is the first touch of the file: a file that is not a database
         // fails here rather than in the middle of some later operation.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        installFunctions(db_);
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));

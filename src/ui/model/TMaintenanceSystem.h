@@ -100,6 +100,11 @@ public:
     void ShowHistoryItem();
     void ShowRunningHourMainList();
 
+    // Searches
+    void ShowExpiredJobSearch(bool signOutRight, bool postponeRight);
+    void ShowTaskList();
+    void ShowGeneralSearch();
+
     // Spare parts
     void AddSparePart();
     void EditSparePart();

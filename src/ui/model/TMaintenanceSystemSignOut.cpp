@@ -7,6 +7,9 @@
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TFrmGeneralSearch.h"
+#include "ui/search/TfrmTaskList.h"
 #include "ui/signout/HistoryDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
@@ -91,6 +94,38 @@ void TMaintenanceSystem::ShowRunningHourMainList() {
         if (w_.historyGrid->hasRows())
             ShowHistoryDetails();
     }
+}
+
+void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRight) {
+    if (!settings_)
+        return;
+    JobActions actions{db_, prompter_, *dialogs_, clock_, *settings_,
+                       [this](const QString& number) { return GetRunningHours(number); }, owner_};
+    TForfalltFrm search(actions, signOutRight, postponeRight, owner_);
+    search.afterResults = [this] {
+        LoadJobs();
+        LoadHistory();
+    };
+    dialogs_->run(search);
+}
+
+void TMaintenanceSystem::ShowTaskList() {
+    if (!settings_)
+        return;
+    JobActions actions{db_, prompter_, *dialogs_, clock_, *settings_,
+                       [this](const QString& number) { return GetRunningHours(number); }, owner_};
+    TfrmTaskList list(actions, owner_);
+    dialogs_->run(list);
+    LoadJobs();
+    LoadHistory();
+    if (w_.historyGrid->hasRows())
+        ShowHistoryDetails();
+}
+
+void TMaintenanceSystem::ShowGeneralSearch() {
+    TFrmGeneralSearch search(db_, owner_);
+    search.SetGotoHandler([this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
+    dialogs_->run(search);
 }
 
 } // namespace tidewell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DialogRunner;
+class Prompter;
+class TMSysUserSettings;
+
+/// What the search results and the task list can do with one job; the opener's services.
+struct JobActions {
+    Database& db;
+    Prompter& prompter;
+    DialogRunner& dialogs;
+    const Clock& clock;
+    TMSysUserSettings& settings;
+    std::function<QString(const QString&)> runningHours;
+    QWidget* owner = nullptr;
+
+    /// Opens the sign-out; true when something was signed out.
+    bool signOut(qint64 jobId);
+    /// Runs the postponement; true when the job was postponed.
+    bool postpone(qint64 jobId);
+    void showInfo(qint64 jobId);
+    void showAnalysis(qint64 jobId, const QString& jobName);
+    void showHistoryItem(qint64 historyId);
+};
+
+} // namespace tidewell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/search/GeneralSearch.h"
+
+#include <QDialog>
+#include <functional>
+#include <map>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QWidget;
+
+namespace tidewell {
+
+class Database;
+class DetailGrid;
+
+/// "General search": a text in one of six kinds of records, and the jump to a match.
+class TFrmGeneralSearch : public QDialog {
+    Q_OBJECT
+public:
+    TFrmGeneralSearch(Database& db, QWidget* parent = nullptr);
+    /// The jump to a match: key text, record id, kind number.
+    void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) { goto_ = std::move(handler); }
+    DetailGrid* grid(SearchKind kind) const { return grids_.at(kind); }
+
+    void search();
+    void btnGotoClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void choose(SearchKind kind);
+
+    Database& db_;
+    std::function<void(const QString&, const QString&, int)> goto_;
+    SearchKind kind_ = SearchKind::Components;
+    bool searched_ = false;
+    std::map<SearchKind, QRadioButton*> buttons_;
+    std::map<SearchKind, DetailGrid*> grids_;
+    QLineEdit* edtSearchFor_;
+    QComboBox* cbxCriteria_;
+    QStackedWidget* pcMatches_;
+    QWidget* pnlGotoBtn_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,260 @@
+#include "TfrmTaskList.h"
+
+#include "ExpiredSearch.h"
+#include "core/common/AppLocale.h"
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/db/DbError.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/model/DetailGrid.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+namespace {
+QLabel* count(QWidget* parent, const char* name) {
+    auto* l = new QLabel(QStringLiteral("-"), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return l;
+}
+
+void fillPending(DetailGrid* g, const std::vector<FoundJob>& jobs) {
+    if (!g->PrepareRows(static_cast<int>(jobs.size())))
+        return;
+    for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
+        const FoundJob& j = jobs[static_cast<size_t>(i)];
+        g->setRow(i, j.id, {j.component, j.type, j.name, j.department,
+                            j.dateJob ? AppLocale::dateToText(j.due.date()) : QStringLiteral("-"),
+                            j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)});
+    }
+    g->selectRow(0);
+}
+} // namespace
+
+TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("TfrmTaskList"));
+    setWindowTitle(QStringLiteral("Task list"));
+    auto* summary = new QGroupBox(QStringLiteral("Summary:"), this);
+    lblTotalExpired_ = count(summary, "lblTotalExpired");
+    lblTotalDueNext30Days_ = count(summary, "lblTotalDueNext30Days");
+    lblDueNext31To60Days_ = count(summary, "lblDueNext31To60Days");
+    lblCompletedLast30Days_ = count(summary, "lblCompletedLast30Days");
+    auto* sf = new QFormLayout(summary);
+    sf->addRow(QStringLiteral("Total expired:"), lblTotalExpired_);
+    sf->addRow(QStringLiteral("Total due next 30 days:"), lblTotalDueNext30Days_);
+    sf->addRow(QStringLiteral("Total due next 31 - 60 days:"), lblDueNext31To60Days_);
+    sf->addRow(QStringLiteral("Completed last 30 days:"), lblCompletedLast30Days_);
+
+    auto* filter = new QGroupBox(QStringLiteral("Filter:"), this);
+    edtMainCompFrom_ = namedEdit(filter, "edtMainCompFrom");
+    edtMainCompTo_ = namedEdit(filter, "edtMainCompTo");
+    cbxDepartment_ = new QComboBox(filter);
+    cbxDepartment_->setObjectName(QStringLiteral("cbxDepartment"));
+    cbxType_ = new QComboBox(filter);
+    cbxType_->setObjectName(QStringLiteral("cbxType"));
+    fillCodeCombo(actions_.db, cbxDepartment_, false);
+    fillCodeCombo(actions_.db, cbxType_, true);
+    QPushButton* filterBtn = namedButton(filter, "btnFilter", QStringLiteral("Filter.."));
+    auto* ff = new QFormLayout(filter);
+    ff->addRow(QStringLiteral("Main component from:"), edtMainCompFrom_);
+    ff->addRow(QStringLiteral("Main component to:"), edtMainCompTo_);
+    ff->addRow(QStringLiteral("Department:"), cbxDepartment_);
+    ff->addRow(QStringLiteral("Job type:"), cbxType_);
+    ff->addRow(QString(), filterBtn);
+
+    pcJobList_ = new QTabWidget(this);
+    pcJobList_->setObjectName(QStringLiteral("pcJobList"));
+    const QStringList pending = {QStringLiteral("Component no"), QStringLiteral("Type"), QStringLiteral("Job name"),
+                                 QStringLiteral("Department"), QStringLiteral("Expire date"), QStringLiteral("Expire r. hours")};
+    const QStringList done = {QStringLiteral("Component no"), QStringLiteral("Type"), QStringLiteral("Job name"),
+                              QStringLiteral("Department"), QStringLiteral("What was done"), QStringLiteral("Date completed")};
+    const char* gridNames[] = {"ExpiredJobsGrid", "DueNext30DaysGrid", "Due31To60DaysGrid", "CompletedLast30DaysJobsGrid"};
+    const char* pageNames[] = {"tabExired", "tabDue30Days", "tabExpired31To30Days", "tabCompleted"};
+    const char* titles[] = {"Expired", "Due next 30 days", "Due next 31-60 days", "Completed last 30 days"};
+    pendingMenu_ = new QMenu(this);
+    pendingMenu_->addAction(QStringLiteral("More job info.."), this, &TfrmTaskList::moreJobInfo);
+    pendingMenu_->addSeparator();
+    pendingMenu_->addAction(QStringLiteral("Sign out job.."), this, &TfrmTaskList::signOutJob);
+    pendingMenu_->addAction(QStringLiteral("Postpone job.."), this, &TfrmTaskList::postponeJob);
+    pendingMenu_->addSeparator();
+    pendingMenu_->addAction(QStringLiteral("Job analyze.."), this, &TfrmTaskList::jobAnalyze);
+    completedMenu_ = new QMenu(this);
+    completedMenu_->addAction(QStringLiteral("More info.."), this, &TfrmTaskList::moreInfo);
+    completedMenu_->addAction(QStringLiteral("Job analyze.."), this, &TfrmTaskList::completedAnalyze);
+    for (int p = 0; p < 4; ++p) {
+        grids_[p] = new DetailGrid(p == 3 ? done : pending);
+        grids_[p]->setObjectName(QLatin1String(gridNames[p]));
+        grids_[p]->setColumnWidth(2, 220);
+        grids_[p]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grids_[p], &QWidget::customContextMenuRequested, this, [this, p](const QPoint& pos) {
+            DetailGrid* g = grids_[p];
+            const int row = g->rowAt(pos.y());
+            if (row >= 0 && g->hasRows())
+                g->selectRow(row);
+            (p == 3 ? completedMenu_ : pendingMenu_)->popup(g->viewport()->mapToGlobal(pos));
+        });
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(pageNames[p]));
+        (new QVBoxLayout(page))->addWidget(grids_[p]);
+        pcJobList_->addTab(page, QString::fromLatin1(titles[p]));
+    }
+    connect(filterBtn, &QPushButton::clicked, this, &TfrmTaskList::filterClick);
+    QPushButton* close = namedButton(this, "btnClose", QStringLiteral("Close window"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(summary);
+    top->addWidget(filter, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(pcJobList_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new QLabel(QStringLiteral("Right click job for more options."), this));
+    foot->addStretch();
+    foot->addWidget(close);
+    layout->addLayout(foot);
+    resize(860, 560);
+    refreshPages();
+}
+
+void TfrmTaskList::refreshPages() {
+    TaskList list;
+    try {
+        list = loadTaskList(actions_.db, filter_, actions_.clock.now());
+    } catch (const DbError& e) {
+        actions_.prompter.error(vendorFailureMessage(QStringLiteral("Loading the task list"), e.driverText()));
+    }
+    fillPending(grids_[0], list.expired);
+    fillPending(grids_[1], list.due30);
+    fillPending(grids_[2], list.due31to60);
+    lblTotalExpired_->setText(QString::number(list.expired.size()));
+    lblTotalDueNext30Days_->setText(QString::number(list.due30.size()));
+    lblDueNext31To60Days_->setText(QString::number(list.due31to60.size()));
+    DetailGrid* g = grids_[3];
+    lblCompletedLast30Days_->setText(QString::number(list.completed30.size()));
+    if (g->PrepareRows(static_cast<int>(list.completed30.size()))) {
+        for (int i = 0; i < static_cast<int>(list.completed30.size()); ++i) {
+            const CompletedItem& c = list.completed30[static_cast<size_t>(i)];
+            g->setRow(i, c.historyId, {c.component, c.type, c.name, c.department, c.whatWasDone, AppLocale::dateToText(c.dateCompleted)});
+            g->item(i, 0)->setData(Qt::UserRole, c.jobId);
+        }
+        g->selectRow(0);
+    }
+}
+
+DetailGrid* TfrmTaskList::pendingGrid(qint64& jobId, QString& name) const {
+    const int page = pcJobList_->currentIndex();
+    DetailGrid* g = page >= 0 && page < 3 ? grids_[page] : nullptr;
+    if (!g || !g->hasRows())
+        return nullptr;
+    jobId = g->currentId();
+    name = g->item(g->currentDataRow(), 2)->text();
+    return g;
+}
+
+void TfrmTaskList::moreJobInfo() {
+    qint64 id = 0;
+    QString name;
+    if (!pendingGrid(id, name)) {
+        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        return;
+    }
+    actions_.showInfo(id);
+}
+
+void TfrmTaskList::signOutJob() {
+    if (!actions_.settings.HasRight(Right::SignOutJob))
+        return;
+    qint64 id = 0;
+    QString name;
+    if (!pendingGrid(id, name)) {
+        actions_.prompter.information(QStringLiteral("Please select a job to sign out!"));
+        return;
+    }
+    if (actions_.signOut(id))
+        refreshPages();
+}
+
+void TfrmTaskList::postponeJob() {
+    // Asked silently, and refused here once, with or without a selection.
+    if (!actions_.settings.HasRight(Right::PostponeJob, false)) {
+        actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
+        return;
+    }
+    qint64 id = 0;
+    QString name;
+    if (!pendingGrid(id, name)) {
+        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        return;
+    }
+    if (actions_.postpone(id))
+        refreshPages();
+}
+
+void TfrmTaskList::jobAnalyze() {
+    qint64 id = 0;
+    QString name;
+    if (!pendingGrid(id, name)) {
+        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        return;
+    }
+    actions_.showAnalysis(id, name);
+}
+
+void TfrmTaskList::moreInfo() {
+    DetailGrid* g = grids_[3];
+    if (!g->hasRows()) {
+        actions_.prompter.information(QStringLiteral("Please select a history item that you want more information about!"));
+        return;
+    }
+    actions_.showHistoryItem(g->currentId());
+    g->setFocus();
+}
+
+void TfrmTaskList::completedAnalyze() {
+    DetailGrid* g = grids_[3];
+    if (!g->hasRows()) {
+        actions_.prompter.information(QStringLiteral("Please select a job to analyze!"));
+        return;
+    }
+    const int row = g->currentDataRow();
+    actions_.showAnalysis(g->item(row, 0)->data(Qt::UserRole).toLongLong(), g->item(row, 2)->text());
+}
+
+void TfrmTaskList::filterClick() {
+    const QString from = edtMainCompFrom_->text().trimmed();
+    const QString to = edtMainCompTo_->text().trimmed();
+    if (from.isEmpty() != to.isEmpty()) {
+        actions_.prompter.information(QStringLiteral("When filling out main components, you have to fill out both to and from component."));
+        edtMainCompFrom_->setFocus();
+        return;
+    }
+    bool ok = true;
+    if (!from.isEmpty()) {
+        from.toLongLong(&ok);
+        if (!ok) {
+            actions_.prompter.information(QStringLiteral("The main component from is not a valid number."));
+            edtMainCompFrom_->setFocus();
+            return;
+        }
+        to.toLongLong(&ok);
+        if (!ok) {
+            actions_.prompter.information(QStringLiteral("The main component to is not a valid number."));
+            edtMainCompTo_->setFocus();
+            return;
+        }
+    }
+    filter_ = filterFrom(cbxType_, cbxDepartment_, edtMainCompFrom_, edtMainCompTo_);
+    refreshPages();
+}
+
+} // namespace tidewell

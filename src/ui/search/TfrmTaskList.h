@@ -1,0 +1,57 @@
+#pragma once
+
+#include "JobActions.h"
+#include "core/search/JobSearch.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace tidewell {
+
+class DetailGrid;
+
+/// "Task list": the jobs expired, due in 30 days and in 31 to 60 days, and the work completed
+/// in the last 30 days, each on its own page with its count.
+class TfrmTaskList : public QDialog {
+    Q_OBJECT
+public:
+    TfrmTaskList(JobActions actions, QWidget* parent = nullptr);
+
+    /// Reads all four pages anew with the current filter.
+    void refreshPages();
+    DetailGrid* grid(int page) const { return grids_[page]; }
+
+    // The popup commands, on the active page's selected row.
+    void moreJobInfo();
+    void signOutJob();
+    void postponeJob();
+    void jobAnalyze();
+    void moreInfo();
+    void completedAnalyze();
+    void filterClick();
+
+private:
+    DetailGrid* pendingGrid(qint64& jobId, QString& name) const;
+
+    JobActions actions_;
+    JobFilter filter_;
+    QTabWidget* pcJobList_;
+    DetailGrid* grids_[4];
+    QLabel* lblTotalExpired_;
+    QLabel* lblTotalDueNext30Days_;
+    QLabel* lblDueNext31To60Days_;
+    QLabel* lblCompletedLast30Days_;
+    QLineEdit* edtMainCompFrom_;
+    QLineEdit* edtMainCompTo_;
+    QComboBox* cbxDepartment_;
+    QComboBox* cbxType_;
+    QMenu* pendingMenu_;
+    QMenu* completedMenu_;
+};
+
+} // namespace tidewell
