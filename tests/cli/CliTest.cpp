@@ -49,7 +49,7 @@ TEST_F(CliTest, InitDemoThenInfoAndCheck) {
     EXPECT_EQ(j.value("vesselName").toString(), QStringLiteral("MV Demo"));
     EXPECT_FALSE(j.value("imoNumber").toString().isEmpty());
     const QJsonObject tables = j.value("tables").toObject();
-    EXPECT_EQ(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
+    EXPECT_GE(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
     EXPECT_GE(tables.value("HovedComp").toInt(), 40);
     EXPECT_GE(tables.value("Jobber").toInt(), 150);
     EXPECT_GT(tables.value("Gangtimer").toInt(), 0);
@@ -193,6 +193,55 @@ TEST_F(CliTest, ArchiveErrors) {
         cli({"archive", "create", d.filePath("no/such/dir/x.bak"), d.filePath("bad.bak")});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_TRUE(unwritable.err.contains("Cannot write to archive")) << unwritable.err.toStdString();
+}
+
+TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
+        db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
+        const QString job =
+            QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                           "ForfDato, GangTForfall, HListGTID, JobTypeId) "
+                           "VALUES (?, ?, ?, ?, ?, ?, '101', ?)");
+        db->exec(job, {101, "101", "due today", 1, "2026-12-13", 0, 1});
+        db->exec(job, {105, "105", "due in 30", 1, "2027-01-12", 0, 2});
+        db->exec(job, {101, "101.01", "due in 45", 1, "2027-01-27", 0, QVariant()});
+        db->exec(job, {101, "101", "hours 10000", 0, QVariant(), 10000, 2});
+        db->exec(job, {101, "101", "hours 11000", 0, QVariant(), 11000, 2});
+        db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', 'done')"));
+    }
+    const CliRun now = cli(at({"--today", "2026-12-13", "expired"}));
+    ASSERT_EQ(now.code, 0) << now.err.toStdString();
+    const QJsonArray expired = QJsonDocument::fromJson(now.out).array();
+    ASSERT_EQ(expired.size(), 2);
+    EXPECT_EQ(expired[0].toObject().value("name").toString(),
+              QStringLiteral("hours 10000")); // no due date sorts first
+    EXPECT_EQ(expired[1].toObject().value("dueDate").toString(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(expired[1].toObject().value("type").toString(), QStringLiteral("Kla"));
+    EXPECT_TRUE(expired[1].toObject().value("dateJob").toBool());
+    EXPECT_TRUE(expired[0].toObject().value("dueDate").isNull());
+
+    const CliRun filtered = cli(at({"--today", "2026-12-13", "expired", "--date", "2027-01-31",
+                                    "--type", "Ser", "--from", "100", "--to", "104"}));
+    ASSERT_EQ(filtered.code, 0) << filtered.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(filtered.out).array().size(), 0);
+
+    const CliRun tasks = cli(at({"--today", "2026-12-13", "tasklist"}));
+    ASSERT_EQ(tasks.code, 0) << tasks.err.toStdString();
+    const QJsonObject t = tasks.json();
+    EXPECT_EQ(t.value("expired").toArray().size(), 2);
+    EXPECT_EQ(t.value("due30").toArray().size(), 1);
+    EXPECT_EQ(t.value("due31to60").toArray().size(), 2);
+    ASSERT_EQ(t.value("completed30").toArray().size(), 1);
+    EXPECT_EQ(t.value("completed30").toArray()[0].toObject().value("whatWasDone").toString(),
+              QStringLiteral("done"));
+
+    const CliRun unknown = cli(at({"expired", "--department", "Galley"}));
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_TRUE(unknown.err.contains("Galley"));
+    EXPECT_EQ(cli(at({"tasklist", "--from", "1"})).code, 2);
 }
 
 } // namespace

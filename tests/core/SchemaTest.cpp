@@ -26,7 +26,11 @@ QStringList rows(Database& db, const QString& sql) {
 TEST(SchemaTest, NewRegisterHasTheDeclaredSchemaAndSeedRows) {
     test::TempRegister reg;
     EXPECT_EQ(Schema::compare(*reg.db), QStringList());
-    EXPECT_EQ(reg.db->tableNames().size(), static_cast<qsizetype>(Schema::tables().size()));
+    QStringList tables = reg.db->tableNames();
+    tables.removeIf([](const QString& t) {
+        return t.startsWith(QStringLiteral("HistorikkSearch"));
+    }); // the search index
+    EXPECT_EQ(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
 
     EXPECT_EQ(
         rows(*reg.db, QStringLiteral("SELECT ID, Name, Description FROM Departments ORDER BY ID")),

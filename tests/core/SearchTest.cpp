@@ -13,14 +13,18 @@ const QDate kToday(2026, 12, 13);
 
 class SearchTest : public ::testing::Test {
 protected:
-    qint64 dateJob(const QString& name, const QVariant& due, int main = 101, QVariant type = {}, QVariant dep = {}) {
-        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, GangTForfall, JobTypeId, DepartmentId) "
+    qint64 dateJob(const QString& name, const QVariant& due, int main = 101, QVariant type = {},
+                   QVariant dep = {}) {
+        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                    "ForfDato, GangTForfall, JobTypeId, DepartmentId) "
                                     "VALUES (?, ?, ?, 1, ?, 0, ?, ?)"),
                      {main, QString::number(main), name, due, type, dep});
         return reg.db->lastInsertId();
     }
-    qint64 hourJob(const QString& name, int dueHours, const QString& counter = QStringLiteral("101")) {
-        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, GangTForfall, HListGTID) "
+    qint64 hourJob(const QString& name, int dueHours,
+                   const QString& counter = QStringLiteral("101")) {
+        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                    "GangTForfall, HListGTID) "
                                     "VALUES (101, '101', ?, 0, ?, ?)"),
                      {name, dueHours, counter});
         return reg.db->lastInsertId();
@@ -48,7 +52,8 @@ TEST_F(SearchTest, ExpiredNowAtTheBoundaries) {
     hourJob("no counter row", 5, QStringLiteral("999"));
     const qint64 gone = dateJob("deleted", dateValue(kToday.addDays(-5)));
     reg.db->exec(QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE ID = ?"), {gone});
-    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, {}, kToday)), (QStringList{"at reading", "today", "yesterday"}));
+    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, {}, kToday)),
+              (QStringList{"at reading", "today", "yesterday"}));
 }
 
 TEST_F(SearchTest, SpecifiedExpiredJobs) {
@@ -58,11 +63,13 @@ TEST_F(SearchTest, SpecifiedExpiredJobs) {
     hourJob("h5000", 5000);
     hourJob("h5001", 5001);
     ExpiryCriteria hoursOnly{false, QDate(), 5000};
-    EXPECT_EQ(names(findExpiredJobs(*reg.db, hoursOnly, {}, kToday)), (QStringList{"h4000", "h5000"}));
+    EXPECT_EQ(names(findExpiredJobs(*reg.db, hoursOnly, {}, kToday)),
+              (QStringList{"h4000", "h5000"}));
     ExpiryCriteria dateOnly{false, QDate(2027, 1, 10), std::nullopt};
     EXPECT_EQ(names(findExpiredJobs(*reg.db, dateOnly, {}, kToday)), (QStringList{"jan"}));
     ExpiryCriteria both{false, QDate(2027, 2, 10), 4000};
-    EXPECT_EQ(names(findExpiredJobs(*reg.db, both, {}, kToday)), (QStringList{"feb", "h4000", "jan"}));
+    EXPECT_EQ(names(findExpiredJobs(*reg.db, both, {}, kToday)),
+              (QStringList{"feb", "h4000", "jan"}));
     EXPECT_TRUE(findExpiredJobs(*reg.db, {false, QDate(), std::nullopt}, {}, kToday).empty());
 }
 
@@ -75,10 +82,12 @@ TEST_F(SearchTest, FiltersAreInclusiveAndOptional) {
     JobFilter range;
     range.mainFrom = 100;
     range.mainTo = 200;
-    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, range, kToday)), (QStringList{"100 kla deck", "150 ser machine", "200 kla machine"}));
+    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, range, kToday)),
+              (QStringList{"100 kla deck", "150 ser machine", "200 kla machine"}));
     JobFilter kla;
     kla.jobTypeId = 1;
-    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, kla, kToday)), (QStringList{"100 kla deck", "200 kla machine"}));
+    EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, kla, kToday)),
+              (QStringList{"100 kla deck", "200 kla machine"}));
     kla.departmentId = 2;
     EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, kla, kToday)), (QStringList{"200 kla machine"}));
     EXPECT_EQ(findExpiredJobs(*reg.db, {}, {}, kToday).size(), 4u);
@@ -86,10 +95,12 @@ TEST_F(SearchTest, FiltersAreInclusiveAndOptional) {
 
 TEST_F(SearchTest, TaskListPagesAtTheirBoundaries) {
     reg.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
-    const std::pair<const char*, int> dates[] = {{"d0", 0}, {"d1", 1}, {"d30", 30}, {"d31", 31}, {"d60", 60}, {"d61", 61}};
+    const std::pair<const char*, int> dates[] = {{"d0", 0},   {"d1", 1},   {"d30", 30},
+                                                 {"d31", 31}, {"d60", 60}, {"d61", 61}};
     for (const auto& [name, days] : dates)
         dateJob(QString::fromLatin1(name), dateValue(kToday.addDays(days)));
-    dateJob("d30 at noon", QStringLiteral("2027-01-12 12:00:00")); // between day 30 and day 31: no page
+    dateJob("d30 at noon",
+            QStringLiteral("2027-01-12 12:00:00")); // between day 30 and day 31: no page
     for (int hours : {10000, 10720, 10721, 11440, 11441})
         hourJob(QStringLiteral("h%1").arg(hours), hours);
     hourJob("no counter", 500, QStringLiteral("777"));
@@ -101,7 +112,9 @@ TEST_F(SearchTest, TaskListPagesAtTheirBoundaries) {
 
 TEST_F(SearchTest, CompletedPage) {
     const qint64 job = dateJob("Inspect", dateValue(kToday.addDays(100)), 101, 1, 3);
-    const QString h = QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, InfoHBleG, IsLogItem, IsDeleted) VALUES (101, '101', ?, ?, ?, ?, ?)");
+    const QString h =
+        QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, InfoHBleG, "
+                       "IsLogItem, IsDeleted) VALUES (101, '101', ?, ?, ?, ?, ?)");
     reg.db->exec(h, {job, dateValue(kToday.addDays(-30)), QStringLiteral("30 days ago"), 0, 0});
     reg.db->exec(h, {job, dateValue(kToday.addDays(-31)), QStringLiteral("31 days ago"), 0, 0});
     reg.db->exec(h, {-1, dateValue(kToday), QStringLiteral("event"), 0, 0});
@@ -114,14 +127,18 @@ TEST_F(SearchTest, CompletedPage) {
     for (const CompletedItem& c : t.completed30)
         got << c.whatWasDone + "|" + c.type + "|" + c.name + "|" + c.department;
     got.sort();
-    EXPECT_EQ(got, (QStringList{"30 days ago|Kla|Inspect|E", "counter entry|CRH|Change in runnning hour mainlist|",
+    EXPECT_EQ(got, (QStringList{"30 days ago|Kla|Inspect|E",
+                                "counter entry|CRH|Change in runnning hour mainlist|",
                                 "event|SRP|Unscheduled event (service report)|"}));
 }
 
 TEST_F(SearchTest, GeneralSearchMatchesLiterally) {
-    reg.db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Bilge PUMP'), (102, 'Ålesund crane'), (1010, 'Boiler')"));
-    reg.db->exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, ParentNodeNr) VALUES (101, '101.01', 'Pump seal 50%', '101')"));
-    reg.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr) VALUES ('101', 'O''Ring_x', 'A'), ('101', 'Oring', 'B'), "
+    reg.db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Bilge "
+                                "PUMP'), (102, 'Ålesund crane'), (1010, 'Boiler')"));
+    reg.db->exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, "
+                                "ParentNodeNr) VALUES (101, '101.01', 'Pump seal 50%', '101')"));
+    reg.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr) VALUES ('101', "
+                                "'O''Ring_x', 'A'), ('101', 'Oring', 'B'), "
                                 "('101', 'gone pump', 'C')"));
     reg.db->exec(QStringLiteral("UPDATE ResDeler SET IsDeleted = 1 WHERE Navn = 'gone pump'"));
     const auto cells = [](const std::vector<SearchHit>& hits, int column) {
@@ -130,19 +147,79 @@ TEST_F(SearchTest, GeneralSearchMatchesLiterally) {
             out << h.cells[column];
         return out;
     };
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "pump"), 0), (QStringList{"101", "101.01"}));
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "101"), 0), (QStringList{"101", "1010", "101.01"}));
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "ålesund"), 1), (QStringList{"Ålesund crane"}))
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "pump"), 0),
+        (QStringList{"101", "101.01"}));
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "101"), 0),
+        (QStringList{"101", "1010", "101.01"}));
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "ålesund"),
+              1),
+        (QStringList{"Ålesund crane"}))
         << "case is ignored beyond ASCII";
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "50%"), 0), (QStringList{"101.01"}));
-    EXPECT_TRUE(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "%").size() == 1) << "% is a plain character";
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Contains, "o'ring_"), 2), (QStringList{"O'Ring_x"}));
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Equals, "oring"), 2), (QStringList{"Oring"}));
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::BeginsWith, "o"), 2), (QStringList{"O'Ring_x", "Oring"}));
-    EXPECT_TRUE(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Contains, "pump").empty()) << "deleted parts are never listed";
-    EXPECT_EQ(cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::EndsWith, "CRANE"), 0), (QStringList{"102"}));
-    EXPECT_TRUE(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "  ").empty());
-    EXPECT_EQ(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Equals, "oring")[0].id, 2);
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "50%"), 0),
+        (QStringList{"101.01"}));
+    EXPECT_TRUE(
+        generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "%").size() == 1)
+        << "% is a plain character";
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Contains, "o'ring_"),
+              2),
+        (QStringList{"O'Ring_x"}));
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Equals, "oring"), 2),
+        (QStringList{"Oring"}));
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::BeginsWith, "o"), 2),
+        (QStringList{"O'Ring_x", "Oring"}));
+    EXPECT_TRUE(
+        generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Contains, "pump").empty())
+        << "deleted parts are never listed";
+    EXPECT_EQ(
+        cells(generalSearch(*reg.db, SearchKind::Components, SearchCriterion::EndsWith, "CRANE"),
+              0),
+        (QStringList{"102"}));
+    EXPECT_TRUE(
+        generalSearch(*reg.db, SearchKind::Components, SearchCriterion::Contains, "  ").empty());
+    EXPECT_EQ(
+        generalSearch(*reg.db, SearchKind::SpareParts, SearchCriterion::Equals, "oring")[0].id, 2);
+}
+
+TEST_F(SearchTest, HistorySearchThroughTheIndexAgreesWithTheScan) {
+    const QString h =
+        QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, "
+                       "InfoHBleG, GTUtfoert) VALUES (101, '101', 1, ?, ?, ?, ?)");
+    reg.db->exec(h, {QStringLiteral("2026-11-02"), QStringLiteral("JH"),
+                     QStringLiteral("Replaced ÅLESUND \"gasket\" 50%"), 12150});
+    reg.db->exec(h, {QStringLiteral("2026-11-03"), QStringLiteral("OK"),
+                     QStringLiteral("gasket checked"), QVariant()});
+    reg.db->exec(h, {QStringLiteral("2026-11-04"), QStringLiteral("AB"),
+                     QStringLiteral("old entry"), QVariant()});
+    reg.db->exec(QStringLiteral(
+        "UPDATE Historikk SET InfoHBleG = 'nothing here' WHERE HvemGJ = 'AB'")); // the index
+                                                                                 // follows
+    reg.db->exec(QStringLiteral("DELETE FROM Historikk WHERE HvemGJ = 'OK'"));
+    const auto whoMatches = [&](SearchCriterion c, const char* text) {
+        QStringList out;
+        for (const SearchHit& hit :
+             generalSearch(*reg.db, SearchKind::History, c, QString::fromUtf8(text)))
+            out << hit.cells[1];
+        return out;
+    };
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "gasket"), QStringList{"JH"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "ålesund \"gas"), QStringList{"JH"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "50%"), QStringList{"JH"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "old"), QStringList{})
+        << "the updated text is searched, not the old one";
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "here"), QStringList{"AB"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "12150"), QStringList{"JH"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "11-04"), QStringList{"AB"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Equals, "nothing here"), QStringList{"AB"});
+    EXPECT_EQ(whoMatches(SearchCriterion::Equals, "nothing"), QStringList{});
+    EXPECT_EQ(whoMatches(SearchCriterion::Contains, "jh"), QStringList{"JH"})
+        << "short texts are searched without the index";
 }
 
 } // namespace

@@ -30,7 +30,8 @@ const char* const kUsageText =
     "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
     "                 [--file-list] ARCHIVE FILE...\n"
     "  archive list ARCHIVE\n"
-    "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
+    "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n";

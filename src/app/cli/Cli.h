@@ -26,7 +26,8 @@ private:
     int archiveCommand(const QStringList& args);
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
-    bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter, int& code);
+    bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
+                    int& code);
 
     QTextStream& out_;
     QTextStream& err_;

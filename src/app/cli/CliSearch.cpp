@@ -22,8 +22,9 @@ QJsonObject jobJson(const FoundJob& j) {
                        {QStringLiteral("type"), j.type},
                        {QStringLiteral("department"), j.department},
                        {QStringLiteral("dateJob"), j.dateJob},
-                       {QStringLiteral("dueDate"), j.dateJob && j.due.isValid() ? QJsonValue(j.due.date().toString(Qt::ISODate))
-                                                                                : QJsonValue()},
+                       {QStringLiteral("dueDate"), j.dateJob && j.dueDate.isValid()
+                                                       ? QJsonValue(j.dueDate.toString(Qt::ISODate))
+                                                       : QJsonValue()},
                        {QStringLiteral("dueHours"), j.dueHours}};
 }
 
@@ -36,11 +37,14 @@ QJsonArray jobsJson(const std::vector<FoundJob>& jobs) {
 
 } // namespace
 
-/// Reads --type, --department, --from and --to into a filter; false (with the exit code) on a problem.
+/// Reads --type, --department, --from and --to into a filter; false (with the exit code) on a
+/// problem.
 bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& code) {
     QString type, department, from, to, problem;
-    if (!opts.takeValue(QStringLiteral("--type"), type, problem) || !opts.takeValue(QStringLiteral("--department"), department, problem) ||
-        !opts.takeValue(QStringLiteral("--from"), from, problem) || !opts.takeValue(QStringLiteral("--to"), to, problem)) {
+    if (!opts.takeValue(QStringLiteral("--type"), type, problem) ||
+        !opts.takeValue(QStringLiteral("--department"), department, problem) ||
+        !opts.takeValue(QStringLiteral("--from"), from, problem) ||
+        !opts.takeValue(QStringLiteral("--to"), to, problem)) {
         code = usage(problem);
         return false;
     }
@@ -57,14 +61,16 @@ bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& cod
             return false;
         }
     }
-    const std::pair<const QString*, CodeList> lists[] = {{&type, CodeList::JobTypes}, {&department, CodeList::Departments}};
+    const std::pair<const QString*, CodeList> lists[] = {{&type, CodeList::JobTypes},
+                                                         {&department, CodeList::Departments}};
     for (const auto& [name, list] : lists) {
         if (name->isEmpty())
             continue;
         const qint64 id = CodeListStore(db, list).idOf(*name);
         if (id == 0) {
-            err_ << "tidewell-cli: there is no " << (list == CodeList::JobTypes ? "job type" : "department") << " named '"
-                 << *name << "'\n";
+            err_ << "tidewell-cli: there is no "
+                 << (list == CodeList::JobTypes ? "job type" : "department") << " named '" << *name
+                 << "'\n";
             code = kError;
             return false;
         }
@@ -76,7 +82,8 @@ bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& cod
 int Cli::expired(const QStringList& args) {
     CliOptions opts(args);
     QString date, hours, problem;
-    if (!opts.takeValue(QStringLiteral("--date"), date, problem) || !opts.takeValue(QStringLiteral("--hours"), hours, problem))
+    if (!opts.takeValue(QStringLiteral("--date"), date, problem) ||
+        !opts.takeValue(QStringLiteral("--hours"), hours, problem))
         return usage(problem);
     auto db = Database::openExisting(DataFolder(dataDir_).database());
     JobFilter filter;
@@ -100,7 +107,8 @@ int Cli::expired(const QStringList& args) {
                 return usage(QStringLiteral("--hours wants a whole number"));
         }
     }
-    out_ << QJsonDocument(jobsJson(findExpiredJobs(*db, criteria, filter, today_))).toJson(QJsonDocument::Indented);
+    out_ << QJsonDocument(jobsJson(findExpiredJobs(*db, criteria, filter, today_)))
+                .toJson(QJsonDocument::Indented);
     return kOk;
 }
 
@@ -114,18 +122,20 @@ int Cli::tasklist(const QStringList& args) {
     if (!opts.remaining().isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
     // The task list is as of the start of --today (or now).
-    const QDateTime now = todayGiven_ ? QDateTime(today_, QTime(0, 0)) : QDateTime::currentDateTime();
+    const QDateTime now =
+        todayGiven_ ? QDateTime(today_, QTime(0, 0)) : QDateTime::currentDateTime();
     const TaskList list = loadTaskList(*db, filter, now);
     QJsonArray completed;
     for (const CompletedItem& c : list.completed30)
-        completed.append(QJsonObject{{QStringLiteral("historyId"), c.historyId},
-                                     {QStringLiteral("jobId"), c.jobId},
-                                     {QStringLiteral("component"), c.component},
-                                     {QStringLiteral("type"), c.type},
-                                     {QStringLiteral("name"), c.name},
-                                     {QStringLiteral("department"), c.department},
-                                     {QStringLiteral("whatWasDone"), c.whatWasDone},
-                                     {QStringLiteral("dateCompleted"), c.dateCompleted.toString(Qt::ISODate)}});
+        completed.append(
+            QJsonObject{{QStringLiteral("historyId"), c.historyId},
+                        {QStringLiteral("jobId"), c.jobId},
+                        {QStringLiteral("component"), c.component},
+                        {QStringLiteral("type"), c.type},
+                        {QStringLiteral("name"), c.name},
+                        {QStringLiteral("department"), c.department},
+                        {QStringLiteral("whatWasDone"), c.whatWasDone},
+                        {QStringLiteral("dateCompleted"), c.dateCompleted.toString(Qt::ISODate)}});
     out_ << QJsonDocument(QJsonObject{{QStringLiteral("expired"), jobsJson(list.expired)},
                                       {QStringLiteral("due30"), jobsJson(list.due30)},
                                       {QStringLiteral("due31to60"), jobsJson(list.due31to60)},

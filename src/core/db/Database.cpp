@@ -6,8 +6,8 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -29,8 +29,10 @@ void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
-    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+    const QByteArray folded =
+        QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
+    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()),
+                        SQLITE_TRANSIENT);
 }
 
 void installFunctions(QSqlDatabase& db) {
@@ -39,8 +41,8 @@ void installFunctions(QSqlDatabase& db) {
         return;
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
     if (connection)
-        sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
-                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, &unicodeLower, nullptr, nullptr, nullptr);
 }
 
 [[noreturn]] void fail(const QSqlError& error, const QString& statement) {

@@ -147,6 +147,43 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_UserRights_UserID", "UserRights", {"UserID"}},
 };
 
+// A trigram index over the searchable text of the history, kept up to date by triggers, so that
+// a search of a million history rows does not read them all.
+const QString kHistorySearchColumns =
+    QStringLiteral("HvemGJ, InfoHBleG, UNDERCOMPN, DatoUFRT, GTUtfoert");
+const std::vector<std::pair<const char*, QString>> kSearchObjects = {
+    {"HistorikkSearch", QStringLiteral("CREATE VIRTUAL TABLE HistorikkSearch USING fts5(%1, "
+                                       "content='Historikk', content_rowid='ID', "
+                                       "tokenize='trigram')")
+                            .arg(kHistorySearchColumns)},
+    {"Historikk_search_insert",
+     QStringLiteral("CREATE TRIGGER Historikk_search_insert AFTER INSERT ON Historikk BEGIN INSERT "
+                    "INTO HistorikkSearch(rowid, "
+                    "%1) VALUES (new.ID, new.HvemGJ, new.InfoHBleG, new.UNDERCOMPN, new.DatoUFRT, "
+                    "new.GTUtfoert); END")
+         .arg(kHistorySearchColumns)},
+    {"Historikk_search_delete",
+     QStringLiteral(
+         "CREATE TRIGGER Historikk_search_delete AFTER DELETE ON Historikk BEGIN INSERT INTO "
+         "HistorikkSearch(HistorikkSearch, rowid, %1) VALUES ('delete', old.ID, old.HvemGJ, "
+         "old.InfoHBleG, "
+         "old.UNDERCOMPN, old.DatoUFRT, old.GTUtfoert); END")
+         .arg(kHistorySearchColumns)},
+    {"Historikk_search_update",
+     QStringLiteral(
+         "CREATE TRIGGER Historikk_search_update AFTER UPDATE OF %1 ON Historikk BEGIN INSERT INTO "
+         "HistorikkSearch(HistorikkSearch, rowid, %1) VALUES ('delete', old.ID, old.HvemGJ, "
+         "old.InfoHBleG, "
+         "old.UNDERCOMPN, old.DatoUFRT, old.GTUtfoert); INSERT INTO HistorikkSearch(rowid, %1) "
+         "VALUES (new.ID, "
+         "new.HvemGJ, new.InfoHBleG, new.UNDERCOMPN, new.DatoUFRT, new.GTUtfoert); END")
+         .arg(kHistorySearchColumns)},
+};
+
+bool isSearchObject(const QString& name) {
+    return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive);
+}
+
 QString typeName(ColumnType type) {
     switch (type) {
     case T::Counter:
@@ -346,6 +383,8 @@ void Schema::create(Database& db) {
         db.exec(createTableSql(t));
     for (const IndexDef& i : kIndexes)
         db.exec(createIndexSql(i));
+    for (const auto& [name, sql] : kSearchObjects)
+        db.exec(sql);
 }
 
 void Schema::seed(Database& db) {
@@ -380,8 +419,14 @@ QStringList Schema::compare(Database& db) {
     for (const TableDef& t : kTables)
         compareTable(db, t, out);
     for (const QString& name : db.tableNames()) {
-        if (!table(name))
+        if (!table(name) && !isSearchObject(name))
             out << QStringLiteral("table %1 is not declared").arg(name);
+    }
+    for (const auto& [name, sql] : kSearchObjects) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                      {QLatin1String(name)})
+                .toInt() == 0)
+            out << QStringLiteral("search index %1 is missing").arg(QLatin1String(name));
     }
 
     QSqlQuery q = db.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = "

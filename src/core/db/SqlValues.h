@@ -20,9 +20,21 @@ inline QVariant dateTimeValue(const QDateTime& d) {
 /// A stored date or date-time read back as a date; invalid when null or unreadable.
 inline QDate dateFrom(const QVariant& v) {
     const QString text = v.toString();
-    if (text.size() < 10)
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return {};
-    return QDate::fromString(text.left(10), Qt::ISODate);
+    // Read by hand: lists of tens of thousands of rows read one date each.
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
 }
 inline QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);

@@ -21,7 +21,8 @@ QString escapeLike(const QString& text) {
 }
 
 /// The condition on each expression, joined by OR, with one bound value per expression.
-QString conditions(const QStringList& expressions, SearchCriterion c, const QString& text, QVariantList& values) {
+QString conditions(const QStringList& expressions, SearchCriterion c, const QString& text,
+                   QVariantList& values) {
     const QString t = text.toLower();
     QString pattern;
     switch (c) {
@@ -38,7 +39,19 @@ QString conditions(const QStringList& expressions, SearchCriterion c, const QStr
         pattern = QLatin1Char('%') + escapeLike(t);
         break;
     }
-    const QString test = c == SearchCriterion::Equals ? QStringLiteral("(lower(%1) = ?)") : QStringLiteral("(lower(%1) LIKE ? ESCAPE '\\')");
+    // LIKE and NOCASE fold ASCII letters themselves, and a text of ASCII letters can only match
+    // ASCII letters: only a text with other letters needs the (slower) Unicode lower() on every
+    // row.
+    bool ascii = true;
+    for (QChar ch : t)
+        ascii = ascii && ch.unicode() < 0x80;
+    QString test;
+    if (ascii)
+        test = c == SearchCriterion::Equals ? QStringLiteral("(%1 = ? COLLATE NOCASE)")
+                                            : QStringLiteral("(%1 LIKE ? ESCAPE '\\')");
+    else
+        test = c == SearchCriterion::Equals ? QStringLiteral("(lower(%1) = ?)")
+                                            : QStringLiteral("(lower(%1) LIKE ? ESCAPE '\\')");
     QStringList parts;
     for (const QString& e : expressions) {
         parts << test.arg(e);
@@ -47,16 +60,20 @@ QString conditions(const QStringList& expressions, SearchCriterion c, const QStr
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QString dateText(const QVariant& v) { return AppLocale::dateToText(dateFrom(v)); }
+QString dateText(const QVariant& v) {
+    return AppLocale::dateToText(dateFrom(v));
+}
 
-void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId, const std::vector<int>& dateColumns = {}) {
+void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
+             const std::vector<int>& dateColumns = {}) {
     while (q.next()) {
         SearchHit hit;
         const int first = withId ? 1 : 0;
         if (withId)
             hit.id = q.value(0).toLongLong();
         for (int i = first; i < q.record().count(); ++i) {
-            const bool isDate = std::find(dateColumns.begin(), dateColumns.end(), i) != dateColumns.end();
+            const bool isDate =
+                std::find(dateColumns.begin(), dateColumns.end(), i) != dateColumns.end();
             hit.cells << (isDate ? dateText(q.value(i)) : q.value(i).toString());
         }
         out.push_back(hit);
@@ -70,99 +87,138 @@ QStringList searchHeaders(SearchKind kind) {
     case SearchKind::Components:
         return {QStringLiteral("Component no"), QStringLiteral("Component name")};
     case SearchKind::Jobs:
-        return {QStringLiteral("Component no"), QStringLiteral("Job type"), QStringLiteral("Name"), QStringLiteral("Department"),
-                QStringLiteral("Description")};
+        return {QStringLiteral("Component no"), QStringLiteral("Job type"), QStringLiteral("Name"),
+                QStringLiteral("Department"), QStringLiteral("Description")};
     case SearchKind::Specifications:
-        return {QStringLiteral("Component no"), QStringLiteral("Serial no"), QStringLiteral("Make"), QStringLiteral("Misc info")};
+        return {QStringLiteral("Component no"), QStringLiteral("Serial no"), QStringLiteral("Make"),
+                QStringLiteral("Misc info")};
     case SearchKind::SpareParts:
-        return {QStringLiteral("Component no"), QStringLiteral("Make"), QStringLiteral("Name"), QStringLiteral("Category"),
-                QStringLiteral("SerialNo"), QStringLiteral("Misc info"), QStringLiteral("Supplier")};
+        return {QStringLiteral("Component no"), QStringLiteral("Make"),
+                QStringLiteral("Name"),         QStringLiteral("Category"),
+                QStringLiteral("SerialNo"),     QStringLiteral("Misc info"),
+                QStringLiteral("Supplier")};
     case SearchKind::Suppliers:
-        return {QStringLiteral("Name"), QStringLiteral("Adress"), QStringLiteral("Phone"), QStringLiteral("Fax"),
-                QStringLiteral("Email"), QStringLiteral("Other info")};
+        return {QStringLiteral("Name"), QStringLiteral("Adress"), QStringLiteral("Phone"),
+                QStringLiteral("Fax"),  QStringLiteral("Email"),  QStringLiteral("Other info")};
     case SearchKind::History:
-        return {QStringLiteral("Component no"), QStringLiteral("Completed by"), QStringLiteral("What was done"),
-                QStringLiteral("Date completed"), QStringLiteral("R.H. completed")};
+        return {QStringLiteral("Component no"), QStringLiteral("Completed by"),
+                QStringLiteral("What was done"), QStringLiteral("Date completed"),
+                QStringLiteral("R.H. completed")};
     }
     return {};
 }
 
-std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion c, const QString& text) {
+std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion c,
+                                     const QString& text) {
     std::vector<SearchHit> out;
     if (text.trimmed().isEmpty())
         return out;
     QVariantList v;
     switch (kind) {
     case SearchKind::Components: {
-        QSqlQuery mains = db.query(QStringLiteral("SELECT h.CompNr, h.Navnet FROM HovedComp h WHERE h.IsDeleted = 0 AND ") +
-                                       conditions({QStringLiteral("h.Navnet"), QStringLiteral("CAST(h.CompNr AS TEXT)")}, c, text, v) +
-                                       QStringLiteral(" ORDER BY h.CompNr"),
-                                   v);
+        QSqlQuery mains = db.query(
+            QStringLiteral(
+                "SELECT h.CompNr, h.Navnet FROM HovedComp h WHERE h.IsDeleted = 0 AND ") +
+                conditions({QStringLiteral("h.Navnet"), QStringLiteral("CAST(h.CompNr AS TEXT)")},
+                           c, text, v) +
+                QStringLiteral(" ORDER BY h.CompNr"),
+            v);
         collect(mains, out, false);
         v.clear();
-        QSqlQuery subs = db.query(QStringLiteral("SELECT u.UnderKompNr, u.Teksten FROM UnderComp u WHERE u.IsDeleted = 0 AND ") +
-                                      conditions({QStringLiteral("u.Teksten"), QStringLiteral("u.UnderKompNr")}, c, text, v) +
-                                      QStringLiteral(" ORDER BY u.UnderKompNr"),
-                                  v);
+        QSqlQuery subs = db.query(
+            QStringLiteral(
+                "SELECT u.UnderKompNr, u.Teksten FROM UnderComp u WHERE u.IsDeleted = 0 AND ") +
+                conditions({QStringLiteral("u.Teksten"), QStringLiteral("u.UnderKompNr")}, c, text,
+                           v) +
+                QStringLiteral(" ORDER BY u.UnderKompNr"),
+            v);
         collect(subs, out, false);
         break;
     }
     case SearchKind::Jobs: {
         const QString type = QStringLiteral("(SELECT Name FROM JobTypes WHERE ID = j.JobTypeId)");
-        const QString dep = QStringLiteral("(SELECT Name FROM Departments WHERE ID = j.DepartmentId)");
-        QSqlQuery q = db.query(QStringLiteral("SELECT j.ID, j.UNDERCOMPN, %1, j.Jobbordre, %2, j.Jobbdescr FROM Jobber j WHERE "
-                                              "j.IsDeleted = 0 AND ")
-                                       .arg(type, dep) +
-                                   conditions({type, QStringLiteral("j.Jobbordre"), dep, QStringLiteral("j.Jobbdescr"),
-                                               QStringLiteral("j.UNDERCOMPN")},
-                                              c, text, v) +
-                                   QStringLiteral(" ORDER BY j.UNDERCOMPN, j.ID"),
-                               v);
+        const QString dep =
+            QStringLiteral("(SELECT Name FROM Departments WHERE ID = j.DepartmentId)");
+        QSqlQuery q = db.query(
+            QStringLiteral(
+                "SELECT j.ID, j.UNDERCOMPN, %1, j.Jobbordre, %2, j.Jobbdescr FROM Jobber j WHERE "
+                "j.IsDeleted = 0 AND ")
+                    .arg(type, dep) +
+                conditions({type, QStringLiteral("j.Jobbordre"), dep, QStringLiteral("j.Jobbdescr"),
+                            QStringLiteral("j.UNDERCOMPN")},
+                           c, text, v) +
+                QStringLiteral(" ORDER BY j.UNDERCOMPN, j.ID"),
+            v);
         collect(q, out, true);
         break;
     }
     case SearchKind::Specifications: {
-        QSqlQuery q = db.query(QStringLiteral("SELECT s.UnderKompNr, s.SerieNr, s.Fabrikat, s.DivInfo FROM Spesifikasjoner s WHERE ") +
-                                   conditions({QStringLiteral("s.SerieNr"), QStringLiteral("s.Fabrikat"), QStringLiteral("s.DivInfo"),
-                                               QStringLiteral("s.UnderKompNr")},
-                                              c, text, v) +
-                                   QStringLiteral(" ORDER BY s.UnderKompNr"),
-                               v);
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT s.UnderKompNr, s.SerieNr, s.Fabrikat, s.DivInfo FROM "
+                                    "Spesifikasjoner s WHERE ") +
+                         conditions({QStringLiteral("s.SerieNr"), QStringLiteral("s.Fabrikat"),
+                                     QStringLiteral("s.DivInfo"), QStringLiteral("s.UnderKompNr")},
+                                    c, text, v) +
+                         QStringLiteral(" ORDER BY s.UnderKompNr"),
+                     v);
         collect(q, out, false);
         break;
     }
     case SearchKind::SpareParts: {
-        const QString cat = QStringLiteral("(SELECT Name FROM SparesCategory WHERE ID = r.SparesCategoryId)");
-        const QString sup = QStringLiteral("(SELECT Navn FROM Leverandoer WHERE ID = r.SupplierId)");
-        QSqlQuery q = db.query(QStringLiteral("SELECT r.ID, r.UnderCompN, r.Fabrikat, r.Navn, %1, r.SerieNr, r.DivInfo, %2 FROM "
-                                              "ResDeler r WHERE r.IsDeleted = 0 AND ")
-                                       .arg(cat, sup) +
-                                   conditions({QStringLiteral("r.Fabrikat"), QStringLiteral("r.Navn"), cat, QStringLiteral("r.SerieNr"),
-                                               QStringLiteral("r.DivInfo"), sup, QStringLiteral("r.UnderCompN")},
-                                              c, text, v) +
-                                   QStringLiteral(" ORDER BY r.UnderCompN, r.ID"),
-                               v);
+        const QString cat =
+            QStringLiteral("(SELECT Name FROM SparesCategory WHERE ID = r.SparesCategoryId)");
+        const QString sup =
+            QStringLiteral("(SELECT Navn FROM Leverandoer WHERE ID = r.SupplierId)");
+        QSqlQuery q = db.query(
+            QStringLiteral(
+                "SELECT r.ID, r.UnderCompN, r.Fabrikat, r.Navn, %1, r.SerieNr, r.DivInfo, %2 FROM "
+                "ResDeler r WHERE r.IsDeleted = 0 AND ")
+                    .arg(cat, sup) +
+                conditions({QStringLiteral("r.Fabrikat"), QStringLiteral("r.Navn"), cat,
+                            QStringLiteral("r.SerieNr"), QStringLiteral("r.DivInfo"), sup,
+                            QStringLiteral("r.UnderCompN")},
+                           c, text, v) +
+                QStringLiteral(" ORDER BY r.UnderCompN, r.ID"),
+            v);
         collect(q, out, true);
         break;
     }
     case SearchKind::Suppliers: {
-        QSqlQuery q = db.query(QStringLiteral("SELECT l.Navn, l.ADRESSE, l.TELEFON, l.FAX, l.E_POST, l.OTHERINF FROM Leverandoer l WHERE ") +
-                                   conditions({QStringLiteral("l.Navn"), QStringLiteral("l.ADRESSE"), QStringLiteral("l.TELEFON"),
-                                               QStringLiteral("l.FAX"), QStringLiteral("l.E_POST"), QStringLiteral("l.OTHERINF")},
-                                              c, text, v) +
-                                   QStringLiteral(" ORDER BY l.Navn"),
-                               v);
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT l.Navn, l.ADRESSE, l.TELEFON, l.FAX, l.E_POST, "
+                                    "l.OTHERINF FROM Leverandoer l WHERE ") +
+                         conditions({QStringLiteral("l.Navn"), QStringLiteral("l.ADRESSE"),
+                                     QStringLiteral("l.TELEFON"), QStringLiteral("l.FAX"),
+                                     QStringLiteral("l.E_POST"), QStringLiteral("l.OTHERINF")},
+                                    c, text, v) +
+                         QStringLiteral(" ORDER BY l.Navn"),
+                     v);
         collect(q, out, false);
         break;
     }
     case SearchKind::History: {
-        QSqlQuery q = db.query(QStringLiteral("SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert FROM "
-                                              "Historikk h WHERE ") +
-                                   conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"), QStringLiteral("h.UNDERCOMPN"),
-                                               QStringLiteral("CAST(h.DatoUFRT AS TEXT)"), QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
-                                              c, text, v) +
-                                   QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
-                               v);
+        // The trigram index narrows the million rows down to those that hold the text; the
+        // conditions below then decide exactly. It needs three characters to work with.
+        QString narrow;
+        if (text.trimmed().size() >= 3 && db.hasTable(QStringLiteral("HistorikkSearch"))) {
+            QString phrase = text;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            narrow = QStringLiteral(
+                "h.ID IN (SELECT rowid FROM HistorikkSearch WHERE HistorikkSearch MATCH ?) AND ");
+            v << QLatin1Char('"') + phrase + QLatin1Char('"');
+        }
+        QSqlQuery q = db.query(
+            QStringLiteral(
+                "SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert FROM "
+                "Historikk h WHERE ") +
+                narrow +
+                conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
+                            QStringLiteral("h.UNDERCOMPN"),
+                            QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
+                            QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
+                           c, text, v) +
+                QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
+            v);
         collect(q, out, true, {4});
         break;
     }

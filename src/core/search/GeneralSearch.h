@@ -10,7 +10,14 @@ class Database;
 
 /// The six kinds of records the general search looks in; the numbers are those the jump to a
 /// hit understands (suppliers have none).
-enum class SearchKind { Components = 1, Jobs = 2, Specifications = 3, SpareParts = 4, History = 5, Suppliers = 6 };
+enum class SearchKind {
+    Components = 1,
+    Jobs = 2,
+    Specifications = 3,
+    SpareParts = 4,
+    History = 5,
+    Suppliers = 6
+};
 enum class SearchCriterion { Contains, Equals, BeginsWith, EndsWith };
 
 /// One row of the matches: the record's id (jobs, spare parts, history) and the cells shown.
@@ -21,7 +28,8 @@ struct SearchHit {
 
 /// Finds a text in one kind of records, without regard to case. The text is matched literally:
 /// %, _, quotes and apostrophes are plain characters. A blank text finds nothing.
-std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion criterion, const QString& text);
+std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion criterion,
+                                     const QString& text);
 
 /// The column headers of the matches of a kind.
 QStringList searchHeaders(SearchKind kind);

@@ -22,8 +22,8 @@ struct JobFilter {
 /// running-hour count.
 struct ExpiryCriteria {
     bool now = true;
-    QDate date;                ///< specified search: date jobs due on or before
-    std::optional<int> hours;  ///< specified search: running-hour jobs due at or below
+    QDate date;               ///< specified search: date jobs due on or before
+    std::optional<int> hours; ///< specified search: running-hour jobs due at or below
 };
 
 /// One job found by a search or listed by the task list.
@@ -35,8 +35,9 @@ struct FoundJob {
     QString type;
     QString department;
     bool dateJob = true;
-    QDateTime due;          ///< date jobs; the time of day is kept when stored
-    int dueHours = 0;       ///< running-hour jobs
+    QDate dueDate;    ///< date jobs
+    QTime dueTime;    ///< the time of day of the due point when one is stored
+    int dueHours = 0; ///< running-hour jobs
     QString runningHourEntry;
     qint64 currentHours = 0; ///< the highest reading of the job's counter; 0 when none
 };
@@ -63,8 +64,8 @@ struct TaskList {
 /// The expired-job search, in due order (due date, due hours, component number). A date job is
 /// expired on its due day; a running-hour job at or below the highest reading of its counter,
 /// never with due hours 0. Every value is bound.
-std::vector<FoundJob> findExpiredJobs(Database& db, const ExpiryCriteria& criteria, const JobFilter& filter,
-                                      const QDate& today);
+std::vector<FoundJob> findExpiredJobs(Database& db, const ExpiryCriteria& criteria,
+                                      const JobFilter& filter, const QDate& today);
 
 /// The task list as of now: jobs expired, due in 30 days (720 running hours), due in 31 to 60
 /// days (721 to 1440 hours), and the work completed in the last 30 days.

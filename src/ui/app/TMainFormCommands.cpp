@@ -137,16 +137,20 @@ void TMainForm::defineCommands() {
                   model(&TMaintenanceSystem::ShowRunningHourMainList), true);
 
     defineCommand(QStringLiteral("TaskList"), model(&TMaintenanceSystem::ShowTaskList), true);
-    defineCommand(QStringLiteral("GeneralSearch"), model(&TMaintenanceSystem::ShowGeneralSearch), true);
-    defineCommand(QStringLiteral("ExpiredJobs"), [this] {
-        if (model_ && settings_)
-            model_->ShowExpiredJobSearch(settings_->HasRight(Right::SignOutJob, false),
-                                         settings_->HasRight(Right::PostponeJob, false));
-    }, true);
+    defineCommand(QStringLiteral("GeneralSearch"), model(&TMaintenanceSystem::ShowGeneralSearch),
+                  true);
+    defineCommand(
+        QStringLiteral("ExpiredJobs"),
+        [this] {
+            if (model_ && settings_)
+                model_->ShowExpiredJobSearch(settings_->HasRight(Right::SignOutJob, false),
+                                             settings_->HasRight(Right::PostponeJob, false));
+        },
+        true);
 
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports", "UserAdmin",
-                              "CreateBackup", "RestoreBackup", "SendData"})
+    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports",
+                              "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 

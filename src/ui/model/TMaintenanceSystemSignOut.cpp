@@ -99,8 +99,10 @@ void TMaintenanceSystem::ShowRunningHourMainList() {
 void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRight) {
     if (!settings_)
         return;
-    JobActions actions{db_, prompter_, *dialogs_, clock_, *settings_,
-                       [this](const QString& number) { return GetRunningHours(number); }, owner_};
+    JobActions actions{
+        db_,    prompter_,  *dialogs_,
+        clock_, *settings_, [this](const QString& number) { return GetRunningHours(number); },
+        owner_};
     TForfalltFrm search(actions, signOutRight, postponeRight, owner_);
     search.afterResults = [this] {
         LoadJobs();
@@ -112,8 +114,10 @@ void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRi
 void TMaintenanceSystem::ShowTaskList() {
     if (!settings_)
         return;
-    JobActions actions{db_, prompter_, *dialogs_, clock_, *settings_,
-                       [this](const QString& number) { return GetRunningHours(number); }, owner_};
+    JobActions actions{
+        db_,    prompter_,  *dialogs_,
+        clock_, *settings_, [this](const QString& number) { return GetRunningHours(number); },
+        owner_};
     TfrmTaskList list(actions, owner_);
     dialogs_->run(list);
     LoadJobs();
@@ -124,7 +128,8 @@ void TMaintenanceSystem::ShowTaskList() {
 
 void TMaintenanceSystem::ShowGeneralSearch() {
     TFrmGeneralSearch search(db_, owner_);
-    search.SetGotoHandler([this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
+    search.SetGotoHandler(
+        [this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
     dialogs_->run(search);
 }
 

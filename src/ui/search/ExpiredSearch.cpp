@@ -46,14 +46,16 @@ bool isWhole(const QString& text) {
 void fillCodeCombo(Database& db, QComboBox* combo, bool jobTypes) {
     std::vector<ComboEntry> rows;
     try {
-        for (const CodeEntry& e : CodeListStore(db, jobTypes ? CodeList::JobTypes : CodeList::Departments).list())
+        for (const CodeEntry& e :
+             CodeListStore(db, jobTypes ? CodeList::JobTypes : CodeList::Departments).list())
             rows.push_back({e.id, e.name, e.description});
     } catch (const DbError&) {
     }
     FillCombo(combo, rows, true, -1);
 }
 
-JobFilter filterFrom(const QComboBox* type, const QComboBox* department, const QLineEdit* from, const QLineEdit* to) {
+JobFilter filterFrom(const QComboBox* type, const QComboBox* department, const QLineEdit* from,
+                     const QLineEdit* to) {
     JobFilter f;
     if (!GetComboId(type).isEmpty())
         f.jobTypeId = GetComboId(type).toLongLong();
@@ -66,18 +68,19 @@ JobFilter filterFrom(const QComboBox* type, const QComboBox* department, const Q
     return f;
 }
 
-TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search, bool signOutRight,
-                         bool postponeRight, QWidget* parent)
-    : QDialog(parent), actions_(std::move(actions)), search_(std::move(search)), signOutRight_(signOutRight),
-      postponeRight_(postponeRight) {
+TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search,
+                         bool signOutRight, bool postponeRight, QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)), search_(std::move(search)),
+      signOutRight_(signOutRight), postponeRight_(postponeRight) {
     setObjectName(QStringLiteral("TSoekResFrm"));
     setWindowTitle(QStringLiteral("Searchresults"));
     auto* group = new QGroupBox(QStringLiteral("Expired jobs:"), this);
     JobsListView_ = new QTreeWidget(group);
     JobsListView_->setObjectName(QStringLiteral("JobsListView"));
     JobsListView_->setRootIsDecorated(false);
-    JobsListView_->setHeaderLabels({QStringLiteral("Comp. nr."), QStringLiteral("Type"), QStringLiteral("Job name"),
-                                    QStringLiteral("Dep."), QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")});
+    JobsListView_->setHeaderLabels(
+        {QStringLiteral("Comp. nr."), QStringLiteral("Type"), QStringLiteral("Job name"),
+         QStringLiteral("Dep."), QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")});
     const int widths[] = {70, 40, 220, 40, 80, 80};
     for (int i = 0; i < 6; ++i)
         JobsListView_->header()->resizeSection(i, widths[i]);
@@ -131,9 +134,10 @@ void TSoekResFrm::fill() {
     } catch (const DbError&) {
     }
     for (const FoundJob& j : jobs) {
-        auto* item = new CollatedItem(JobsListView_, {j.component, j.type, j.name, j.department,
-                                                      j.dateJob ? AppLocale::dateToText(j.due.date()) : QString(),
-                                                      QString::number(j.dueHours)});
+        auto* item = new CollatedItem(JobsListView_,
+                                      {j.component, j.type, j.name, j.department,
+                                       j.dateJob ? AppLocale::dateToText(j.dueDate) : QString(),
+                                       QString::number(j.dueHours)});
         item->setData(0, Qt::UserRole, j.id);
         item->setData(0, Qt::UserRole + 1, j.runningHourEntry);
     }
@@ -169,8 +173,10 @@ qint64 TSoekResFrm::selectedJob() const {
     return s.isEmpty() ? 0 : s.first()->data(0, Qt::UserRole).toLongLong();
 }
 
-TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight, QWidget* parent)
-    : QDialog(parent), actions_(std::move(actions)), signOutRight_(signOutRight), postponeRight_(postponeRight) {
+TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight,
+                           QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)), signOutRight_(signOutRight),
+      postponeRight_(postponeRight) {
     setObjectName(QStringLiteral("TForfalltFrm"));
     setWindowTitle(QStringLiteral("Search for expired jobs"));
     auto* expire = new QGroupBox(QStringLiteral("Expire job info:"), this);
@@ -212,7 +218,8 @@ TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeR
     QPushButton* close = namedButton(this, "btnClose", QStringLiteral("Close"));
     connect(search, &QPushButton::clicked, this, &TForfalltFrm::btnSearchClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(rbTodaysExpiredJobs_, &QRadioButton::toggled, this, [this](bool now) { setSpecified(!now); });
+    connect(rbTodaysExpiredJobs_, &QRadioButton::toggled, this,
+            [this](bool now) { setSpecified(!now); });
     connect(btnFindDate_, &QPushButton::clicked, this, [this] {
         TDatoForm1 picker(actions_.clock.today(), this);
         if (actions_.dialogs.run(picker) == QDialog::Accepted)
@@ -227,7 +234,8 @@ TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeR
 }
 
 void TForfalltFrm::setSpecified(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{edtExpireDate_, btnFindDate_, edtRunningHours_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edtExpireDate_, btnFindDate_, edtRunningHours_})
         w->setEnabled(on);
 }
 
@@ -238,23 +246,35 @@ bool TForfalltFrm::validate() {
         return false;
     };
     if (rbSpecifiedExpiredJobs_->isChecked()) {
-        if (edtExpireDate_->text().trimmed().isEmpty() && edtRunningHours_->text().trimmed().isEmpty())
-            return refuse(QStringLiteral("You have to enter either running hours or date expire info."), edtExpireDate_);
+        if (edtExpireDate_->text().trimmed().isEmpty() &&
+            edtRunningHours_->text().trimmed().isEmpty())
+            return refuse(
+                QStringLiteral("You have to enter either running hours or date expire info."),
+                edtExpireDate_);
         if (!edtRunningHours_->text().trimmed().isEmpty() && !isWhole(edtRunningHours_->text()))
-            return refuse(QStringLiteral("The entered expire running hours value is not a valid number."), edtRunningHours_);
-        if (!edtExpireDate_->text().trimmed().isEmpty() && !AppLocale::textToDate(edtExpireDate_->text()).isValid()) {
+            return refuse(
+                QStringLiteral("The entered expire running hours value is not a valid number."),
+                edtRunningHours_);
+        if (!edtExpireDate_->text().trimmed().isEmpty() &&
+            !AppLocale::textToDate(edtExpireDate_->text()).isValid()) {
             edtExpireDate_->setText(AppLocale::dateToText(actions_.clock.today()));
-            return refuse(QStringLiteral("The expire date that you have entered is reported to be the wrong format! Please type a "
-                                         "valid date (e.g dd.mm.yyyy or whatever is set as dateformat in your computer) in this field!"),
+            return refuse(QStringLiteral("The expire date that you have entered is reported to be "
+                                         "the wrong format! Please type a "
+                                         "valid date (e.g dd.mm.yyyy or whatever is set as "
+                                         "dateformat in your computer) in this field!"),
                           edtExpireDate_);
         }
     }
     if (!edtMainCompFrom_->text().trimmed().isEmpty() && !isWhole(edtMainCompFrom_->text()))
-        return refuse(QStringLiteral("The entered main component from value is not a valid number."), edtMainCompFrom_);
+        return refuse(
+            QStringLiteral("The entered main component from value is not a valid number."),
+            edtMainCompFrom_);
     if (!edtMainCompTo_->text().trimmed().isEmpty() && !isWhole(edtMainCompTo_->text()))
-        return refuse(QStringLiteral("The entered main component to value is not a valid number."), edtMainCompTo_);
+        return refuse(QStringLiteral("The entered main component to value is not a valid number."),
+                      edtMainCompTo_);
     if (edtMainCompFrom_->text().trimmed().isEmpty() != edtMainCompTo_->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("When filling out main components, you have to fill out both to and from component."),
+        return refuse(QStringLiteral("When filling out main components, you have to fill out both "
+                                     "to and from component."),
                       edtMainCompFrom_);
     return true;
 }
@@ -272,12 +292,15 @@ void TForfalltFrm::btnSearchClick() {
     const JobFilter filter = filterFrom(cbxType_, cbxDepartment_, edtMainCompFrom_, edtMainCompTo_);
     Database& db = actions_.db;
     const Clock& clock = actions_.clock;
-    auto search = [&db, &clock, criteria, filter] { return findExpiredJobs(db, criteria, filter, clock.today()); };
+    auto search = [&db, &clock, criteria, filter] {
+        return findExpiredJobs(db, criteria, filter, clock.today());
+    };
     std::vector<FoundJob> first;
     try {
         first = search();
     } catch (const DbError& e) {
-        actions_.prompter.error(vendorFailureMessage(QStringLiteral("Searching for expired jobs"), e.driverText()));
+        actions_.prompter.error(
+            vendorFailureMessage(QStringLiteral("Searching for expired jobs"), e.driverText()));
         return;
     }
     if (first.empty()) {

@@ -18,8 +18,8 @@ namespace tidewell {
 class TSoekResFrm : public QDialog {
     Q_OBJECT
 public:
-    TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search, bool signOutRight, bool postponeRight,
-                QWidget* parent = nullptr);
+    TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search,
+                bool signOutRight, bool postponeRight, QWidget* parent = nullptr);
     QTreeWidget* list() const { return JobsListView_; }
 
 protected:
@@ -44,7 +44,8 @@ private:
 class TForfalltFrm : public QDialog {
     Q_OBJECT
 public:
-    TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight, QWidget* parent = nullptr);
+    TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight,
+                 QWidget* parent = nullptr);
     /// Called after a result window was closed (the main window refreshes its panes).
     std::function<void()> afterResults;
 
@@ -68,7 +69,8 @@ private:
 };
 
 /// The combos' choice and the component range as a filter (the fields are checked already).
-JobFilter filterFrom(const QComboBox* type, const QComboBox* department, const QLineEdit* from, const QLineEdit* to);
+JobFilter filterFrom(const QComboBox* type, const QComboBox* department, const QLineEdit* from,
+                     const QLineEdit* to);
 /// Fills a choice list from a code list, with the empty first entry.
 void fillCodeCombo(Database& db, QComboBox* combo, bool jobTypes);
 

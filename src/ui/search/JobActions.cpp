@@ -19,14 +19,16 @@ bool JobActions::signOut(qint64 jobId) {
         dialog.InitSignOut(jobId, runningHours);
         return dialogs.run(dialog) == QDialog::Accepted;
     } catch (const DbError& e) {
-        prompter.error(vendorFailureMessage(QStringLiteral("Loading the job data"), e.driverText()));
+        prompter.error(
+            vendorFailureMessage(QStringLiteral("Loading the job data"), e.driverText()));
         return false;
     }
 }
 
 bool JobActions::postpone(qint64 jobId) {
     try {
-        return TPostponeJobHelper::RunPostponement(db, jobId, settings, prompter, dialogs, clock, owner);
+        return TPostponeJobHelper::RunPostponement(db, jobId, settings, prompter, dialogs, clock,
+                                                   owner);
     } catch (const DbError& e) {
         prompter.error(vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
         return false;
@@ -44,7 +46,8 @@ void JobActions::showAnalysis(qint64 jobId, const QString& jobName) {
         TfrmJobHistory analysis(db, jobName, jobId, owner);
         dialogs.run(analysis);
     } catch (const DbError& e) {
-        prompter.ask(QStringLiteral("Error"), QStringLiteral("An error occurred: ") + e.driverText(), Prompter::Icon::Error,
+        prompter.ask(QStringLiteral("Error"),
+                     QStringLiteral("An error occurred: ") + e.driverText(), Prompter::Icon::Error,
                      Prompter::Buttons::Ok);
     }
 }

@@ -23,13 +23,16 @@ struct KindInfo {
 };
 const KindInfo kKinds[] = {
     {SearchKind::Components, "rbComponents", "Components", "ComponentsAdvStringGrid"},
-    {SearchKind::Specifications, "rbSpesifications", "Spesifications", "SpesificationsAdvStringGrid"},
+    {SearchKind::Specifications, "rbSpesifications", "Spesifications",
+     "SpesificationsAdvStringGrid"},
     {SearchKind::Jobs, "rbJobs", "Jobs", "JobsAdvStringGrid"},
     {SearchKind::SpareParts, "rbSpareParts", "Spare parts", "SparePartsAdvStringGrid"},
     {SearchKind::Suppliers, "rbSuppliers", "Suppliers", "SuppliersAdvStringGrid"},
     {SearchKind::History, "rbHistory", "History", "HistoryAdvStringGrid"},
 };
-bool keepsIds(SearchKind k) { return k == SearchKind::Jobs || k == SearchKind::SpareParts || k == SearchKind::History; }
+bool keepsIds(SearchKind k) {
+    return k == SearchKind::Jobs || k == SearchKind::SpareParts || k == SearchKind::History;
+}
 } // namespace
 
 TFrmGeneralSearch::TFrmGeneralSearch(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
@@ -55,7 +58,8 @@ TFrmGeneralSearch::TFrmGeneralSearch(Database& db, QWidget* parent) : QDialog(pa
     edtSearchFor_ = namedEdit(criteria, "edtSearchFor");
     cbxCriteria_ = new QComboBox(criteria);
     cbxCriteria_->setObjectName(QStringLiteral("cbxCriteria"));
-    cbxCriteria_->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"), QStringLiteral("Begins with"), QStringLiteral("Ends with")});
+    cbxCriteria_->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"),
+                            QStringLiteral("Begins with"), QStringLiteral("Ends with")});
     QPushButton* searchBtn = namedButton(criteria, "btnSearch", QStringLiteral("Search"));
     auto* cl = new QHBoxLayout(criteria);
     cl->addWidget(new QLabel(QStringLiteral("Search for:"), criteria));
@@ -114,7 +118,8 @@ void TFrmGeneralSearch::search() {
     DetailGrid* g = grids_[kind_];
     std::vector<SearchHit> hits;
     try {
-        hits = generalSearch(db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()), edtSearchFor_->text());
+        hits = generalSearch(db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()),
+                             edtSearchFor_->text());
     } catch (const DbError&) {
     }
     if (!g->PrepareRows(static_cast<int>(hits.size())))

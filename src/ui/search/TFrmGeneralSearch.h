@@ -23,7 +23,9 @@ class TFrmGeneralSearch : public QDialog {
 public:
     TFrmGeneralSearch(Database& db, QWidget* parent = nullptr);
     /// The jump to a match: key text, record id, kind number.
-    void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) { goto_ = std::move(handler); }
+    void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) {
+        goto_ = std::move(handler);
+    }
     DetailGrid* grid(SearchKind kind) const { return grids_.at(kind); }
 
     void search();

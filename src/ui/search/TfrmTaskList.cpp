@@ -32,15 +32,17 @@ void fillPending(DetailGrid* g, const std::vector<FoundJob>& jobs) {
         return;
     for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
         const FoundJob& j = jobs[static_cast<size_t>(i)];
-        g->setRow(i, j.id, {j.component, j.type, j.name, j.department,
-                            j.dateJob ? AppLocale::dateToText(j.due.date()) : QStringLiteral("-"),
-                            j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)});
+        g->setRow(i, j.id,
+                  {j.component, j.type, j.name, j.department,
+                   j.dateJob ? AppLocale::dateToText(j.dueDate) : QStringLiteral("-"),
+                   j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)});
     }
     g->selectRow(0);
 }
 } // namespace
 
-TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
+TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("TfrmTaskList"));
     setWindowTitle(QStringLiteral("Task list"));
     auto* summary = new QGroupBox(QStringLiteral("Summary:"), this);
@@ -73,13 +75,17 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent) : QDialog(parent
 
     pcJobList_ = new QTabWidget(this);
     pcJobList_->setObjectName(QStringLiteral("pcJobList"));
-    const QStringList pending = {QStringLiteral("Component no"), QStringLiteral("Type"), QStringLiteral("Job name"),
-                                 QStringLiteral("Department"), QStringLiteral("Expire date"), QStringLiteral("Expire r. hours")};
-    const QStringList done = {QStringLiteral("Component no"), QStringLiteral("Type"), QStringLiteral("Job name"),
-                              QStringLiteral("Department"), QStringLiteral("What was done"), QStringLiteral("Date completed")};
-    const char* gridNames[] = {"ExpiredJobsGrid", "DueNext30DaysGrid", "Due31To60DaysGrid", "CompletedLast30DaysJobsGrid"};
+    const QStringList pending = {QStringLiteral("Component no"), QStringLiteral("Type"),
+                                 QStringLiteral("Job name"),     QStringLiteral("Department"),
+                                 QStringLiteral("Expire date"),  QStringLiteral("Expire r. hours")};
+    const QStringList done = {QStringLiteral("Component no"),  QStringLiteral("Type"),
+                              QStringLiteral("Job name"),      QStringLiteral("Department"),
+                              QStringLiteral("What was done"), QStringLiteral("Date completed")};
+    const char* gridNames[] = {"ExpiredJobsGrid", "DueNext30DaysGrid", "Due31To60DaysGrid",
+                               "CompletedLast30DaysJobsGrid"};
     const char* pageNames[] = {"tabExired", "tabDue30Days", "tabExpired31To30Days", "tabCompleted"};
-    const char* titles[] = {"Expired", "Due next 30 days", "Due next 31-60 days", "Completed last 30 days"};
+    const char* titles[] = {"Expired", "Due next 30 days", "Due next 31-60 days",
+                            "Completed last 30 days"};
     pendingMenu_ = new QMenu(this);
     pendingMenu_->addAction(QStringLiteral("More job info.."), this, &TfrmTaskList::moreJobInfo);
     pendingMenu_->addSeparator();
@@ -89,19 +95,21 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent) : QDialog(parent
     pendingMenu_->addAction(QStringLiteral("Job analyze.."), this, &TfrmTaskList::jobAnalyze);
     completedMenu_ = new QMenu(this);
     completedMenu_->addAction(QStringLiteral("More info.."), this, &TfrmTaskList::moreInfo);
-    completedMenu_->addAction(QStringLiteral("Job analyze.."), this, &TfrmTaskList::completedAnalyze);
+    completedMenu_->addAction(QStringLiteral("Job analyze.."), this,
+                              &TfrmTaskList::completedAnalyze);
     for (int p = 0; p < 4; ++p) {
         grids_[p] = new DetailGrid(p == 3 ? done : pending);
         grids_[p]->setObjectName(QLatin1String(gridNames[p]));
         grids_[p]->setColumnWidth(2, 220);
         grids_[p]->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grids_[p], &QWidget::customContextMenuRequested, this, [this, p](const QPoint& pos) {
-            DetailGrid* g = grids_[p];
-            const int row = g->rowAt(pos.y());
-            if (row >= 0 && g->hasRows())
-                g->selectRow(row);
-            (p == 3 ? completedMenu_ : pendingMenu_)->popup(g->viewport()->mapToGlobal(pos));
-        });
+        connect(
+            grids_[p], &QWidget::customContextMenuRequested, this, [this, p](const QPoint& pos) {
+                DetailGrid* g = grids_[p];
+                const int row = g->rowAt(pos.y());
+                if (row >= 0 && g->hasRows())
+                    g->selectRow(row);
+                (p == 3 ? completedMenu_ : pendingMenu_)->popup(g->viewport()->mapToGlobal(pos));
+            });
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(pageNames[p]));
         (new QVBoxLayout(page))->addWidget(grids_[p]);
@@ -131,7 +139,8 @@ void TfrmTaskList::refreshPages() {
     try {
         list = loadTaskList(actions_.db, filter_, actions_.clock.now());
     } catch (const DbError& e) {
-        actions_.prompter.error(vendorFailureMessage(QStringLiteral("Loading the task list"), e.driverText()));
+        actions_.prompter.error(
+            vendorFailureMessage(QStringLiteral("Loading the task list"), e.driverText()));
     }
     fillPending(grids_[0], list.expired);
     fillPending(grids_[1], list.due30);
@@ -144,7 +153,9 @@ void TfrmTaskList::refreshPages() {
     if (g->PrepareRows(static_cast<int>(list.completed30.size()))) {
         for (int i = 0; i < static_cast<int>(list.completed30.size()); ++i) {
             const CompletedItem& c = list.completed30[static_cast<size_t>(i)];
-            g->setRow(i, c.historyId, {c.component, c.type, c.name, c.department, c.whatWasDone, AppLocale::dateToText(c.dateCompleted)});
+            g->setRow(i, c.historyId,
+                      {c.component, c.type, c.name, c.department, c.whatWasDone,
+                       AppLocale::dateToText(c.dateCompleted)});
             g->item(i, 0)->setData(Qt::UserRole, c.jobId);
         }
         g->selectRow(0);
@@ -165,7 +176,8 @@ void TfrmTaskList::moreJobInfo() {
     qint64 id = 0;
     QString name;
     if (!pendingGrid(id, name)) {
-        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        actions_.prompter.information(
+            QStringLiteral("Please select a job to get more information about!"));
         return;
     }
     actions_.showInfo(id);
@@ -193,7 +205,8 @@ void TfrmTaskList::postponeJob() {
     qint64 id = 0;
     QString name;
     if (!pendingGrid(id, name)) {
-        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        actions_.prompter.information(
+            QStringLiteral("Please select a job to get more information about!"));
         return;
     }
     if (actions_.postpone(id))
@@ -204,7 +217,8 @@ void TfrmTaskList::jobAnalyze() {
     qint64 id = 0;
     QString name;
     if (!pendingGrid(id, name)) {
-        actions_.prompter.information(QStringLiteral("Please select a job to get more information about!"));
+        actions_.prompter.information(
+            QStringLiteral("Please select a job to get more information about!"));
         return;
     }
     actions_.showAnalysis(id, name);
@@ -213,7 +227,8 @@ void TfrmTaskList::jobAnalyze() {
 void TfrmTaskList::moreInfo() {
     DetailGrid* g = grids_[3];
     if (!g->hasRows()) {
-        actions_.prompter.information(QStringLiteral("Please select a history item that you want more information about!"));
+        actions_.prompter.information(
+            QStringLiteral("Please select a history item that you want more information about!"));
         return;
     }
     actions_.showHistoryItem(g->currentId());
@@ -227,14 +242,16 @@ void TfrmTaskList::completedAnalyze() {
         return;
     }
     const int row = g->currentDataRow();
-    actions_.showAnalysis(g->item(row, 0)->data(Qt::UserRole).toLongLong(), g->item(row, 2)->text());
+    actions_.showAnalysis(g->item(row, 0)->data(Qt::UserRole).toLongLong(),
+                          g->item(row, 2)->text());
 }
 
 void TfrmTaskList::filterClick() {
     const QString from = edtMainCompFrom_->text().trimmed();
     const QString to = edtMainCompTo_->text().trimmed();
     if (from.isEmpty() != to.isEmpty()) {
-        actions_.prompter.information(QStringLiteral("When filling out main components, you have to fill out both to and from component."));
+        actions_.prompter.information(QStringLiteral(
+            "When filling out main components, you have to fill out both to and from component."));
         edtMainCompFrom_->setFocus();
         return;
     }
@@ -242,13 +259,15 @@ void TfrmTaskList::filterClick() {
     if (!from.isEmpty()) {
         from.toLongLong(&ok);
         if (!ok) {
-            actions_.prompter.information(QStringLiteral("The main component from is not a valid number."));
+            actions_.prompter.information(
+                QStringLiteral("The main component from is not a valid number."));
             edtMainCompFrom_->setFocus();
             return;
         }
         to.toLongLong(&ok);
         if (!ok) {
-            actions_.prompter.information(QStringLiteral("The main component to is not a valid number."));
+            actions_.prompter.information(
+                QStringLiteral("The main component to is not a valid number."));
             edtMainCompTo_->setFocus();
             return;
         }

@@ -1,0 +1,87 @@
+// Searches, task list and tree on the register of a large ship.
+#include "LargeVessel.h"
+#include "core/db/Database.h"
+#include "core/model/ComponentTree.h"
+#include "core/search/GeneralSearch.h"
+#include "core/search/JobSearch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+using namespace tidewell;
+
+namespace {
+
+const QDate kToday(2026, 12, 13);
+
+Database& largeVessel() {
+    static std::unique_ptr<Database> db = [] {
+        const QString folder = QDir::current().filePath(QStringLiteral("bench-data"));
+        return Database::openExisting(bench::largeVesselPath(folder, kToday));
+    }();
+    return *db;
+}
+
+void JobsExpiredNow(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = findExpiredJobs(db, {}, {}, kToday).size();
+    state.counters["jobs"] = static_cast<double>(n);
+}
+
+void TaskList(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const tidewell::TaskList t = loadTaskList(db, {}, QDateTime(kToday, QTime(8, 0)));
+        n = t.expired.size() + t.due30.size() + t.due31to60.size() + t.completed30.size();
+    }
+    state.counters["rows"] = static_cast<double>(n);
+}
+
+void GeneralSearchJobs(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = generalSearch(db, SearchKind::Jobs, SearchCriterion::Contains,
+                          QStringLiteral("item 3999"))
+                .size();
+    state.counters["hits"] = static_cast<double>(n);
+}
+
+void GeneralSearchHistory(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = generalSearch(db, SearchKind::History, SearchCriterion::Contains,
+                          QStringLiteral("normal 996"))
+                .size();
+    state.counters["hits"] = static_cast<double>(n);
+}
+
+void ComponentTreeLoad(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = loadComponentTree(db).size();
+    state.counters["mains"] = static_cast<double>(n);
+}
+
+BENCHMARK(JobsExpiredNow)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskList)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneralSearchJobs)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneralSearchHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComponentTreeLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    largeVessel(); // generate outside the timings
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

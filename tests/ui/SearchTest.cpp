@@ -1,0 +1,196 @@
+#include "UiFixture.h"
+#include "core/common/AppLocale.h"
+#include "ui/search/TfrmTaskList.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tidewell;
+using test::MainWindowFixture;
+
+namespace {
+
+QLineEdit* edit(QDialog& d, const char* name) {
+    return d.findChild<QLineEdit*>(QLatin1String(name));
+}
+void click(QDialog& d, const char* name) {
+    d.findChild<QPushButton*>(QLatin1String(name))->click();
+}
+
+void vessel(MainWindowFixture& f) {
+    f.main(101, QStringLiteral("Main engine"));
+    f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+    f.main(105, QStringLiteral("Deck crane"));
+    f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
+    const QString job = QStringLiteral(
+        "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
+        "AarMnd, GangTForfall, "
+        "IntrvGangTimer, HListGTID) VALUES (?, ?, ?, ?, ?, 1, 'Mnds', ?, 500, '101')");
+    f.db->exec(job, {105, "105", "Grease wire", 1, "2026-12-13", 0});     // 1: expired today
+    f.db->exec(job, {101, "101.01", "Clean filter", 1, "2027-01-12", 0}); // 2: due in 30 days
+    f.db->exec(job, {101, "101", "Oil sample", 0, QVariant(), 10000}); // 3: expired at the reading
+    f.db->exec(job, {101, "101", "Overhaul", 0, QVariant(), 11440});   // 4: 31-60
+}
+
+} // namespace
+
+class SearchUiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void expiredSearchValidationAndResults() {
+        MainWindowFixture f;
+        vessel(f);
+        const qint64 kari = f.addUser(QStringLiteral("Kari"), {5});
+        f.open(kari);
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Search for expired jobs"));
+            QVERIFY(!edit(d, "edtExpireDate")->isEnabled());
+            d.findChild<QRadioButton*>(QStringLiteral("rbSpecifiedExpiredJobs"))->click();
+            QVERIFY(edit(d, "edtExpireDate")->isEnabled());
+            click(d, "btnSearch");
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("You have to enter either running hours or date expire info."));
+            edit(d, "edtRunningHours")->setText(QStringLiteral("12x"));
+            click(d, "btnSearch");
+            QCOMPARE(
+                f.prompter.asked.back().text,
+                QStringLiteral("The entered expire running hours value is not a valid number."));
+            edit(d, "edtRunningHours")->setText(QStringLiteral("1"));
+            edit(d, "edtMainCompFrom")->setText(QStringLiteral("100"));
+            click(d, "btnSearch");
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("When filling out main components, you have to fill out both "
+                                    "to and from component."));
+            edit(d, "edtMainCompTo")->setText(QStringLiteral("200"));
+            click(d, "btnSearch");
+            QCOMPARE(f.prompter.asked.back().text, QStringLiteral("No expired jobs found!"));
+            QVERIFY(d.isVisible());
+
+            d.findChild<QRadioButton*>(QStringLiteral("rbTodaysExpiredJobs"))->click();
+            f.dialogs.steps.push_back([&f](QDialog& r) {
+                QCOMPARE(r.windowTitle(), QStringLiteral("Searchresults"));
+                auto* list = r.findChild<QTreeWidget*>(QStringLiteral("JobsListView"));
+                QCOMPARE(list->topLevelItemCount(), 2);
+                QCOMPARE(list->topLevelItem(0)->text(0),
+                         QStringLiteral("101")); // sorted by component
+                QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Grease wire"));
+                list->setCurrentItem(list->topLevelItem(1));
+                click(r, "btnPostpone");
+                QCOMPARE(f.prompter.asked.back().text, TMSysUserSettings::kRefusalMessage);
+                f.dialogs.steps.push_back([](QDialog& s) {
+                    s.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+                        ->setPlainText(QStringLiteral("Greased"));
+                    click(s, "Button1");
+                });
+                click(r, "btnSignOut");
+                QCOMPARE(list->topLevelItemCount(), 1); // no longer expired
+                QVERIFY(r.findChild<QPushButton*>(QStringLiteral("btnSignOut"))->isEnabled());
+                click(r, "btnClose");
+            });
+            click(d, "btnSearch");
+        });
+        f.window->runCommand(QStringLiteral("ExpiredJobs"));
+        QCOMPARE(
+            f.db->scalar(QStringLiteral("SELECT ForfDato FROM Jobber WHERE ID = 1")).toString(),
+            QStringLiteral("2027-01-13"));
+    }
+
+    void taskListPagesCountsAndActions() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                  "InfoHBleG) VALUES (105, '105', -1, '2026-12-01', 'Hook')"));
+        const qint64 per = f.addUser(QStringLiteral("Per"), {});
+        f.open(per);
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            auto& t = static_cast<TfrmTaskList&>(d);
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTotalExpired"))->text(),
+                     QStringLiteral("2"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTotalDueNext30Days"))->text(),
+                     QStringLiteral("1"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblDueNext31To60Days"))->text(),
+                     QStringLiteral("1"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblCompletedLast30Days"))->text(),
+                     QStringLiteral("1"));
+            QCOMPARE(t.grid(0)->item(0, 0)->text(),
+                     QStringLiteral("101")); // ordered by component number
+            QCOMPARE(t.grid(0)->item(0, 4)->text(), QStringLiteral("-"));
+            QCOMPARE(t.grid(0)->item(0, 5)->text(), QStringLiteral("10000"));
+            QCOMPARE(t.grid(3)->item(0, 1)->text(), QStringLiteral("SRP"));
+            t.postponeJob();
+            QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+            t.signOutJob(); // right 5 is asked with its message
+            QCOMPARE(f.prompter.asked.size(), size_t(2));
+
+            edit(d, "edtMainCompFrom")->setText(QStringLiteral("105"));
+            click(d, "btnFilter");
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("When filling out main components, you have to fill out both "
+                                    "to and from component."));
+            edit(d, "edtMainCompTo")->setText(QStringLiteral("105"));
+            click(d, "btnFilter");
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTotalExpired"))->text(),
+                     QStringLiteral("1"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTotalDueNext30Days"))->text(),
+                     QStringLiteral("0"));
+            QVERIFY(!t.grid(1)->hasRows());
+            d.findChild<QTabWidget*>(QStringLiteral("pcJobList"))->setCurrentIndex(1);
+            t.moreJobInfo();
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("Please select a job to get more information about!"));
+            d.findChild<QTabWidget*>(QStringLiteral("pcJobList"))->setCurrentIndex(0);
+            f.dialogs.steps.push_back([](QDialog& info) {
+                QCOMPARE(info.findChild<QLabel*>(QStringLiteral("lblExpireType"))->text(),
+                         QStringLiteral("Date"));
+                click(info, "Button1");
+            });
+            t.moreJobInfo();
+            click(d, "btnClose");
+        });
+        f.window->runCommand(QStringLiteral("TaskList"));
+        QCOMPARE(f.dialogs.shown, (QStringList{"TfrmTaskList", "TJobInfoFrm"}));
+    }
+
+    void generalSearchJumpsToTheHit() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        f.window->show();
+        f.dialogs.steps.push_back([](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->click();
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->font().bold());
+            edit(d, "edtSearchFor")->setText(QStringLiteral("FILTER"));
+            click(d, "btnSearch");
+            auto* jobs = d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"));
+            QCOMPARE(jobs->rowCount(), 1);
+            QCOMPARE(jobs->item(0, 0)->text(), QStringLiteral("101.01"));
+            click(d, "btnGoto");
+            d.findChild<QRadioButton*>(QStringLiteral("rbSuppliers"))->click();
+            QVERIFY(d.findChild<QWidget*>(QStringLiteral("pnlGotoBtn"))->isHidden());
+            d.findChild<QRadioButton*>(QStringLiteral("rbComponents"))
+                ->click(); // searches again at once
+            QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
+                     false);
+            click(d, "Button3");
+        });
+        f.window->runCommand(QStringLiteral("GeneralSearch"));
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
+        QCOMPARE(
+            f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->currentIndex(),
+            1);
+        QCOMPARE(f.grid("JobsAdvStringGrid")->currentId(), 2);
+    }
+};
+
+QTEST_MAIN(SearchUiTest)
+#include "SearchTest.moc"
