@@ -158,17 +158,7 @@ void TfrmJobHistory::load() {
         grid_->setRow(i, r.id,
                       {r.whatWasDone, r.completedBy, r.expireDate, r.dateCompleted, r.expireHours,
                        r.hoursCompleted});
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            QTableWidgetItem* cell = grid_->item(i, c);
-            if (r.logItem) {
-                cell->setForeground(QColor(0xA7, 0xA7, 0xA7));
-            } else if (r.deleted) {
-                cell->setForeground(QColor(0x80, 0x80, 0x80));
-                QFont f = cell->font();
-                f.setStrikeOut(true);
-                cell->setFont(f);
-            }
-        }
+        grid_->MarkHistoryRow(i, r.logItem, r.deleted);
         overdue_.push_back(r.overdue);
     }
     grid_->selectRow(0);

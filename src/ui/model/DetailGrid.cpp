@@ -91,6 +91,22 @@ void DetailGrid::DeleteCurrentRow() {
     selectRow(std::min(r, rowCount() - 1));
 }
 
+void DetailGrid::MarkHistoryRow(int row, bool grey, bool deleted) {
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem* cell = item(row, c);
+        if (!cell)
+            continue;
+        if (grey) {
+            cell->setForeground(QColor(0xA7, 0xA7, 0xA7));
+        } else if (deleted) {
+            cell->setForeground(QColor(0x80, 0x80, 0x80));
+            QFont f = cell->font();
+            f.setStrikeOut(true);
+            cell->setFont(f);
+        }
+    }
+}
+
 void DetailGrid::keyReleaseEvent(QKeyEvent* event) {
     QTableWidget::keyReleaseEvent(event);
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)

@@ -30,6 +30,9 @@ public:
     bool selectId(qint64 id);
     /// Removes the current row; the last one leaves the grid empty.
     void DeleteCurrentRow();
+    /// The style of a history row: log items and unscheduled events grey; otherwise deleted
+    /// rows darker grey and struck out.
+    void MarkHistoryRow(int row, bool grey, bool deleted);
 
 signals:
     /// The user moved to another row (click, arrow keys) or a row was selected by the program.

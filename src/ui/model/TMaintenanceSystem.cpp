@@ -288,18 +288,7 @@ void TMaintenanceSystem::LoadHistory() {
         g->setRow(i, r.id,
                   {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
                    r.jobName});
-        // Log items and unscheduled events are grey; deleted rows darker grey and struck out.
-        for (int c = 0; c < g->columnCount(); ++c) {
-            QTableWidgetItem* cell = g->item(i, c);
-            if (r.grey) {
-                cell->setForeground(QColor(0xA7, 0xA7, 0xA7));
-            } else if (r.deleted) {
-                cell->setForeground(QColor(0x80, 0x80, 0x80));
-                QFont f = cell->font();
-                f.setStrikeOut(true);
-                cell->setFont(f);
-            }
-        }
+        g->MarkHistoryRow(i, r.grey, r.deleted);
     }
     g->selectRow(0);
 }
