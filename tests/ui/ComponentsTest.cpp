@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "UiFixture.h"
 #include "core/common/AppLocale.h"
 
@@ -8,16 +9,11 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::edit;
 using test::MainWindowFixture;
 
 namespace {
-
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
-}
 
 /// A scripted "Add component" dialog: types number and name, presses the add button.
 auto fillComponent(const QString& number, const QString& name) {

@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "UiFixture.h"
 #include "core/common/AppLocale.h"
 #include "ui/jobs/TEditJobFrm.h"
@@ -11,19 +12,12 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::combo;
+using test::edit;
 using test::MainWindowFixture;
 
 namespace {
-
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
-}
-QComboBox* combo(QDialog& d, const char* name) {
-    return d.findChild<QComboBox*>(QLatin1String(name));
-}
 
 /// 101 has a counter at 12000 that serves 101.01; 105 has none.
 void vessel(MainWindowFixture& f) {

@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "UiFixture.h"
 #include "core/common/AppLocale.h"
 #include "ui/search/TfrmTaskList.h"
@@ -13,16 +14,11 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::edit;
 using test::MainWindowFixture;
 
 namespace {
-
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
-}
 
 void vessel(MainWindowFixture& f) {
     f.main(101, QStringLiteral("Main engine"));

@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "UiFixture.h"
 #include "core/common/AppLocale.h"
 #include "ui/runninghours/RunningHourDialogs.h"
@@ -11,19 +12,12 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::edit;
 using test::MainWindowFixture;
+using test::memo;
 
 namespace {
-
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-QPlainTextEdit* memo(QDialog& d, const char* name) {
-    return d.findChild<QPlainTextEdit*>(QLatin1String(name));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
-}
 
 void vessel(MainWindowFixture& f) {
     f.main(101, QStringLiteral("Main engine"));

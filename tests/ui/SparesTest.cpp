@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "UiFixture.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
@@ -14,19 +15,12 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::combo;
+using test::edit;
 using test::MainWindowFixture;
 
 namespace {
-
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
-}
-QComboBox* combo(QDialog& d, const char* name) {
-    return d.findChild<QComboBox*>(QLatin1String(name));
-}
 
 QStringList comboTexts(QComboBox* c) {
     QStringList out;

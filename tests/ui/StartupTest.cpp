@@ -1,4 +1,5 @@
 #include "ui/app/Startup.h"
+#include "DialogControls.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
 #include "core/common/AppLocale.h"
@@ -21,21 +22,15 @@
 #include <QtTest>
 
 using namespace tidewell;
+using test::click;
+using test::edit;
 using test::RecordingPrompter;
 using test::ScriptedDialogRunner;
 
 namespace {
-
 QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void click(QDialog& d, const char* button) {
-    d.findChild<QPushButton*>(QLatin1String(button))->click();
-}
-QLineEdit* edit(QDialog& d, const char* name) {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
 }
 
 } // namespace

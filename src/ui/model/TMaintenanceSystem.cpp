@@ -1,7 +1,6 @@
 #include "TMaintenanceSystem.h"
 
 #include "DetailGrid.h"
-#include "core/common/AppSettings.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
@@ -15,6 +14,7 @@
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/spares/SpareStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
 #include "ui/model/TreeRoles.h"
 
@@ -84,12 +84,6 @@ TMaintenanceSystem::TMaintenanceSystem(Database& db, Prompter& prompter, const C
       log_(std::make_unique<TLogHelper>(db, prompter, clock)) {}
 
 TMaintenanceSystem::~TMaintenanceSystem() = default;
-
-QString TMaintenanceSystem::failureMessage(const QString& operation, const QString& error) const {
-    return operation + QStringLiteral(" failed. Please contact the software vendor at ") +
-           AppSettings::current().supportEmail +
-           QStringLiteral(", and report the issue. Error message: ") + error;
-}
 
 // ---------------------------------------------------------------- component tree
 
@@ -180,7 +174,8 @@ void TMaintenanceSystem::DeleteMainComponent(const QString& mainNumber) {
     try {
         ComponentStore(db_).deleteMainComponent(mainNumber);
     } catch (const DbError& e) {
-        prompter_.error(failureMessage(QStringLiteral("Deleting the component"), e.driverText()));
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Deleting the component"), e.driverText()));
         return;
     }
     delete selectedNode();
@@ -190,7 +185,8 @@ void TMaintenanceSystem::DeleteSubComponent(const QString& number) {
     try {
         ComponentStore(db_).deleteSubComponent(number);
     } catch (const DbError& e) {
-        prompter_.error(failureMessage(QStringLiteral("Deleting the component"), e.driverText()));
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Deleting the component"), e.driverText()));
         return;
     }
     delete selectedNode();
@@ -370,7 +366,8 @@ void TMaintenanceSystem::DeleteJob() {
         try {
             JobStore(db_).deleteJob(g->currentId(), settings_->Initials(), clock_.today());
         } catch (const DbError& e) {
-            prompter_.error(failureMessage(QStringLiteral("Deleting the job"), e.driverText()));
+            prompter_.error(
+                vendorFailureMessage(QStringLiteral("Deleting the job"), e.driverText()));
             return;
         }
         g->DeleteCurrentRow();
@@ -403,7 +400,7 @@ void TMaintenanceSystem::DeleteSparePart() {
             SpareStore(db_).markDeleted(g->currentId());
         } catch (const DbError& e) {
             prompter_.error(
-                failureMessage(QStringLiteral("Deleting the spare part"), e.driverText()));
+                vendorFailureMessage(QStringLiteral("Deleting the spare part"), e.driverText()));
             return;
         }
         g->DeleteCurrentRow();

@@ -142,7 +142,6 @@ private:
     bool dbFailed(const QString& operation, const std::exception& e);
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
-    QString failureMessage(const QString& operation, const QString& error) const;
 
     Database& db_;
     Prompter& prompter_;

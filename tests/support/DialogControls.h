@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tidewell::test {
+
+/// The controls of a dialog under test, found by their object names.
+inline QLineEdit* edit(QDialog& d, const char* name) {
+    return d.findChild<QLineEdit*>(QLatin1String(name));
+}
+inline QPlainTextEdit* memo(QDialog& d, const char* name) {
+    return d.findChild<QPlainTextEdit*>(QLatin1String(name));
+}
+inline QComboBox* combo(QDialog& d, const char* name) {
+    return d.findChild<QComboBox*>(QLatin1String(name));
+}
+inline void click(QDialog& d, const char* name) {
+    d.findChild<QPushButton*>(QLatin1String(name))->click();
+}
+
+} // namespace tidewell::test
