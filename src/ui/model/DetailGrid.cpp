@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace tidewell {
 
@@ -23,6 +24,10 @@ DetailGrid::DetailGrid(const QStringList& headers, QWidget* parent) : QTableWidg
         "QTableWidget::item:selected { background: #316AC5; color: white; }"
         "QHeaderView::section { background: #EBEBEB; border: none; border-bottom: 1px solid silver;"
         " border-right: 1px solid #D8D8D8; padding: 3px; }"));
+    // Every header stays readable before the user widens anything.
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, std::max(horizontalHeader()->defaultSectionSize(),
+                                   horizontalHeader()->sectionSizeHint(c)));
     connect(this, &QTableWidget::cellClicked, this, [this] { emit rowActivated(); });
     showEmpty();
 }
