@@ -49,7 +49,9 @@ TEST_F(CliTest, InitDemoThenInfoAndCheck) {
     EXPECT_EQ(j.value("vesselName").toString(), QStringLiteral("MV Demo"));
     EXPECT_FALSE(j.value("imoNumber").toString().isEmpty());
     const QJsonObject tables = j.value("tables").toObject();
-    EXPECT_GE(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
+    // The register's tables, not the search index SQLite keeps beside them.
+    EXPECT_EQ(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
+    EXPECT_FALSE(tables.contains("HistorikkSearch_data"));
     EXPECT_GE(tables.value("HovedComp").toInt(), 40);
     EXPECT_GE(tables.value("Jobber").toInt(), 150);
     EXPECT_GT(tables.value("Gangtimer").toInt(), 0);

@@ -138,6 +138,8 @@ int Cli::info(const QStringList& args) {
     const VesselIdentity identity = MetaStore(*db).vesselIdentity();
     QJsonObject tables;
     for (const QString& table : db->tableNames()) {
+        if (Schema::isSearchObject(table))
+            continue;
         // A table name from the file's own catalogue, quoted as an identifier.
         QString quoted = table;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));

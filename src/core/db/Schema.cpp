@@ -180,10 +180,6 @@ const std::vector<std::pair<const char*, QString>> kSearchObjects = {
          .arg(kHistorySearchColumns)},
 };
 
-bool isSearchObject(const QString& name) {
-    return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive);
-}
-
 QString typeName(ColumnType type) {
     switch (type) {
     case T::Counter:
@@ -324,6 +320,10 @@ QStringList indexColumns(Database& db, const QString& index) {
 }
 
 } // namespace
+
+bool Schema::isSearchObject(const QString& name) {
+    return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive);
+}
 
 const std::vector<TableDef>& Schema::tables() {
     return kTables;

@@ -35,6 +35,9 @@ public:
     static const std::vector<TableDef>& tables();
     static const std::vector<IndexDef>& indexes();
     static const TableDef* table(const QString& name);
+    /// The history search index and the tables SQLite keeps behind it: part of the schema,
+    /// but not tables of the register.
+    static bool isSearchObject(const QString& name);
 
     /// The column's definition as it follows the column name in CREATE TABLE / ADD COLUMN.
     static QString columnTypeSql(ColumnType type);
