@@ -68,6 +68,18 @@ void SpareStore::markDeleted(qint64 spareId) {
     db_.exec(QStringLiteral("UPDATE ResDeler SET IsDeleted = 1 WHERE ID = ?"), {spareId});
 }
 
+std::vector<SpareChoice> SpareStore::choicesFor(const QString& component) {
+    QSqlQuery q = db_.query(
+        QStringLiteral(
+            "SELECT ID, Navn, UnitPrice FROM ResDeler WHERE IsDeleted = 0 AND UnderCompN = ? "
+            "ORDER BY ID"),
+        {component});
+    std::vector<SpareChoice> out;
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
 std::vector<ConsumptionEntry> SpareStore::consumptionLog(qint64 spareId) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT c.CreatedDate, (SELECT Jobbordre FROM Jobber WHERE ID = c.JobId), "

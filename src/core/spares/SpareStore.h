@@ -35,6 +35,13 @@ struct ConsumptionEntry {
     double unitPrice = 0;
 };
 
+/// A spare part as offered for a job's consumption list; a part without a price has 0.
+struct SpareChoice {
+    qint64 id = 0;
+    QString name;
+    double unitPrice = 0;
+};
+
 /// Writes to the spare part register `ResDeler`.
 class SpareStore {
 public:
@@ -47,6 +54,8 @@ public:
     void update(const SparePart& part);
     /// Marks the spare part deleted; the row stays for the consumption log.
     void markDeleted(qint64 spareId);
+    /// The parts of a component that are not deleted, in the order they were registered.
+    std::vector<SpareChoice> choicesFor(const QString& component);
     /// The part's consumption log, newest first.
     std::vector<ConsumptionEntry> consumptionLog(qint64 spareId);
     /// Display names of the part's department, category and supplier (blank when gone).

@@ -6,13 +6,13 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/signout/TDbUpdateHelper.h"
+#include "core/spares/SpareStore.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace tidewell {
@@ -90,16 +90,11 @@ void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool 
         w->setVisible(showPrice);
 
     cbxSpareParts_->blockSignals(true);
-    QSqlQuery q = db_.query(
-        QStringLiteral(
-            "SELECT ID, Navn, UnitPrice FROM ResDeler WHERE IsDeleted = 0 AND UnderCompN = ? "
-            "ORDER BY ID"),
-        {componentNumber});
     int chosen = -1;
-    while (q.next()) {
-        cbxSpareParts_->addItem(q.value(1).toString(), q.value(0).toLongLong());
-        cbxSpareParts_->setItemData(cbxSpareParts_->count() - 1, q.value(2).toDouble(), kPriceRole);
-        if (q.value(0).toLongLong() == spareId)
+    for (const SpareChoice& part : SpareStore(db_).choicesFor(componentNumber)) {
+        cbxSpareParts_->addItem(part.name, part.id);
+        cbxSpareParts_->setItemData(cbxSpareParts_->count() - 1, part.unitPrice, kPriceRole);
+        if (part.id == spareId)
             chosen = cbxSpareParts_->count() - 1;
     }
     cbxSpareParts_->setCurrentIndex(chosen);
