@@ -449,12 +449,13 @@ QStringList Schema::compare(Database& db) {
             indexColumns(db, name) != want)
             out << QStringLiteral("index %1 differs").arg(name);
     }
-    for (const auto& [name, tableName] : indexTables) {
+    for (const auto& present : indexTables) {
         const bool declared = std::any_of(kIndexes.begin(), kIndexes.end(), [&](const IndexDef& i) {
-            return name == QLatin1String(i.name);
+            return present.first == QLatin1String(i.name);
         });
         if (!declared)
-            out << QStringLiteral("index %1 on %2 is not declared").arg(name, tableName);
+            out << QStringLiteral("index %1 on %2 is not declared")
+                       .arg(present.first, present.second);
     }
     return out;
 }
