@@ -1,6 +1,8 @@
 #include "TDatoForm1.h"
 
 #include "FormHelpers.h"
+#include "core/common/AppLocale.h"
+#include "core/common/DialogRunner.h"
 
 #include <QCalendarWidget>
 #include <QVBoxLayout>
@@ -24,6 +26,13 @@ TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MonthCalendar1_);
     layout->addLayout(buttonRow({ok, cancel}));
+}
+
+void TDatoForm1::pickInto(QLineEdit* edit, const QDate& initial, DialogRunner& dialogs,
+                          QWidget* parent) {
+    TDatoForm1 picker(initial, parent);
+    if (dialogs.run(picker) == QDialog::Accepted)
+        edit->setText(AppLocale::dateToText(picker.date()));
 }
 
 QDate TDatoForm1::date() const {

@@ -368,9 +368,7 @@ void TEditJobFrm::proposeDueHours() {
 }
 
 void TEditJobFrm::pickDate() {
-    TDatoForm1 picker(clock_.today(), this);
-    if (dialogs_.run(picker) == QDialog::Accepted)
-        ExpireDateEdt_->setText(AppLocale::dateToText(picker.date()));
+    TDatoForm1::pickInto(ExpireDateEdt_, clock_.today(), dialogs_, this);
 }
 
 void TEditJobFrm::showCertificateInfo() {

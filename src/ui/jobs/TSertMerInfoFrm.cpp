@@ -27,9 +27,7 @@ TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, cons
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pick, &QPushButton::clicked, this, [this] {
         const QDate current = AppLocale::textToDate(Edit1_->text());
-        TDatoForm1 picker(current.isValid() ? current : clock_.today(), this);
-        if (dialogs_.run(picker) == QDialog::Accepted)
-            Edit1_->setText(AppLocale::dateToText(picker.date()));
+        TDatoForm1::pickInto(Edit1_, current.isValid() ? current : clock_.today(), dialogs_, this);
     });
     auto* issuedRow = new QHBoxLayout;
     issuedRow->addWidget(Edit1_);

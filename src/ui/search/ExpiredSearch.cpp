@@ -221,9 +221,7 @@ TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeR
     connect(rbTodaysExpiredJobs_, &QRadioButton::toggled, this,
             [this](bool now) { setSpecified(!now); });
     connect(btnFindDate_, &QPushButton::clicked, this, [this] {
-        TDatoForm1 picker(actions_.clock.today(), this);
-        if (actions_.dialogs.run(picker) == QDialog::Accepted)
-            edtExpireDate_->setText(AppLocale::dateToText(picker.date()));
+        TDatoForm1::pickInto(edtExpireDate_, actions_.clock.today(), actions_.dialogs, this);
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(expire);

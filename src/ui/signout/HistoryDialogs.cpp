@@ -1,5 +1,6 @@
 #include "HistoryDialogs.h"
 
+#include "HistoryItemGroup.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
@@ -7,7 +8,6 @@
 #include "core/db/DbError.h"
 #include "core/signout/HistoryStore.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/common/TDatoForm1.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,24 +22,8 @@ TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRun
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TServiceReportFrm"));
     setWindowTitle(QStringLiteral("Add unscheduled event (service report)"));
-    auto* item = new QGroupBox(QStringLiteral("Service report item:"), this);
-    Edit1_ = namedEdit(item, "Edit1");
-    Memo1_ = new QPlainTextEdit(item);
-    Memo1_->setObjectName(QStringLiteral("Memo1"));
-    DatePerformedEdit_ = namedEdit(item, "DatePerformedEdit");
-    QPushButton* pick = namedButton(item, "Button3", QStringLiteral(".."));
-    pick->setMaximumWidth(32);
-    RHLbl_ = new QLabel(QStringLiteral("R. H performed:"), item);
-    RHLbl_->setObjectName(QStringLiteral("RHLbl"));
-    RHEdit_ = namedEdit(item, "RHEdit");
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(DatePerformedEdit_);
-    dateRow->addWidget(pick);
-    auto* f1 = new QFormLayout(item);
-    f1->addRow(QStringLiteral("Performed by:"), Edit1_);
-    f1->addRow(QStringLiteral("Description:"), Memo1_);
-    f1->addRow(QStringLiteral("Date performed:"), dateRow);
-    f1->addRow(RHLbl_, RHEdit_);
+    item_ = new HistoryItemGroup(QStringLiteral("Service report item:"),
+                                 {"DatePerformedEdit", "RHLbl", "RHEdit"}, dialogs_, clock_, this);
     auto* job = new QGroupBox(QStringLiteral("Job info:"), this);
     CompNrLbl_ = new QLabel(job);
     CompNrLbl_->setObjectName(QStringLiteral("CompNrLbl"));
@@ -61,13 +45,8 @@ TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRun
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &TServiceReportFrm::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        TDatoForm1 picker(clock_.today(), this);
-        if (dialogs_.run(picker) == QDialog::Accepted)
-            DatePerformedEdit_->setText(AppLocale::dateToText(picker.date()));
-    });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(item);
+    layout->addWidget(item_);
     layout->addWidget(job);
     layout->addWidget(general);
     layout->addLayout(buttonRow({ok, cancel}));
@@ -75,8 +54,7 @@ TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRun
 }
 
 void TServiceReportFrm::SetPerformedBy(const QString& initials) {
-    if (initials.toLower() != QLatin1String("admin") && !initials.trimmed().isEmpty())
-        Edit1_->setText(initials);
+    item_->setPerformedBy(initials);
 }
 
 void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber,
@@ -84,50 +62,41 @@ void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString
     componentNumber_ = componentNumber;
     mainNumber_ = mainNumber;
     CompNrLbl_->setText(componentNumber);
-    RHLbl_->setEnabled(runningHours);
-    RHEdit_->setEnabled(runningHours);
-    DatePerformedEdit_->setText(AppLocale::dateToText(clock_.today()));
+    item_->setHoursEnabled(runningHours);
+    item_->date->setText(AppLocale::dateToText(clock_.today()));
 }
 
 void TServiceReportFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!Edit1_->text().trimmed().isEmpty() && !RHEdit_->isEnabled() &&
-        RHEdit_->text().trimmed().isEmpty())
-        Memo1_->setFocus();
+    item_->focusFirstField();
 }
 
 void TServiceReportFrm::Button1Click() {
-    if (RHEdit_->isEnabled() && !RHEdit_->text().isEmpty()) {
+    if (item_->hours->isEnabled() && !item_->hours->text().isEmpty()) {
         bool ok = false;
-        RHEdit_->text().toInt(&ok);
+        item_->hours->text().toInt(&ok);
         if (!ok) {
             prompter_.information(
                 QStringLiteral("The running hours performed field is not a valid number."));
             return;
         }
     }
-    if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
-        prompter_.information(
-            QStringLiteral("The performed by and description fields are required fields!"));
-        if (Edit1_->text().trimmed().isEmpty())
-            Edit1_->setFocus();
-        else
-            Memo1_->setFocus();
+    if (!item_->checkRequired(prompter_))
         return;
-    }
-    const QDate date = AppLocale::textToDate(DatePerformedEdit_->text());
+    const QDate date = AppLocale::textToDate(item_->date->text());
     if (!date.isValid()) {
         prompter_.information(QStringLiteral(
             "The expire date that you have entered is reported to be the wrong format! Please "
             "type a valid date (e.g dd.mm.yyyy) in this field!"));
-        DatePerformedEdit_->clear();
-        DatePerformedEdit_->setFocus();
+        item_->date->clear();
+        item_->date->setFocus();
         return;
     }
     try {
-        HistoryStore(db_).insertUnscheduledEvent(componentNumber_, mainNumber_,
-                                                 RHEdit_->isEnabled() ? RHEdit_->text() : QString(),
-                                                 Edit1_->text(), date, Memo1_->toPlainText());
+        HistoryStore(db_).insertUnscheduledEvent(
+            componentNumber_, mainNumber_,
+            item_->hours->isEnabled() ? item_->hours->text() : QString(),
+            item_->performedBy->text(), date, item_->description->toPlainText());
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Saving the service report data"), e.driverText()));

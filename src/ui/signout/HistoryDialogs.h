@@ -3,14 +3,13 @@
 #include <QDialog>
 
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace tidewell {
 
 class Clock;
 class Database;
 class DialogRunner;
+class HistoryItemGroup;
 class Prompter;
 
 /// "Add unscheduled event (service report)": something done outside any planned job.
@@ -34,11 +33,7 @@ private:
     const Clock& clock_;
     QString componentNumber_;
     QString mainNumber_;
-    QLineEdit* Edit1_;
-    QPlainTextEdit* Memo1_;
-    QLineEdit* DatePerformedEdit_;
-    QLabel* RHLbl_;
-    QLineEdit* RHEdit_;
+    HistoryItemGroup* item_;
     QLabel* CompNrLbl_;
 };
 

@@ -1,5 +1,6 @@
 #include "TNyHistorikkFKomp.h"
 
+#include "HistoryItemGroup.h"
 #include "MultiPeriodDialogs.h"
 #include "TFrmOverrideSparePartConsumption.h"
 #include "core/common/AppLocale.h"
@@ -11,7 +12,6 @@
 #include "core/db/DbError.h"
 #include "core/model/Scheduling.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/common/TDatoForm1.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,25 +37,9 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("TNyHistorikkFKomp"));
     setWindowTitle(QStringLiteral("Sign out job"));
-    auto* item = new QGroupBox(QStringLiteral("History item:"), this);
-    Edit1_ = namedEdit(item, "Edit1");
-    Memo1_ = new QPlainTextEdit(item);
-    Memo1_->setObjectName(QStringLiteral("Memo1"));
-    Edit4_ = namedEdit(item, "Edit4");
-    Edit4_->setText(AppLocale::dateToText(clock_.today()));
-    QPushButton* pick = namedButton(item, "Button3", QStringLiteral(".."));
-    pick->setMaximumWidth(32);
-    Label4_ = new QLabel(QStringLiteral("R. H performed:"), item);
-    Label4_->setObjectName(QStringLiteral("Label4"));
-    Edit2_ = namedEdit(item, "Edit2");
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(Edit4_);
-    dateRow->addWidget(pick);
-    auto* f1 = new QFormLayout(item);
-    f1->addRow(QStringLiteral("Performed by:"), Edit1_);
-    f1->addRow(QStringLiteral("Description:"), Memo1_);
-    f1->addRow(QStringLiteral("Date performed:"), dateRow);
-    f1->addRow(Label4_, Edit2_);
+    item_ = new HistoryItemGroup(QStringLiteral("History item:"), {"Edit4", "Label4", "Edit2"},
+                                 dialogs_, clock_, this);
+    item_->date->setText(AppLocale::dateToText(clock_.today()));
 
     auto* info = new QGroupBox(QStringLiteral("Job info:"), this);
     auto label = [info](const char* name) {
@@ -87,11 +71,6 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &TNyHistorikkFKomp::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        TDatoForm1 picker(clock_.today(), this);
-        if (dialogs_.run(picker) == QDialog::Accepted)
-            Edit4_->setText(AppLocale::dateToText(picker.date()));
-    });
     connect(override, &QPushButton::clicked, this, [this] {
         if (!job_)
             return;
@@ -101,17 +80,14 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
         showConsumeCount();
     });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(item);
+    layout->addWidget(item_);
     layout->addWidget(info);
     layout->addLayout(buttonRow({ok, cancel}));
     setMinimumWidth(460);
 }
 
 void TNyHistorikkFKomp::SetPerformedBy(const QString& initials) {
-    if (initials.toLower() == QLatin1String("admin"))
-        return;
-    if (!initials.trimmed().isEmpty())
-        Edit1_->setText(initials);
+    item_->setPerformedBy(initials);
 }
 
 void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
@@ -158,14 +134,10 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     const bool hours = job_->dueHours.value_or(0) > 0;
-    Label4_->setEnabled(hours);
-    Edit2_->setEnabled(hours);
+    item_->setHoursEnabled(hours);
     if (hours && runningHours_)
-        Edit2_->setText(runningHours_(job_->componentNumber));
-    Edit1_->setFocus();
-    if (!Edit1_->text().trimmed().isEmpty() && !Edit2_->isEnabled() &&
-        Edit2_->text().trimmed().isEmpty())
-        Memo1_->setFocus();
+        item_->hours->setText(runningHours_(job_->componentNumber));
+    item_->focusFirstField();
 }
 
 bool TNyHistorikkFKomp::validate() {
@@ -176,7 +148,7 @@ bool TNyHistorikkFKomp::validate() {
     }
     if (!job.isDateJob) {
         bool ok = false;
-        const int performed = Edit2_->text().toInt(&ok);
+        const int performed = item_->hours->text().toInt(&ok);
         if (!ok) {
             prompter_.information(kBadHours);
             return false;
@@ -186,7 +158,7 @@ bool TNyHistorikkFKomp::validate() {
                                                  "running hours then one expire interval."));
             return false;
         }
-        if (Edit2_->text().trimmed().toInt() < job.dueHours.value_or(0) &&
+        if (item_->hours->text().trimmed().toInt() < job.dueHours.value_or(0) &&
             !prompter_.question(QStringLiteral(
                 "The amount for running hours performed that you have entered, is lower then the "
                 "expire running hours. Are you sure you want to sign out this job with the "
@@ -194,22 +166,15 @@ bool TNyHistorikkFKomp::validate() {
                 "running hours?")))
             return false;
     }
-    if (Edit1_->text().trimmed().isEmpty() || Memo1_->toPlainText().trimmed().isEmpty()) {
-        prompter_.information(
-            QStringLiteral("The performed by and description fields are required fields!"));
-        if (Edit1_->text().trimmed().isEmpty())
-            Edit1_->setFocus();
-        else
-            Memo1_->setFocus();
+    if (!item_->checkRequired(prompter_))
         return false;
-    }
-    const QDate performed = AppLocale::textToDate(Edit4_->text());
+    const QDate performed = AppLocale::textToDate(item_->date->text());
     if (!performed.isValid()) {
         prompter_.information(QStringLiteral(
             "The date performed that you have entered is reported to be the wrong format! Please "
             "type a valid date (e.g dd.mm.yyyy) in this field!"));
-        Edit4_->clear();
-        Edit4_->setFocus();
+        item_->date->clear();
+        item_->date->setFocus();
         return false;
     }
     if (job.isDateJob) {
@@ -260,7 +225,7 @@ bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& perfo
 }
 
 void TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode) {
-    const QDate performed = AppLocale::textToDate(Edit4_->text());
+    const QDate performed = AppLocale::textToDate(item_->date->text());
     for (const Period& p : periods) {
         if (!p.ticked)
             continue;
@@ -276,26 +241,28 @@ void TNyHistorikkFKomp::Button1Click() {
     if (!job_ || !validate())
         return;
     const JobRecord& job = *job_;
-    const QDate performed = AppLocale::textToDate(Edit4_->text());
-    const int hours = TMiscUtils::ToIntOrZero(Edit2_->text());
+    const QDate performed = AppLocale::textToDate(item_->date->text());
+    const int hours = TMiscUtils::ToIntOrZero(item_->hours->text());
     const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed)
                                     : SignOut::moreThanOneHourPeriod(job, hours);
     if (many) {
         TFrmMultiPeriodSignOut multi(prompter_, dialogs_, this);
         if (job.isDateJob)
-            multi.PrepareDatePeriods(job.unit.trimmed(), Edit1_->text(), job.dueDate, performed,
-                                     Memo1_->toPlainText(), job.dateInterval.value_or(0));
+            multi.PrepareDatePeriods(job.unit.trimmed(), item_->performedBy->text(), job.dueDate,
+                                     performed, item_->description->toPlainText(),
+                                     job.dateInterval.value_or(0));
         else
-            multi.PrepareRunningHourPeriods(job.dueHours.value_or(0), hours,
-                                            job.hourInterval.value_or(0), Edit1_->text(),
-                                            Memo1_->toPlainText());
+            multi.PrepareRunningHourPeriods(
+                job.dueHours.value_or(0), hours, job.hourInterval.value_or(0),
+                item_->performedBy->text(), item_->description->toPlainText());
         if (dialogs_.run(multi) != QDialog::Accepted)
             return; // back to the sign-out
         SignOutCheckedPeriods(multi.periods(), multi.dateMode());
         accept();
         return;
     }
-    if (SignOutPeriod(Edit2_->text(), Edit1_->text(), performed, Memo1_->toPlainText()))
+    if (SignOutPeriod(item_->hours->text(), item_->performedBy->text(), performed,
+                      item_->description->toPlainText()))
         accept();
 }
 

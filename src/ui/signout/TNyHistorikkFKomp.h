@@ -9,7 +9,6 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace tidewell {
@@ -17,6 +16,7 @@ namespace tidewell {
 class Clock;
 class Database;
 class DialogRunner;
+class HistoryItemGroup;
 class Prompter;
 
 /// "Sign out job": records that a job was done and moves it on to its next due point.
@@ -53,11 +53,7 @@ private:
     std::function<QString(const QString&)> runningHours_;
     std::vector<TSpareConsumeData> consumption_;
     bool shown_ = false;
-    QLineEdit* Edit1_;
-    QPlainTextEdit* Memo1_;
-    QLineEdit* Edit4_;
-    QLabel* Label4_;
-    QLineEdit* Edit2_;
+    HistoryItemGroup* item_;
     QLabel* lblComponentNr_;
     QPlainTextEdit* memoJobName_;
     QLabel* lblExpiredAt_;
