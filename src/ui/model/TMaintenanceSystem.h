@@ -17,6 +17,7 @@ class Clock;
 class Database;
 class DialogRunner;
 class DetailGrid;
+struct JobActions;
 class Prompter;
 class TLogHelper;
 class TMSysUserSettings;
@@ -140,6 +141,8 @@ public:
 private:
     QTreeWidgetItem* selectedNode() const;
     bool dbFailed(const QString& operation, const std::exception& e);
+    /// What the search windows may do with a job, on this register and for this user.
+    JobActions jobActions();
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
 

@@ -96,13 +96,17 @@ void TMaintenanceSystem::ShowRunningHourMainList() {
     }
 }
 
+JobActions TMaintenanceSystem::jobActions() {
+    return JobActions{db_,        prompter_,
+                      *dialogs_,  clock_,
+                      *settings_, [this](const QString& number) { return GetRunningHours(number); },
+                      owner_};
+}
+
 void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRight) {
     if (!settings_)
         return;
-    JobActions actions{
-        db_,    prompter_,  *dialogs_,
-        clock_, *settings_, [this](const QString& number) { return GetRunningHours(number); },
-        owner_};
+    JobActions actions = jobActions();
     TForfalltFrm search(actions, signOutRight, postponeRight, owner_);
     search.afterResults = [this] {
         LoadJobs();
@@ -114,10 +118,7 @@ void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRi
 void TMaintenanceSystem::ShowTaskList() {
     if (!settings_)
         return;
-    JobActions actions{
-        db_,    prompter_,  *dialogs_,
-        clock_, *settings_, [this](const QString& number) { return GetRunningHours(number); },
-        owner_};
+    JobActions actions = jobActions();
     TfrmTaskList list(actions, owner_);
     dialogs_->run(list);
     LoadJobs();
