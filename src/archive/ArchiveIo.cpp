@@ -117,17 +117,8 @@ bool OutputFile::write(const void* data, std::size_t n) {
     if (buffer_.size() + n > kBufferSize && !flush())
         return false;
     if (n >= kBufferSize) {
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(fd_, p + done, n - done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                failed_ = true;
-                return false;
-            }
-            done += static_cast<std::size_t>(w);
-        }
+        if (!writeAll(p, n))
+            return false;
     } else {
         buffer_.insert(buffer_.end(), p, p + n);
     }
@@ -144,9 +135,16 @@ bool OutputFile::writeInt32(std::int32_t v) {
 bool OutputFile::flush() {
     if (fd_ < 0 || failed_)
         return false;
+    if (!writeAll(buffer_.data(), buffer_.size()))
+        return false;
+    buffer_.clear();
+    return true;
+}
+
+bool OutputFile::writeAll(const unsigned char* p, std::size_t n) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t w = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < n) {
+        const ssize_t w = ::write(fd_, p + done, n - done);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
@@ -155,7 +153,6 @@ bool OutputFile::flush() {
         }
         done += static_cast<std::size_t>(w);
     }
-    buffer_.clear();
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     bool skip(std::int64_t n);
 
 private:
+    /// Writes every byte, past short writes and interruptions.
+    bool writeAll(const unsigned char* p, std::size_t n);
+
     int fd_ = -1;
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
@@ -53,6 +56,9 @@ public:
     std::int64_t position() const { return position_; }
 
 private:
+    /// Writes every byte, past short writes and interruptions.
+    bool writeAll(const unsigned char* p, std::size_t n);
+
     int fd_ = -1;
     std::vector<unsigned char> buffer_;
     std::int64_t position_ = 0;
