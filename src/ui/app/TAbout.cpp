@@ -1,6 +1,7 @@
 #include "TAbout.h"
 
 #include "core/common/AppSettings.h"
+#include "ui/common/FormHelpers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,15 +54,11 @@ TAbout::TAbout(const QString& vesselName, std::function<bool(const QUrl&)> openU
     ok->setObjectName(QStringLiteral("OKBtn"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(vessel);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ok}));
 }
 
 } // namespace tidewell

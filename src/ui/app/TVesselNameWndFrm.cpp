@@ -1,6 +1,7 @@
 #include "TVesselNameWndFrm.h"
 
 #include "core/common/Prompter.h"
+#include "ui/common/FormHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,17 +39,13 @@ TVesselNameWndFrm::TVesselNameWndFrm(Prompter& prompter, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TVesselNameWndFrm::Button2Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label1);
     layout->addWidget(Edit1_);
     layout->addWidget(label2);
     layout->addWidget(Edit2_);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ok, cancel}));
     setMinimumWidth(380);
 }
 

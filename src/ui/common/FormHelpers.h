@@ -25,13 +25,21 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     return b;
 }
 
-/// The row of buttons at the foot of a dialog, right-aligned.
-inline QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+/// A row of buttons: the left group at the left edge, the right group at the right edge.
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left,
+                              std::initializer_list<QWidget*> right) {
     auto* row = new QHBoxLayout;
+    for (QWidget* w : left)
+        row->addWidget(w);
     row->addStretch();
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
+    for (QWidget* w : right)
+        row->addWidget(w);
     return row;
+}
+
+/// The row of buttons at the foot of a dialog, right-aligned.
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    return buttonRow({}, buttons);
 }
 
 /// The standard failure text of a save or delete: names the operation, asks to report it and

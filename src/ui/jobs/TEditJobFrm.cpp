@@ -214,12 +214,7 @@ QWidget* TEditJobFrm::buildSparesTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(note);
     layout->addWidget(ConsumptionGrid_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(edit);
-    buttons->addWidget(del);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({add, edit, del}, {}));
     return page;
 }
 

@@ -87,12 +87,7 @@ TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner&
     layout->addWidget(lblJobName_);
     layout->addWidget(lblInfoText_);
     layout->addWidget(grid_, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(edit);
-    foot->addStretch();
-    foot->addWidget(complete);
-    foot->addWidget(cancel);
-    layout->addLayout(foot);
+    layout->addLayout(buttonRow({edit}, {complete, cancel}));
     resize(640, 420);
 }
 

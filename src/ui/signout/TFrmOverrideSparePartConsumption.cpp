@@ -52,13 +52,7 @@ TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(grid_, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(add);
-    foot->addWidget(edit);
-    foot->addStretch();
-    foot->addWidget(lblTotalPrice_);
-    foot->addWidget(done);
-    layout->addLayout(foot);
+    layout->addLayout(buttonRow({add, edit}, {lblTotalPrice_, done}));
     resize(560, 320);
     fill();
 }

@@ -94,12 +94,7 @@ QWidget* TfrmOptions::buildListPage(ListPage& page, const char* gridName,
     connect(page.grid, &QTableWidget::cellDoubleClicked, this, [this, &page] { editEntry(page); });
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(page.grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(edit);
-    buttons->addWidget(del);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({add, edit, del}, {}));
     return w;
 }
 

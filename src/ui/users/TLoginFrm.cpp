@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "core/users/Login.h"
+#include "ui/common/FormHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -39,13 +40,9 @@ TLoginFrm::TLoginFrm(UserStore& users, Prompter& prompter, QWidget* parent)
     connect(login, &QPushButton::clicked, this, &TLoginFrm::LoginBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(login);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({login, cancel}));
     setMinimumWidth(320);
 }
 
