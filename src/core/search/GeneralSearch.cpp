@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <algorithm>
 
 namespace tidewell {
 
@@ -42,9 +43,8 @@ QString conditions(const QStringList& expressions, SearchCriterion c, const QStr
     // LIKE and NOCASE fold ASCII letters themselves, and a text of ASCII letters can only match
     // ASCII letters: only a text with other letters needs the (slower) Unicode lower() on every
     // row.
-    bool ascii = true;
-    for (QChar ch : t)
-        ascii = ascii && ch.unicode() < 0x80;
+    const bool ascii =
+        std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x80; });
     QString test;
     if (ascii)
         test = c == SearchCriterion::Equals ? QStringLiteral("(%1 = ? COLLATE NOCASE)")
@@ -66,12 +66,13 @@ QString dateText(const QVariant& v) {
 
 void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
              const std::vector<int>& dateColumns = {}) {
+    const int first = withId ? 1 : 0;
+    const int columns = q.record().count();
     while (q.next()) {
         SearchHit hit;
-        const int first = withId ? 1 : 0;
         if (withId)
             hit.id = q.value(0).toLongLong();
-        for (int i = first; i < q.record().count(); ++i) {
+        for (int i = first; i < columns; ++i) {
             const bool isDate =
                 std::find(dateColumns.begin(), dateColumns.end(), i) != dateColumns.end();
             hit.cells << (isDate ? dateText(q.value(i)) : q.value(i).toString());

@@ -171,11 +171,10 @@ TaskList loadTaskList(Database& db, const JobFilter& filter, const QDateTime& no
     std::sort(pending.begin(), pending.end(), componentOrder);
     for (const FoundJob& j : pending) {
         if (j.dateJob) {
-            const bool afterDay31 =
-                j.dueDate > today.addDays(31) || (j.dueDate == today.addDays(31));
+            const bool fromDay31 = j.dueDate >= today.addDays(31);
             if (!j.dueDate.isValid() || atOrBefore(j, today, nowTime))
                 list.expired.push_back(j);
-            else if (afterDay31 && atOrBefore(j, today.addDays(60), midnight))
+            else if (fromDay31 && atOrBefore(j, today.addDays(60), midnight))
                 list.due31to60.push_back(j);
             else if (atOrBefore(j, today.addDays(30), midnight))
                 list.due30.push_back(j);
