@@ -1,6 +1,7 @@
 // Searches, task list and tree on the register of a large ship.
 #include "LargeVessel.h"
 #include "core/db/Database.h"
+#include "core/db/RegisterRepair.h"
 #include "core/model/ComponentTree.h"
 #include "core/search/GeneralSearch.h"
 #include "core/search/JobSearch.h"
@@ -69,11 +70,32 @@ void ComponentTreeLoad(benchmark::State& state) {
     state.counters["mains"] = static_cast<double>(n);
 }
 
+// The repair of main numbers reads every job and history row once per register; afterwards a
+// start only reads the register's header.
+void MainNumberRepairFirstOpen(benchmark::State& state) {
+    Database& db = largeVessel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("PRAGMA user_version = 0"));
+        state.ResumeTiming();
+        RegisterRepair::repairMainNumbers(db);
+    }
+}
+
+void MainNumberRepairLaterOpens(benchmark::State& state) {
+    Database& db = largeVessel();
+    RegisterRepair::repairMainNumbers(db);
+    for (auto _ : state)
+        RegisterRepair::repairMainNumbers(db);
+}
+
 BENCHMARK(JobsExpiredNow)->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskList)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralSearchJobs)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralSearchHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComponentTreeLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainNumberRepairFirstOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainNumberRepairLaterOpens)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

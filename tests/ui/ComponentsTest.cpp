@@ -104,6 +104,17 @@ private slots:
             << "102.01"
             << "x"
             << "The subcomponent must contain the parent component number part: \"101.\"";
+        QTest::newRow("parent number inside another number")
+            << "Add sub component"
+            << "101."
+            << "9101.01"
+            << "x"
+            << "The subcomponent must contain the parent component number part: \"101.\"";
+        QTest::newRow("blank inside") << "Add sub component"
+                                      << "101."
+                                      << "101.01 B"
+                                      << "x"
+                                      << "A component number cannot contain blanks.";
         QTest::newRow("new part") << "Add sub component"
                                   << "101."
                                   << "101.01"

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7, User: Kari"));
     }
 
+    void jobsFiledUnderACutMainNumberAreRepairedAtStart() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        withDb([](Database& db) {
+            db.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN) VALUES (100, "
+                                   "'1001.01'), (100, '100.01')"));
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QString mains;
+        withDb([&](Database& db) {
+            mains = db.scalar(QStringLiteral("SELECT group_concat(CompNr, ',') FROM (SELECT CompNr "
+                                             "FROM Jobber ORDER BY ID)"))
+                        .toString();
+        });
+        QCOMPARE(mains, QStringLiteral("1001,100"));
+    }
+
     void singleUserWithPasswordMustLogIn() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
         withDb(

@@ -3,6 +3,7 @@
 #include "CliOptions.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/RegisterRepair.h"
 #include "core/search/JobSearch.h"
 #include "core/spares/CodeListStore.h"
 
@@ -86,6 +87,7 @@ int Cli::expired(const QStringList& args) {
         !opts.takeValue(QStringLiteral("--hours"), hours, problem))
         return usage(problem);
     auto db = Database::openExisting(DataFolder(dataDir_).database());
+    RegisterRepair::repairMainNumbers(*db);
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))
@@ -115,6 +117,7 @@ int Cli::expired(const QStringList& args) {
 int Cli::tasklist(const QStringList& args) {
     CliOptions opts(args);
     auto db = Database::openExisting(DataFolder(dataDir_).database());
+    RegisterRepair::repairMainNumbers(*db);
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))

@@ -1,6 +1,7 @@
 #include "SignOut.h"
 
 #include "core/common/AppLocale.h"
+#include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/SqlValues.h"
@@ -20,9 +21,10 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
         db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
                                "DatoUFRT, InfoHBleG, JobbID, "
                                "ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {job->mainNumber, hours.isEmpty() ? nullInt() : QVariant(hours.toInt()),
-                 job->componentNumber, e.performedBy, dateValue(e.datePerformed), e.description,
-                 job->id, dateValue(job->dueDate),
+                {ComponentNumber::mainNumber(job->componentNumber).value_or(job->mainNumber),
+                 hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), job->componentNumber,
+                 e.performedBy, dateValue(e.datePerformed), e.description, job->id,
+                 dateValue(job->dueDate),
                  job->dueHours && *job->dueHours > 0 ? QVariant(*job->dueHours) : nullInt()});
         if (job->isDateJob) {
             const QDate next =

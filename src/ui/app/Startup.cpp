@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/RegisterRepair.h"
 #include "core/db/SafetyCopy.h"
 #include "core/users/Login.h"
 #include "core/users/TMSysUserSettings.h"
@@ -72,6 +73,7 @@ Startup::Outcome Startup::startSequence() {
 
     UserStore users(*db_);
     users.hashPlainPasswords();
+    RegisterRepair::repairMainNumbers(*db_);
 
     mainWindow_->InitMaintenanceSystem(*db_);
 

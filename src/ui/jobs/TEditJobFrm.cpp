@@ -3,6 +3,7 @@
 #include "TSertMerInfoFrm.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
+#include "core/common/ComponentNumber.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
@@ -267,7 +268,7 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
         RadioButton2_->hide();
         DateOnlyLbl_->show();
     }
-    btnCertificateInfo_->setEnabled(jobMainNumber(componentNumber_) == QLatin1String("112"));
+    btnCertificateInfo_->setEnabled(ComponentNumber::isCertificateComponent(componentNumber_));
 }
 
 void TEditJobFrm::showEvent(QShowEvent* event) {
@@ -482,8 +483,8 @@ TLogHelper::JobValues TEditJobFrm::currentValues() const {
 JobRecord TEditJobFrm::recordFromFields() const {
     JobRecord j;
     j.id = jobId_;
-    const QString main = jobMainNumber(componentNumber_);
-    j.mainNumber = main.toLongLong();
+    j.mainNumber = ComponentNumber::mainNumber(componentNumber_).value_or(0);
+    const QString main = QString::number(j.mainNumber);
     j.componentNumber = componentNumber_;
     j.isDateJob = isDateJob_;
     if (!runningHourEntry_.trimmed().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "DetailGrid.h"
 #include "core/common/Clock.h"
+#include "core/common/ComponentNumber.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
 #include "core/components/ComponentStore.h"
@@ -122,13 +123,14 @@ QString TMaintenanceSystem::GetSelectedComponentNumber() const {
     QTreeWidgetItem* node = selectedNode();
     if (!node)
         return {};
-    const QString caption = node->text(0).trimmed();
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    return blank < 0 ? caption : caption.left(blank);
+    // The node's own number, never its caption: a sub number may hold a blank ("101.01 B").
+    const QString sub = node->data(0, kSubRole).toString();
+    return sub.isEmpty() ? node->data(0, kMainRole).toString() : sub;
 }
 
 QString TMaintenanceSystem::GetSelectedMainNumber() const {
-    return GetSelectedComponentNumber().section(QLatin1Char('.'), 0, 0);
+    const std::optional<qint64> main = ComponentNumber::mainNumber(GetSelectedComponentNumber());
+    return main ? QString::number(*main) : QString();
 }
 
 bool TMaintenanceSystem::SelectComponentNode(const QString& number) {

@@ -55,7 +55,7 @@ void TMaintenanceSystem::NewUnscheduledEvent() {
         dialog.SetPerformedBy(settings_->Initials());
         const QString source =
             finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
-        dialog.SetupEvent(GetSelectedComponentNumber(), GetSelectedMainNumber(),
+        dialog.SetupEvent(GetSelectedComponentNumber(),
                           !source.isEmpty() && source != QLatin1String("0"));
         if (dialogs_->run(dialog) != QDialog::Accepted)
             return;

@@ -57,10 +57,8 @@ void TServiceReportFrm::SetPerformedBy(const QString& initials) {
     item_->setPerformedBy(initials);
 }
 
-void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber,
-                                   bool runningHours) {
+void TServiceReportFrm::SetupEvent(const QString& componentNumber, bool runningHours) {
     componentNumber_ = componentNumber;
-    mainNumber_ = mainNumber;
     CompNrLbl_->setText(componentNumber);
     item_->setHoursEnabled(runningHours);
     item_->date->setText(AppLocale::dateToText(clock_.today()));
@@ -94,8 +92,7 @@ void TServiceReportFrm::Button1Click() {
     }
     try {
         HistoryStore(db_).insertUnscheduledEvent(
-            componentNumber_, mainNumber_,
-            item_->hours->isEnabled() ? item_->hours->text() : QString(),
+            componentNumber_, item_->hours->isEnabled() ? item_->hours->text() : QString(),
             item_->performedBy->text(), date, item_->description->toPlainText());
     } catch (const DbError& e) {
         prompter_.error(
