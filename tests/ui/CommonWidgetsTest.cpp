@@ -1,4 +1,5 @@
 #include "RecordingPrompter.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "ui/common/ComboFill.h"
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommonWidgetsTest)
+TIDEWELL_UI_TEST_MAIN(CommonWidgetsTest)
 #include "CommonWidgetsTest.moc"

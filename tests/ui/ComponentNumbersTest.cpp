@@ -3,6 +3,7 @@
 // zeros or a foreign parent.
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/search/JobSearch.h"
 
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ComponentNumbersTest)
+TIDEWELL_UI_TEST_MAIN(ComponentNumbersTest)
 #include "ComponentNumbersTest.moc"

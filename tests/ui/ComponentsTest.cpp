@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 
 #include <QCheckBox>
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ComponentsTest)
+TIDEWELL_UI_TEST_MAIN(ComponentsTest)
 #include "ComponentsTest.moc"

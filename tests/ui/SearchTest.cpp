@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/search/TfrmTaskList.h"
 
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SearchUiTest)
+TIDEWELL_UI_TEST_MAIN(SearchUiTest)
 #include "SearchTest.moc"

@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/runninghours/RunningHourDialogs.h"
 
@@ -401,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SignOutTest)
+TIDEWELL_UI_TEST_MAIN(SignOutTest)
 #include "SignOutTest.moc"

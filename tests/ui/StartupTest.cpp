@@ -2,6 +2,7 @@
 #include "DialogControls.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/db/DataFolder.h"
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+TIDEWELL_UI_TEST_MAIN(StartupTest)
 #include "StartupTest.moc"

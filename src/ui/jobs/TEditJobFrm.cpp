@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tidewell {
@@ -247,7 +248,8 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
     const qint64 jobType = job_ && job_->jobTypeId ? *job_->jobTypeId : -1;
     FillCombo(cbxDepartments_, codeEntries(db_, CodeList::Departments), true, department);
     FillCombo(cbxJobType_, codeEntries(db_, CodeList::JobTypes), true, jobType);
-    reloadSpareGrid();
+    if (!editMode_)
+        reloadSpareGrid(); // the pending list of a new job: nothing to read
 
     // The counter of the entry that serves the component (found by the caller).
     const QString hours = TRunningHourFinder(db_).EntryHours(runningHourEntry.trimmed()).trimmed();
@@ -277,6 +279,11 @@ void TEditJobFrm::showEvent(QShowEvent* event) {
         loaded_ = true;
         if ((editMode_ || copyMode_) && job_)
             loadJob();
+        // The stored spare list is read once the editor is up. When it cannot be read, the
+        // failure reaches the application's guard, which shows it in the standard error box;
+        // the job itself can still be edited and saved.
+        if (editMode_)
+            QTimer::singleShot(0, this, &TEditJobFrm::reloadSpareGrid);
     }
 }
 
@@ -376,12 +383,29 @@ void TEditJobFrm::showCertificateInfo() {
     certificateAuthority_ = info.authority();
 }
 
+void TEditJobFrm::refreshSpareGrid() {
+    try {
+        reloadSpareGrid();
+    } catch (const DbError& e) {
+        prompter_.error(e.driverText());
+    }
+}
+
+bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
+                                  qint64 spareId) {
+    try {
+        d.InitSpareConsumption(add, !editMode_, false, componentNumber_, jobId_, units, QString(),
+                               spareId);
+        return true;
+    } catch (const DbError& e) {
+        prompter_.error(e.driverText());
+        return false;
+    }
+}
+
 void TEditJobFrm::reloadSpareGrid() {
     if (editMode_) {
-        try {
-            stored_ = TDbUpdateHelper::LoadJobSpareRows(db_, jobId_);
-        } catch (const DbError&) {
-        }
+        stored_ = TDbUpdateHelper::LoadJobSpareRows(db_, jobId_);
         if (ConsumptionGrid_->PrepareRows(static_cast<int>(stored_.size()))) {
             for (int i = 0; i < static_cast<int>(stored_.size()); ++i)
                 ConsumptionGrid_->setRow(i, stored_[static_cast<size_t>(i)].spareId,
@@ -402,8 +426,8 @@ void TEditJobFrm::reloadSpareGrid() {
 
 void TEditJobFrm::addSpare() {
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(true, !editMode_, false, componentNumber_, jobId_, QStringLiteral("1"),
-                           QString(), 0);
+    if (!initSpareDialog(d, true, QStringLiteral("1"), 0))
+        return;
     d.duplicateTest = [this](qint64 id) {
         if (editMode_)
             return std::any_of(stored_.begin(), stored_.end(),
@@ -423,7 +447,7 @@ void TEditJobFrm::addSpare() {
         else
             pending_.push_back(item);
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 void TEditJobFrm::editSpare() {
@@ -435,8 +459,8 @@ void TEditJobFrm::editSpare() {
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(false, !editMode_, false, componentNumber_, jobId_, amount, QString(),
-                           spareId);
+    if (!initSpareDialog(d, false, amount, spareId))
+        return;
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
     if (!editMode_) {
@@ -445,7 +469,7 @@ void TEditJobFrm::editSpare() {
                 e.amount = TMiscUtils::ToIntOrZero(d.units());
         }
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 void TEditJobFrm::deleteSpare() {
@@ -467,7 +491,7 @@ void TEditJobFrm::deleteSpare() {
     } else {
         pending_.erase(pending_.begin() + row);
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 TLogHelper::JobValues TEditJobFrm::currentValues() const {

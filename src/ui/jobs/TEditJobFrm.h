@@ -23,6 +23,7 @@ class Database;
 class DetailGrid;
 class DialogRunner;
 class Prompter;
+class TFrmEditSpareConsumption;
 
 /// "Edit job": adds, copies and edits a job with its automatic spare list.
 class TEditJobFrm : public QDialog {
@@ -62,7 +63,14 @@ private:
     void proposeDueHours();
     void pickDate();
     void showCertificateInfo();
+    /// Shows the spare list: the stored one (read again; throws DbError) or the pending one.
     void reloadSpareGrid();
+    /// The same, with a failure shown in the standard error box.
+    void refreshSpareGrid();
+    /// Prepares the spare consumption dialog; false (the failure shown) when the spare parts
+    /// cannot be read.
+    bool initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
+                         qint64 spareId);
     void addSpare();
     void editSpare();
     void deleteSpare();
