@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/jobs/TEditJobFrm.h"
 
 #include <QComboBox>
@@ -206,6 +207,65 @@ private slots:
             QCOMPARE(f.prompter.asked.back().text, message);
             QVERIFY(d.isVisible());
             QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("pcJobList"))->currentIndex(), 0);
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
+    }
+
+    void intervalsThatNeverMoveOnOrMovePastTheRegisterAreRefused_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("message");
+        const QString date = TEditJobFrm::kDateIntervalMessage;
+        QTest::newRow("date 0") << "105"
+                                << "IntervalDateEdt"
+                                << "0"
+                                << "Mnds" << date;
+        QTest::newRow("date below 0") << "105"
+                                      << "IntervalDateEdt"
+                                      << "-1"
+                                      << "Days" << date;
+        QTest::newRow("years past 9999") << "105"
+                                         << "IntervalDateEdt"
+                                         << "7974"
+                                         << "Years" << date;
+        QTest::newRow("years past any date") << "105"
+                                             << "IntervalDateEdt"
+                                             << "2147483647"
+                                             << "Years" << date;
+        QTest::newRow("hours below 0") << "101.01"
+                                       << "IntervalRunningHrsEdt"
+                                       << "-500"
+                                       << "" << TEditJobFrm::kHourIntervalMessage;
+        QTest::newRow("hours past 32 bits") << "101.01"
+                                            << "IntervalRunningHrsEdt"
+                                            << "2147471648"
+                                            << "" << kNextDueHoursOutOfRange;
+    }
+
+    void intervalsThatNeverMoveOnOrMovePastTheRegisterAreRefused() {
+        QFETCH(QString, component);
+        QFETCH(QString, field);
+        QFETCH(QString, interval);
+        QFETCH(QString, unit);
+        QFETCH(QString, message);
+        MainWindowFixture f;
+        vessel(f); // the counter serving 101.01 stands at 12000
+        f.open();
+        QVERIFY(f.select(component));
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Job"));
+            if (!unit.isEmpty())
+                combo(d, "DayMonthYearEdt")->setCurrentText(unit);
+            edit(d, field.toLatin1().constData())->setText(interval);
+            if (edit(d, "ExpireDateEdt")->isEnabled())
+                edit(d, "ExpireDateEdt")->setText(QStringLiteral("13.12.2026"));
+            click(d, "btnOK");
+            QCOMPARE(f.prompter.asked.back().text, message);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget(), edit(d, field.toLatin1().constData()));
         });
         f.window->runCommand(QStringLiteral("AddJob"));
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);

@@ -57,11 +57,13 @@ private slots:
             click(d, "btnSearch");
             QCOMPARE(f.prompter.asked.back().text,
                      QStringLiteral("You have to enter either running hours or date expire info."));
-            edit(d, "edtRunningHours")->setText(QStringLiteral("12x"));
-            click(d, "btnSearch");
-            QCOMPARE(
-                f.prompter.asked.back().text,
-                QStringLiteral("The entered expire running hours value is not a valid number."));
+            for (const char* bad : {"12x", "2147483648"}) {
+                edit(d, "edtRunningHours")->setText(QLatin1String(bad));
+                click(d, "btnSearch");
+                QCOMPARE(f.prompter.asked.back().text,
+                         QStringLiteral(
+                             "The entered expire running hours value is not a valid number."));
+            }
             edit(d, "edtRunningHours")->setText(QStringLiteral("1"));
             edit(d, "edtMainCompFrom")->setText(QStringLiteral("100"));
             click(d, "btnSearch");

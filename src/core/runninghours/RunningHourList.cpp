@@ -42,6 +42,15 @@ std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& nu
     return std::nullopt;
 }
 
+RunningHourList::ReadingCheck RunningHourList::checkNewReading(const QString& typed, int current) {
+    bool ok = false;
+    const int hours = typed.toInt(&ok);
+    if (!ok)
+        return ReadingCheck::NotANumber;
+    // Any number is accepted, but one typo must not roll an engine counter back unasked.
+    return hours < current ? ReadingCheck::Lower : ReadingCheck::Ok;
+}
+
 int RunningHourList::level(const QString& number) {
     return 1 + static_cast<int>(number.count(QLatin1Char('.')));
 }

@@ -4,6 +4,13 @@
 
 namespace tidewell {
 
+const QString kNextDueHoursOutOfRange = QStringLiteral(
+    "The next expire running hours would be higher than 2147483647, the highest running hours "
+    "that can be stored. Please check the running hours and the interval.");
+const QString kNextDueDateOutOfRange =
+    QStringLiteral("The next expire date would be later than the year 9999. Please check the "
+                   "interval of the job.");
+
 QString vendorFailureMessage(const QString& operation, const QString& error) {
     return operation + QStringLiteral(" failed. Please contact the software vendor at ") +
            AppSettings::current().supportEmail +

@@ -42,6 +42,10 @@ inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     return buttonRow({}, buttons);
 }
 
+/// Refusal of a next due point past what the register can hold.
+extern const QString kNextDueHoursOutOfRange;
+extern const QString kNextDueDateOutOfRange;
+
 /// The standard failure text of a save or delete: names the operation, asks to report it and
 /// ends with the database's own message.
 QString vendorFailureMessage(const QString& operation, const QString& error);

@@ -30,6 +30,16 @@
 
 namespace tidewell {
 
+const QString TEditJobFrm::kDateIntervalMessage =
+    QStringLiteral("The date interval that you have entered is not a valid number. Please enter a "
+                   "valid number in the field.");
+const QString TEditJobFrm::kHourIntervalMessage =
+    QStringLiteral("The interval running hours that you have entered is not a valid number. Please "
+                   "enter a valid number in the field.");
+const QString TEditJobFrm::kExpireHoursMessage =
+    QStringLiteral("The expire running hours that you have entered is not a valid number. Please "
+                   "enter a valid number in the field.");
+
 const QString TEditJobFrm::kWrongDateMessage =
     QStringLiteral("The expire date that you have entered is reported to be the wrong format! "
                    "Please type a valid date (e.g "
@@ -182,11 +192,7 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     connect(DayMonthYearEdt_, &QComboBox::currentIndexChanged, this, &TEditJobFrm::proposeDueDate);
     connect(IntervalRunningHrsEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueHours);
     connect(ExpireRunningHoursEdt_, &QLineEdit::editingFinished, this, [this] {
-        TFieldValidation::ValidateInteger(
-            ExpireRunningHoursEdt_,
-            QStringLiteral("The expire running hours that you have entered is not a valid "
-                           "number. Please enter a valid number in the field."),
-            prompter_);
+        TFieldValidation::ValidateInteger(ExpireRunningHoursEdt_, kExpireHoursMessage, prompter_);
     });
     connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
             [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
@@ -345,12 +351,20 @@ void TEditJobFrm::runningHoursClicked() {
 void TEditJobFrm::proposeDueDate() {
     if (IntervalDateEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(
-            IntervalDateEdt_,
-            QStringLiteral("The date interval that you have entered is not a valid number. "
-                           "Please enter a valid number in the field."),
-            prompter_))
+    if (!TFieldValidation::ValidateInteger(IntervalDateEdt_, kDateIntervalMessage, prompter_))
         return;
+    switch (checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
+                              clock_.today())) {
+    case IntervalCheck::Ok:
+        break;
+    case IntervalCheck::NotANumber:
+    case IntervalCheck::NotPositive:
+        return; // nothing to propose; saving refuses it
+    case IntervalCheck::TooFar:
+        prompter_.information(kDateIntervalMessage);
+        IntervalDateEdt_->setFocus();
+        return;
+    }
     const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(),
                                   IntervalDateEdt_->text().trimmed().toInt());
     ExpireDateEdt_->setText(AppLocale::dateToText(due));
@@ -359,15 +373,22 @@ void TEditJobFrm::proposeDueDate() {
 void TEditJobFrm::proposeDueHours() {
     if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(
-            IntervalRunningHrsEdt_,
-            QStringLiteral("The interval running hours that you have entered is not a valid "
-                           "number. Please enter a valid number in the field."),
-            prompter_))
+    if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_, kHourIntervalMessage, prompter_))
         return;
-    const int due = TMiscUtils::ToIntOrZero(IntervalRunningHrsEdt_->text()) +
-                    TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
-    ExpireRunningHoursEdt_->setText(QString::number(due));
+    const int current = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
+    switch (checkHourInterval(IntervalRunningHrsEdt_->text(), current)) {
+    case IntervalCheck::Ok:
+        break;
+    case IntervalCheck::NotANumber:
+    case IntervalCheck::NotPositive:
+        return; // nothing to propose; saving refuses it
+    case IntervalCheck::TooFar:
+        prompter_.information(kNextDueHoursOutOfRange);
+        IntervalRunningHrsEdt_->setFocus();
+        return;
+    }
+    ExpireRunningHoursEdt_->setText(
+        QString::number(*nextDueHours(current, IntervalRunningHrsEdt_->text().trimmed().toInt())));
 }
 
 void TEditJobFrm::pickDate() {
@@ -536,6 +557,43 @@ JobRecord TEditJobFrm::recordFromFields() const {
     return j;
 }
 
+bool TEditJobFrm::checkIntervals(
+    const std::function<void(const QString&, QLineEdit*)>& refuse) const {
+    // A due point that never moves on, or moves past what the register holds, is refused with
+    // the field's own message.
+    if (IntervalRunningHrsEdt_->isEnabled()) {
+        const QString expire = ExpireRunningHoursEdt_->text().trimmed();
+        const std::optional<int> due = TMiscUtils::ParseInt(expire);
+        if (!expire.isEmpty() && !due) {
+            refuse(kExpireHoursMessage, ExpireRunningHoursEdt_);
+            return false;
+        }
+        if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
+            return true; // no interval given: the stored one stays
+        // The next due point after a sign-out: at least the counter now plus one interval.
+        const qint64 from = std::max<qint64>(
+            due.value_or(0), TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()));
+        switch (checkHourInterval(IntervalRunningHrsEdt_->text(), from)) {
+        case IntervalCheck::Ok:
+            return true;
+        case IntervalCheck::NotANumber:
+        case IntervalCheck::NotPositive:
+            refuse(kHourIntervalMessage, IntervalRunningHrsEdt_);
+            return false;
+        case IntervalCheck::TooFar:
+            refuse(kNextDueHoursOutOfRange, IntervalRunningHrsEdt_);
+            return false;
+        }
+    }
+    const QDate due = AppLocale::textToDate(ExpireDateEdt_->text());
+    if (checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
+                          due.isValid() ? due : clock_.today()) != IntervalCheck::Ok) {
+        refuse(kDateIntervalMessage, IntervalDateEdt_);
+        return false;
+    }
+    return true;
+}
+
 void TEditJobFrm::btnOKClick() {
     if (DateOnlyLbl_->isVisibleTo(this) && RadioButton1_->isHidden() && RadioButton2_->isHidden())
         isDateJob_ = true;
@@ -563,6 +621,8 @@ void TEditJobFrm::btnOKClick() {
         refuse(kWrongDateMessage, ExpireDateEdt_);
         return;
     }
+    if (!checkIntervals(refuse))
+        return;
     try {
         const JobRecord j = recordFromFields();
         JobStore store(db_);

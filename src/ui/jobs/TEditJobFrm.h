@@ -5,6 +5,7 @@
 #include "core/signout/TDbUpdateHelper.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     qint64 savedJobId() const { return savedId_; }
 
     static const QString kWrongDateMessage;
+    static const QString kDateIntervalMessage;
+    static const QString kHourIntervalMessage;
+    static const QString kExpireHoursMessage;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +80,8 @@ private:
     void deleteSpare();
     TLogHelper::JobValues currentValues() const;
     JobRecord recordFromFields() const;
+    /// The intervals and due hours of the kind being saved; refuse shows a field's message.
+    bool checkIntervals(const std::function<void(const QString&, QLineEdit*)>& refuse) const;
     void btnOKClick();
 
     Database& db_;

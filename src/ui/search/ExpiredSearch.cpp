@@ -4,6 +4,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
 #include "core/db/DbError.h"
 #include "core/spares/CodeListStore.h"
 #include "core/users/TMSysUserSettings.h"
@@ -249,7 +250,9 @@ bool TForfalltFrm::validate() {
             return refuse(
                 QStringLiteral("You have to enter either running hours or date expire info."),
                 edtExpireDate_);
-        if (!edtRunningHours_->text().trimmed().isEmpty() && !isWhole(edtRunningHours_->text()))
+        // Running hours are 32-bit numbers: a larger one is no more a valid number than "12a".
+        if (!edtRunningHours_->text().trimmed().isEmpty() &&
+            !TMiscUtils::ParseInt(edtRunningHours_->text()))
             return refuse(
                 QStringLiteral("The entered expire running hours value is not a valid number."),
                 edtRunningHours_);
@@ -285,7 +288,7 @@ void TForfalltFrm::btnSearchClick() {
     if (!criteria.now) {
         criteria.date = AppLocale::textToDate(edtExpireDate_->text());
         if (!edtRunningHours_->text().trimmed().isEmpty())
-            criteria.hours = edtRunningHours_->text().trimmed().toInt();
+            criteria.hours = TMiscUtils::ParseInt(edtRunningHours_->text());
     }
     const JobFilter filter = filterFrom(cbxType_, cbxDepartment_, edtMainCompFrom_, edtMainCompTo_);
     Database& db = actions_.db;

@@ -1,12 +1,14 @@
 #include "HistoryDialogs.h"
 
 #include "HistoryItemGroup.h"
+#include "TNyHistorikkFKomp.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/signout/HistoryStore.h"
+#include "core/signout/SignOut.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QFormLayout>
@@ -87,6 +89,13 @@ void TServiceReportFrm::Button1Click() {
             "The expire date that you have entered is reported to be the wrong format! Please "
             "type a valid date (e.g dd.mm.yyyy) in this field!"));
         item_->date->clear();
+        item_->date->setFocus();
+        return;
+    }
+    // An event is recorded when it has happened, as a sign-out is.
+    if (SignOut::checkDatePerformed(nullptr, date, clock_.today()) ==
+        DatePerformedCheck::InFuture) {
+        prompter_.information(TNyHistorikkFKomp::kFutureMessage);
         item_->date->setFocus();
         return;
     }
