@@ -165,7 +165,7 @@ private slots:
         vessel(f);
         f.open();
         f.window->show();
-        f.dialogs.steps.push_back([](QDialog& d) {
+        f.dialogs.steps.push_back([&f](QDialog& d) {
             d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->click();
             QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->font().bold());
             edit(d, "edtSearchFor")->setText(QStringLiteral("FILTER"));
@@ -180,6 +180,15 @@ private slots:
                 ->click(); // searches again at once
             QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
                      false);
+
+            // A search the register cannot answer says so instead of showing no matches.
+            f.db->exec(QStringLiteral("ALTER TABLE Jobber RENAME TO JobberAway"));
+            d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->click();
+            QCOMPARE(f.prompter.asked.size(), size_t(1));
+            QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Info"));
+            QCOMPARE(f.prompter.asked[0].text, QStringLiteral("Error: no such table: Jobber"));
+            QVERIFY(!d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
+            f.db->exec(QStringLiteral("ALTER TABLE JobberAway RENAME TO Jobber"));
             click(d, "Button3");
         });
         f.window->runCommand(QStringLiteral("GeneralSearch"));

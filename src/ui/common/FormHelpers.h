@@ -46,6 +46,11 @@ inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
 extern const QString kNextDueHoursOutOfRange;
 extern const QString kNextDueDateOutOfRange;
 
+class Prompter;
+/// The box of a statement that failed where no operation names the failure: "Error: " and the
+/// database's text, caption "Info".
+void showQueryError(Prompter& prompter, const QString& error);
+
 /// The standard failure text of a save or delete: names the operation, asks to report it and
 /// ends with the database's own message.
 QString vendorFailureMessage(const QString& operation, const QString& error);

@@ -506,8 +506,7 @@ void TEditJobFrm::deleteSpare() {
         try {
             TDbUpdateHelper::DeleteJobSpareConsume(db_, stored_[static_cast<size_t>(row)].rowId);
         } catch (const DbError& e) {
-            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(),
-                          Prompter::Icon::Error, Prompter::Buttons::Ok);
+            showQueryError(prompter_, e.driverText());
         }
     } else {
         pending_.erase(pending_.begin() + row);

@@ -128,7 +128,7 @@ void TMaintenanceSystem::ShowTaskList() {
 }
 
 void TMaintenanceSystem::ShowGeneralSearch() {
-    TFrmGeneralSearch search(db_, owner_);
+    TFrmGeneralSearch search(db_, prompter_, owner_);
     search.SetGotoHandler(
         [this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
     dialogs_->run(search);

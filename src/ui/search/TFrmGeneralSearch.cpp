@@ -35,7 +35,8 @@ bool keepsIds(SearchKind k) {
 }
 } // namespace
 
-TFrmGeneralSearch::TFrmGeneralSearch(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+TFrmGeneralSearch::TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter) {
     setObjectName(QStringLiteral("TFrmGeneralSearch"));
     setWindowTitle(QStringLiteral("General search"));
     auto* kinds = new QGroupBox(QStringLiteral("Search for:"), this);
@@ -120,7 +121,9 @@ void TFrmGeneralSearch::search() {
     try {
         hits = generalSearch(db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()),
                              edtSearchFor_->text());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The matches stay empty, and the user learns why.
+        showQueryError(prompter_, e.driverText());
     }
     if (!g->PrepareRows(static_cast<int>(hits.size())))
         return;

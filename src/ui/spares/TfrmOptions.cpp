@@ -111,8 +111,7 @@ bool TfrmOptions::autoUpdate() const {
 }
 
 void TfrmOptions::reportError(const QString& text) {
-    prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + text, Prompter::Icon::Error,
-                  Prompter::Buttons::Ok);
+    showQueryError(prompter_, text);
 }
 
 void TfrmOptions::fill(ListPage& page, const QString& selectName) {
