@@ -197,6 +197,7 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
             [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
     connect(Button3_, &QPushButton::clicked, this, &TEditJobFrm::pickDate);
+    TDatoForm1::pickOnDoubleClick(ExpireDateEdt_, [this] { pickDate(); });
     connect(btnCertificateInfo_, &QPushButton::clicked, this, &TEditJobFrm::showCertificateInfo);
     return page;
 }

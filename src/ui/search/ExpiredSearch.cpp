@@ -221,9 +221,11 @@ TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeR
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(rbTodaysExpiredJobs_, &QRadioButton::toggled, this,
             [this](bool now) { setSpecified(!now); });
-    connect(btnFindDate_, &QPushButton::clicked, this, [this] {
+    const auto pickDate = [this] {
         TDatoForm1::pickInto(edtExpireDate_, actions_.clock.today(), actions_.dialogs, this);
-    });
+    };
+    connect(btnFindDate_, &QPushButton::clicked, this, pickDate);
+    TDatoForm1::pickOnDoubleClick(edtExpireDate_, pickDate);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(expire);
     layout->addWidget(filter);
