@@ -208,7 +208,7 @@ QWidget* TEditJobFrm::buildSparesTab() {
     ConsumptionGrid_ =
         new DetailGrid({QStringLiteral("Spare name"), QStringLiteral("Units")}, page);
     ConsumptionGrid_->setObjectName(QStringLiteral("ConsumptionGrid"));
-    ConsumptionGrid_->setColumnWidth(0, 320);
+    ConsumptionGrid_->setMainColumn(0);
     QPushButton* add = namedButton(page, "btnAddSpare", QStringLiteral("Add spare.."));
     QPushButton* edit = namedButton(page, "btnEditSpare", QStringLiteral("Edit spare.."));
     QPushButton* del = namedButton(page, "btnDeleteSpare", QStringLiteral("Delete spare.."));
@@ -433,6 +433,7 @@ void TEditJobFrm::reloadSpareGrid() {
                 ConsumptionGrid_->setRow(i, stored_[static_cast<size_t>(i)].spareId,
                                          {stored_[static_cast<size_t>(i)].name,
                                           QString::number(stored_[static_cast<size_t>(i)].amount)});
+            ConsumptionGrid_->fitColumns();
             ConsumptionGrid_->selectRow(0);
         }
         return;
@@ -442,6 +443,7 @@ void TEditJobFrm::reloadSpareGrid() {
             ConsumptionGrid_->setRow(i, pending_[static_cast<size_t>(i)].spareId,
                                      {pending_[static_cast<size_t>(i)].name,
                                       QString::number(pending_[static_cast<size_t>(i)].amount)});
+        ConsumptionGrid_->fitColumns();
         ConsumptionGrid_->selectRow(0);
     }
 }

@@ -269,6 +269,7 @@ void TMaintenanceSystem::LoadJobs() {
         g->setRow(i, r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval});
         g->item(i, 2)->setData(StatusImageDelegate::kImageRole, static_cast<int>(r.state));
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -288,6 +289,7 @@ void TMaintenanceSystem::LoadHistory() {
                    r.jobName});
         g->MarkHistoryRow(i, r.grey, r.deleted);
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -304,6 +306,7 @@ void TMaintenanceSystem::LoadSpareParts() {
         const SpareRowView& r = rows[static_cast<size_t>(i)];
         g->setRow(i, r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety});
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -312,8 +315,8 @@ void TMaintenanceSystem::setDetails(QWidget* panel, QLabel* label, QPlainTextEdi
     label->setText(title);
     memo->setPlainText(text);
     memo->moveCursor(QTextCursor::Start);
-    memo->setVerticalScrollBarPolicy(memo->document()->blockCount() < 4 ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAsNeeded);
+    // A scroll bar whenever the text is longer than the box, wrapped lines included.
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     panel->show();
 }
 

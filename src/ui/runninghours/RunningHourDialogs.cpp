@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/RunningHourList.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QComboBox>
@@ -54,6 +55,8 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, con
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ok, cancel}));
+    // Wide enough for its title and the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
 }
 
 void TNyeGTimerPHListeFrm::Button1Click() {
@@ -179,6 +182,7 @@ void TGangTHovedListe::fillList() {
         }
     } catch (const DbError&) {
     }
+    fitColumns(RHListView_);
     if (selected >= 0 && selected < RHListView_->topLevelItemCount())
         RHListView_->setCurrentItem(RHListView_->topLevelItem(selected));
 }

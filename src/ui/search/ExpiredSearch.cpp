@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/spares/CodeListStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/ComboFill.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/TDatoForm1.h"
@@ -82,9 +83,6 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>
     JobsListView_->setHeaderLabels(
         {QStringLiteral("Comp. nr."), QStringLiteral("Type"), QStringLiteral("Job name"),
          QStringLiteral("Dep."), QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")});
-    const int widths[] = {70, 40, 220, 40, 80, 80};
-    for (int i = 0; i < 6; ++i)
-        JobsListView_->header()->resizeSection(i, widths[i]);
     JobsListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     JobsListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JobsListView_->setSortingEnabled(true);
@@ -142,6 +140,7 @@ void TSoekResFrm::fill() {
         item->setData(0, Qt::UserRole, j.id);
         item->setData(0, Qt::UserRole + 1, j.runningHourEntry);
     }
+    fitColumns(JobsListView_, 2); // the job name takes the room left; dates show in full
     updateButtons();
 }
 

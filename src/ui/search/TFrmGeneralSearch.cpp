@@ -20,15 +20,16 @@ struct KindInfo {
     const char* button;
     const char* text;
     const char* grid;
+    int mainColumn; ///< the text that takes the room left; -1 the last column
 };
 const KindInfo kKinds[] = {
-    {SearchKind::Components, "rbComponents", "Components", "ComponentsAdvStringGrid"},
+    {SearchKind::Components, "rbComponents", "Components", "ComponentsAdvStringGrid", -1},
     {SearchKind::Specifications, "rbSpesifications", "Spesifications",
-     "SpesificationsAdvStringGrid"},
-    {SearchKind::Jobs, "rbJobs", "Jobs", "JobsAdvStringGrid"},
-    {SearchKind::SpareParts, "rbSpareParts", "Spare parts", "SparePartsAdvStringGrid"},
-    {SearchKind::Suppliers, "rbSuppliers", "Suppliers", "SuppliersAdvStringGrid"},
-    {SearchKind::History, "rbHistory", "History", "HistoryAdvStringGrid"},
+     "SpesificationsAdvStringGrid", -1},
+    {SearchKind::Jobs, "rbJobs", "Jobs", "JobsAdvStringGrid", -1},
+    {SearchKind::SpareParts, "rbSpareParts", "Spare parts", "SparePartsAdvStringGrid", 2},
+    {SearchKind::Suppliers, "rbSuppliers", "Suppliers", "SuppliersAdvStringGrid", -1},
+    {SearchKind::History, "rbHistory", "History", "HistoryAdvStringGrid", 2},
 };
 bool keepsIds(SearchKind k) {
     return k == SearchKind::Jobs || k == SearchKind::SpareParts || k == SearchKind::History;
@@ -51,6 +52,7 @@ TFrmGeneralSearch::TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* 
         connect(b, &QRadioButton::clicked, this, [this, kind = k.kind] { choose(kind); });
         auto* g = new DetailGrid(searchHeaders(k.kind), pcMatches_);
         g->setObjectName(QLatin1String(k.grid));
+        g->setMainColumn(k.mainColumn);
         grids_[k.kind] = g;
         pcMatches_->addWidget(g);
         connect(g, &QTableWidget::cellDoubleClicked, this, &TFrmGeneralSearch::btnGotoClick);
@@ -129,6 +131,7 @@ void TFrmGeneralSearch::search() {
         return;
     for (int i = 0; i < static_cast<int>(hits.size()); ++i)
         g->setRow(i, hits[static_cast<size_t>(i)].id, hits[static_cast<size_t>(i)].cells);
+    g->fitColumns();
     g->selectRow(0);
 }
 

@@ -131,6 +131,7 @@ void TfrmOptions::fill(ListPage& page, const QString& selectName) {
         if (!selectName.isNull() && e.name.trimmed() == selectName.trimmed())
             selected = i;
     }
+    g->fitColumns();
     g->clearSelection();
     g->setCurrentCell(-1, -1);
     if (selected >= 0)
