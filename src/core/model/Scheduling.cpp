@@ -76,13 +76,21 @@ std::optional<int> nextDueHours(qint64 hoursPerformed, qint64 interval) {
     return static_cast<int>(next);
 }
 
-IntervalCheck checkDateInterval(const QString& text, const QString& unit, const QDate& from) {
+namespace {
+/// An interval as typed: a 32-bit whole number above 0 (into n), or why it is not one.
+IntervalCheck readInterval(const QString& text, int& n) {
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
+    n = text.trimmed().toInt(&ok);
     if (!ok)
         return IntervalCheck::NotANumber;
-    if (n <= 0)
-        return IntervalCheck::NotPositive;
+    return n > 0 ? IntervalCheck::Ok : IntervalCheck::NotPositive;
+}
+} // namespace
+
+IntervalCheck checkDateInterval(const QString& text, const QString& unit, const QDate& from) {
+    int n = 0;
+    if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
+        return read;
     const QDate next = addInterval(from, unit, n);
     if (from.isValid() && isIntervalUnit(unit) && (!next.isValid() || next > lastDueDate()))
         return IntervalCheck::TooFar;
@@ -90,12 +98,9 @@ IntervalCheck checkDateInterval(const QString& text, const QString& unit, const 
 }
 
 IntervalCheck checkHourInterval(const QString& text, qint64 currentHours) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok)
-        return IntervalCheck::NotANumber;
-    if (n <= 0)
-        return IntervalCheck::NotPositive;
+    int n = 0;
+    if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
+        return read;
     if (!nextDueHours(currentHours, n))
         return IntervalCheck::TooFar;
     return IntervalCheck::Ok;

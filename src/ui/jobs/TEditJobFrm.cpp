@@ -349,23 +349,30 @@ void TEditJobFrm::runningHoursClicked() {
     setDateControlsEnabled(false);
 }
 
+bool TEditJobFrm::mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field) {
+    switch (check) {
+    case IntervalCheck::Ok:
+        return true;
+    case IntervalCheck::NotANumber:
+    case IntervalCheck::NotPositive:
+        return false; // nothing to propose; saving refuses it
+    case IntervalCheck::TooFar:
+        prompter_.information(tooFar);
+        field->setFocus();
+        return false;
+    }
+    return false;
+}
+
 void TEditJobFrm::proposeDueDate() {
     if (IntervalDateEdt_->text().trimmed().isEmpty())
         return;
     if (!TFieldValidation::ValidateInteger(IntervalDateEdt_, kDateIntervalMessage, prompter_))
         return;
-    switch (checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
-                              clock_.today())) {
-    case IntervalCheck::Ok:
-        break;
-    case IntervalCheck::NotANumber:
-    case IntervalCheck::NotPositive:
-        return; // nothing to propose; saving refuses it
-    case IntervalCheck::TooFar:
-        prompter_.information(kDateIntervalMessage);
-        IntervalDateEdt_->setFocus();
+    if (!mayPropose(checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
+                                      clock_.today()),
+                    kDateIntervalMessage, IntervalDateEdt_))
         return;
-    }
     const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(),
                                   IntervalDateEdt_->text().trimmed().toInt());
     ExpireDateEdt_->setText(AppLocale::dateToText(due));
@@ -377,17 +384,9 @@ void TEditJobFrm::proposeDueHours() {
     if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_, kHourIntervalMessage, prompter_))
         return;
     const int current = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
-    switch (checkHourInterval(IntervalRunningHrsEdt_->text(), current)) {
-    case IntervalCheck::Ok:
-        break;
-    case IntervalCheck::NotANumber:
-    case IntervalCheck::NotPositive:
-        return; // nothing to propose; saving refuses it
-    case IntervalCheck::TooFar:
-        prompter_.information(kNextDueHoursOutOfRange);
-        IntervalRunningHrsEdt_->setFocus();
+    if (!mayPropose(checkHourInterval(IntervalRunningHrsEdt_->text(), current),
+                    kNextDueHoursOutOfRange, IntervalRunningHrsEdt_))
         return;
-    }
     ExpireRunningHoursEdt_->setText(
         QString::number(*nextDueHours(current, IntervalRunningHrsEdt_->text().trimmed().toInt())));
 }

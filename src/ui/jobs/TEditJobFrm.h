@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/jobs/JobStore.h"
+#include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/signout/TDbUpdateHelper.h"
 
@@ -63,6 +64,9 @@ private:
     void runningHoursClicked();
     void setRunningHourControlsEnabled(bool on);
     void setDateControlsEnabled(bool on);
+    /// Whether a due point can be proposed from the interval; one past what the register holds
+    /// is refused with the message at once.
+    bool mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field);
     void proposeDueDate();
     void proposeDueHours();
     void pickDate();
