@@ -61,6 +61,14 @@ protected:
         j.unit = unit;
         return JobStore(*reg.db).insert(j, {});
     }
+    qint64 hourJob(int due, int interval) {
+        JobRecord j;
+        j.componentNumber = QStringLiteral("101");
+        j.isDateJob = false;
+        j.dueHours = due;
+        j.hourInterval = interval;
+        return JobStore(*reg.db).insert(j, {});
+    }
     test::TempRegister reg;
 };
 
@@ -148,12 +156,7 @@ TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {
 }
 
 TEST_F(SignOutTest, NextDuePointsBeyondTheRegisterAreRefused) {
-    JobRecord j;
-    j.componentNumber = QStringLiteral("101");
-    j.isDateJob = false;
-    j.dueHours = 2147483000;
-    j.hourInterval = 1000;
-    const qint64 hours = JobStore(*reg.db).insert(j, {});
+    const qint64 hours = hourJob(2147483000, 1000);
     const JobRecord job = *JobStore(*reg.db).load(hours);
     EXPECT_FALSE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147483000));
     EXPECT_TRUE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147482647));
@@ -172,12 +175,7 @@ TEST_F(SignOutTest, NextDuePointsBeyondTheRegisterAreRefused) {
 }
 
 TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
-    JobRecord j;
-    j.componentNumber = QStringLiteral("101");
-    j.isDateJob = false;
-    j.dueHours = 1000;
-    j.hourInterval = 500;
-    const qint64 id = JobStore(*reg.db).insert(j, {});
+    const qint64 id = hourJob(1000, 500);
     const std::vector<SignOutResult> failed =
         SignOut::SignOutPeriods(*reg.db, id,
                                 {{"1000", "JH", d("13.12.2026"), "a"},

@@ -1,5 +1,7 @@
 #include "ComponentNumber.h"
 
+#include "TMiscUtils.h"
+
 namespace tidewell {
 
 std::optional<qint64> ComponentNumber::mainNumber(const QString& number) {
@@ -17,11 +19,7 @@ bool ComponentNumber::isCertificateComponent(const QString& number) {
 }
 
 std::optional<int> ComponentNumber::parseMainNumber(const QString& typed) {
-    bool ok = false;
-    const int value = typed.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return TMiscUtils::ParseInt(typed);
 }
 
 QString ComponentNumber::normalizedMainNumber(const QString& typed) {
