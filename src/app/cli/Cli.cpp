@@ -34,7 +34,15 @@ const char* const kUsageText =
     "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
-    "                 [--full-path]\n";
+    "                 [--full-path]\n"
+    "  report NAME --pdf FILE [OPTIONS]              write a report as PDF; NAME and OPTIONS:\n"
+    "    joborders [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME]\n"
+    "              [--from N --to N]\n"
+    "    components | certificates | rh-mainlist | suppliers\n"
+    "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
+    "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
+    "                [--category NAME] [--department NAME]\n"
+    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n";
 
 } // namespace
 
@@ -81,6 +89,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return expired(rest);
         if (verb == QLatin1String("tasklist"))
             return tasklist(rest);
+        if (verb == QLatin1String("report"))
+            return report(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

@@ -13,6 +13,8 @@ class Cli {
 public:
     Cli(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
     int run(const QStringList& arguments, const QString& programDir);
+    /// Whether the command draws text (a report), which needs a GUI application.
+    static bool needsGui(const QStringList& arguments);
 
     static constexpr int kOk = 0;
     static constexpr int kError = 1;
@@ -26,6 +28,7 @@ private:
     int archiveCommand(const QStringList& args);
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
+    int report(const QStringList& args);
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);
 
