@@ -148,8 +148,11 @@ void TMainForm::defineCommands() {
         },
         true);
 
+    // Reports need no right.
+    defineCommand(QStringLiteral("Reports"), model(&TMaintenanceSystem::ShowReports), true);
+
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports",
+    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents",
                               "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }

@@ -106,6 +106,9 @@ public:
     void ShowTaskList();
     void ShowGeneralSearch();
 
+    // Reports
+    void ShowReports();
+
     // Spare parts
     void AddSparePart();
     void EditSparePart();
