@@ -25,19 +25,13 @@
 using namespace tidewell;
 using test::click;
 using test::combo;
+using test::comboTexts;
 using test::edit;
 using test::MainWindowFixture;
 
 namespace {
 
 const QString kTidewell = QStringLiteral("Tidewell");
-
-QStringList comboTexts(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
 
 /// Every text the preview's page shows.
 QStringList pageTexts(QDialog& d, int page) {

@@ -23,6 +23,17 @@ bool QueryBandSource::produce() {
     return true;
 }
 
+bool opensGroup(std::optional<QString>& current, const QString& key) {
+    if (current && current->compare(key, Qt::CaseInsensitive) == 0)
+        return false;
+    current = key;
+    return true;
+}
+
+Band componentHeader(int format, const QString& number, const QString& name) {
+    return Band(format, {number, name}).outlined(0, number + QLatin1Char(' ') + name);
+}
+
 namespace reporttext {
 
 QString yesNo(const QVariant& flag) {
@@ -30,7 +41,19 @@ QString yesNo(const QVariant& flag) {
 }
 
 QString date(const QVariant& stored) {
-    return AppLocale::dateToText(dateFrom(stored));
+    const QDate d = dateFrom(stored);
+    if (!d.isValid())
+        return {};
+    // A report prints thousands of dates: the format is worked out once per locale. Reports
+    // run on one thread.
+    static QLocale locale = AppLocale::locale();
+    static QString format = AppLocale::shortDateFormat();
+    const QLocale current = AppLocale::locale();
+    if (current != locale) {
+        locale = current;
+        format = AppLocale::shortDateFormat();
+    }
+    return locale.toString(d, format);
 }
 
 QString dateTime(const QVariant& stored) {

@@ -37,6 +37,12 @@ private:
     std::optional<QSqlQuery> query_;
 };
 
+/// Whether a row's key opens a new group (numbers compared without regard to case, as the
+/// register compares them); the key is remembered.
+bool opensGroup(std::optional<QString>& current, const QString& key);
+/// The header of a component group: its number and name, an entry of the outline.
+Band componentHeader(int format, const QString& number, const QString& name);
+
 /// Texts of the values reports print.
 namespace reporttext {
 

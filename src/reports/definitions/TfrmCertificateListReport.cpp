@@ -25,13 +25,10 @@ private:
     void reset() override { component_.reset(); }
     void row(const QSqlQuery& q) override {
         const QString component = q.value(0).toString();
-        if (!component_ || component_->compare(component, Qt::CaseInsensitive) != 0) {
-            component_ = component;
-            const QString name =
-                reporttext::componentName(q.value(8).toString(), q.value(7).toString());
-            emitBand(Band(TfrmCertificateListReport::Component, {component, name})
-                         .outlined(0, component + QLatin1Char(' ') + name));
-        }
+        if (opensGroup(component_, component))
+            emitBand(componentHeader(
+                TfrmCertificateListReport::Component, component,
+                reporttext::componentName(q.value(8).toString(), q.value(7).toString())));
         emitBand(
             Band(TfrmCertificateListReport::Certificate,
                  {reporttext::date(q.value(1)), reporttext::interval(q.value(2), q.value(3)),

@@ -4,51 +4,70 @@
 #include "TfrmJoborderReportUnit.h"
 #include "core/db/SqlValues.h"
 
+#include <QHash>
+
 namespace tidewell {
 
 namespace {
 
-// The names and deleted flags of the row's component and job; a number held by more than one
-// row names the newest of them.
-const QString kColumns =
-    QStringLiteral("SELECT h.UNDERCOMPN, h.JobbID, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert, "
-                   "  (SELECT hc.Navnet FROM HovedComp hc WHERE hc.CompNr = h.CompNr "
-                   "   ORDER BY hc.rowid DESC LIMIT 1) AS HovedCompTekst, "
-                   "  (SELECT uc.Teksten FROM UnderComp uc WHERE uc.UnderKompNr = h.UNDERCOMPN "
-                   "   ORDER BY uc.ID DESC LIMIT 1) AS UnderCompTekst, "
-                   "  (SELECT j.Jobbordre FROM Jobber j WHERE j.ID = h.JobbID) AS JobbNavn, "
-                   "  (SELECT hc.IsDeleted FROM HovedComp hc WHERE hc.CompNr = h.CompNr "
-                   "   ORDER BY hc.rowid DESC LIMIT 1) AS IsHovedCompDeleted, "
-                   "  (SELECT uc.IsDeleted FROM UnderComp uc WHERE uc.UnderKompNr = h.UNDERCOMPN "
-                   "   ORDER BY uc.ID DESC LIMIT 1) AS IsUnderCompDeleted, "
-                   "  (SELECT jb.IsDeleted FROM Jobber jb WHERE jb.ID = h.JobbID) AS IsJobDeleted "
-                   "FROM Historikk h WHERE h.DatoUFRT >= ? AND h.DatoUFRT <= ?");
+const QString kColumns = QStringLiteral(
+    "SELECT h.UNDERCOMPN, h.JobbID, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert, h.CompNr "
+    "FROM Historikk h WHERE h.DatoUFRT >= ? AND h.DatoUFRT <= ?");
+
+/// A name and whether its row is deleted.
+struct Named {
+    QString name;
+    bool deleted = false;
+};
+
+/// The names and deleted flags of components and jobs, read once per run rather than looked
+/// up for each of a hundred thousand history rows. A number held by more than one row names
+/// the newest of them.
+struct Names {
+    QHash<qint64, Named> mains;
+    QHash<QString, Named> subs; ///< by the number in lower case, as the register compares them
+    QHash<qint64, Named> jobs;
+
+    explicit Names(Database& db) {
+        QSqlQuery m = db.query(
+            QStringLiteral("SELECT CompNr, Navnet, IsDeleted FROM HovedComp ORDER BY rowid"));
+        while (m.next())
+            mains.insert(m.value(0).toLongLong(), {m.value(1).toString(), m.value(2).toInt() != 0});
+        QSqlQuery s = db.query(
+            QStringLiteral("SELECT UnderKompNr, Teksten, IsDeleted FROM UnderComp ORDER BY ID"));
+        while (s.next())
+            subs.insert(s.value(0).toString().toLower(),
+                        {s.value(1).toString(), s.value(2).toInt() != 0});
+        QSqlQuery j = db.query(QStringLiteral("SELECT ID, Jobbordre, IsDeleted FROM Jobber"));
+        while (j.next())
+            jobs.insert(j.value(0).toLongLong(), {j.value(1).toString(), j.value(2).toInt() != 0});
+    }
+};
 
 const QString kIsDeleted = QStringLiteral(" (is deleted)");
 
 class History final : public QueryBandSource {
 public:
     History(Database& db, const QString& sql, const QVariantList& values)
-        : QueryBandSource(db, sql, values) {}
+        : QueryBandSource(db, sql, values), db_(db) {}
 
 private:
     void reset() override {
         component_.reset();
         job_.reset();
+        names_.emplace(db_);
     }
     void row(const QSqlQuery& q) override {
         const QString component = q.value(0).toString();
         const qint64 job = q.value(1).toLongLong();
-        if (!component_ || component_->compare(component, Qt::CaseInsensitive) != 0) {
-            component_ = component;
+        if (opensGroup(component_, component)) {
             job_.reset(); // a new component starts its first job group too
-            const QString name = componentName(q);
-            emitBand(Band(TfrmCompletedJobsReport::Component, {component, name})
-                         .outlined(0, component + QLatin1Char(' ') + name));
+            emitBand(componentHeader(TfrmCompletedJobsReport::Component, component,
+                                     componentName(q.value(6).toLongLong(), component)));
         }
         if (job_ != job) {
             job_ = job;
-            const QString name = jobName(job, q);
+            const QString name = jobName(job);
             emitBand(Band(TfrmCompletedJobsReport::Job, {name}).outlined(1, name));
         }
         emitBand(Band(TfrmCompletedJobsReport::HistoryRow,
@@ -56,24 +75,27 @@ private:
                        reporttext::number(q.value(5))}));
     }
 
-    static QString componentName(const QSqlQuery& q) {
-        const QString mainName = q.value(6).toString();
-        const QString subName = q.value(7).toString();
-        const bool mainDeleted = q.value(9).toInt() != 0 && subName.isEmpty();
-        const bool subDeleted = q.value(10).toInt() != 0;
+    QString componentName(qint64 main, const QString& number) const {
+        const Named m = names_->mains.value(main);
+        const auto sub = names_->subs.constFind(number.toLower());
+        const QString subName = sub == names_->subs.cend() ? QString() : sub->name;
+        const bool mainDeleted = m.deleted && subName.isEmpty();
+        const bool subDeleted = sub != names_->subs.cend() && sub->deleted;
         if (mainDeleted || subDeleted)
-            return mainName + kIsDeleted;
-        return reporttext::componentName(subName, mainName);
+            return m.name + kIsDeleted;
+        return reporttext::componentName(subName, m.name);
     }
-    static QString jobName(qint64 job, const QSqlQuery& q) {
+    QString jobName(qint64 job) const {
         if (job == -1)
             return QStringLiteral("Unscheduled event");
         if (job == -2)
             return QStringLiteral("Change in running hour mainlist");
-        const QString name = q.value(8).toString();
-        return q.value(11).toInt() != 0 ? name + kIsDeleted : name;
+        const Named j = names_->jobs.value(job);
+        return j.deleted ? j.name + kIsDeleted : j.name;
     }
 
+    Database& db_;
+    std::optional<Names> names_;
     std::optional<QString> component_;
     std::optional<qint64> job_;
 };

@@ -27,13 +27,10 @@ private:
     void reset() override { component_.reset(); }
     void row(const QSqlQuery& q) override {
         const QString component = q.value(0).toString();
-        if (!component_ || component_->compare(component, Qt::CaseInsensitive) != 0) {
-            component_ = component;
-            const QString name =
-                reporttext::componentName(q.value(9).toString(), q.value(8).toString());
-            emitBand(Band(TfrmSparePartsReport::Component, {component, name})
-                         .outlined(0, component + QLatin1Char(' ') + name));
-        }
+        if (opensGroup(component_, component))
+            emitBand(componentHeader(
+                TfrmSparePartsReport::Component, component,
+                reporttext::componentName(q.value(9).toString(), q.value(8).toString())));
         const qint64 minimum = q.value(4).toLongLong();
         const qint64 stock = q.value(5).toLongLong();
         Band b(TfrmSparePartsReport::SparePart,
