@@ -206,7 +206,7 @@ TEST(ReportEngine, GroupHeaderMovesToTheNextPageWithItsFirstRow) {
     EXPECT_TRUE(pageTexts(doc, 1).contains(QStringLiteral("y")));
 }
 
-TEST(ReportEngine, PagesReadFromTheSourceInAnyOrderMatchTheCachedOnes) {
+TEST(ReportEngine, PagesReadFromTheSourceInAnyOrderMatchTheSpooledOnes) {
     std::vector<Band> bands;
     for (int g = 0; g < 30; ++g) {
         bands.push_back(Band(0, {QStringLiteral("Group %1").arg(g)})
@@ -218,24 +218,24 @@ TEST(ReportEngine, PagesReadFromTheSourceInAnyOrderMatchTheCachedOnes) {
     auto streamed = std::make_unique<ListSource>(bands);
     ListSource* source = streamed.get();
     ReportDocument stream({groupedLayout(), std::move(streamed)}, kContext);
-    ReportDocument cached(
-        {groupedLayout(), std::make_unique<BandCache>(std::make_unique<ListSource>(bands))},
+    ReportDocument spooled(
+        {groupedLayout(), std::make_unique<BandSpool>(std::make_unique<ListSource>(bands))},
         kContext);
     ASSERT_TRUE(stream.paginate());
-    ASSERT_TRUE(cached.paginate());
+    ASSERT_TRUE(spooled.paginate());
     ASSERT_GT(stream.pageCount(), 5);
-    ASSERT_EQ(stream.pageCount(), cached.pageCount());
+    ASSERT_EQ(stream.pageCount(), spooled.pageCount());
     // In order the source is read through once; backwards it starts over for each page.
     const int before = source->rewinds;
     for (int p = 0; p < stream.pageCount(); ++p)
-        EXPECT_EQ(pageTexts(stream, p), pageTexts(cached, p)) << p;
+        EXPECT_EQ(pageTexts(stream, p), pageTexts(spooled, p)) << p;
     EXPECT_LE(source->rewinds - before, 1);
     for (int p = stream.pageCount() - 1; p >= 0; --p)
-        EXPECT_EQ(pageTexts(stream, p), pageTexts(cached, p)) << p;
+        EXPECT_EQ(pageTexts(stream, p), pageTexts(spooled, p)) << p;
     // The outline names every group with the page it starts on.
-    ASSERT_EQ(cached.outline().size(), 30u);
-    for (const OutlineEntry& e : cached.outline())
-        EXPECT_TRUE(pageTexts(cached, e.page).contains(e.text)) << e.text.toStdString();
+    ASSERT_EQ(spooled.outline().size(), 30u);
+    for (const OutlineEntry& e : spooled.outline())
+        EXPECT_TRUE(pageTexts(spooled, e.page).contains(e.text)) << e.text.toStdString();
 }
 
 TEST(ReportEngine, FindGoesRoundTheReport) {

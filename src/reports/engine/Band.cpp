@@ -1,5 +1,11 @@
 #include "Band.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <stdexcept>
+
 namespace tidewell {
 
 bool BandSource::at(qint64, Band&, bool&) {
@@ -27,32 +33,126 @@ bool QueuedBandSource::next(Band& band) {
     return true;
 }
 
-bool BandCache::fill(qint64 ordinal) {
-    while (static_cast<qint64>(bands_.size()) <= ordinal) {
+namespace {
+
+constexpr qint64 kStride = 64;
+
+void writeText(QDataStream& out, const QString& text) {
+    out << text.toUtf8();
+}
+
+QString readText(QDataStream& in) {
+    QByteArray bytes;
+    in >> bytes;
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+struct BandSpool::Files {
+    QTemporaryFile file;
+    QDataStream writer;
+    QFile readFile;
+    QDataStream reader;
+    bool unflushed = false;
+};
+
+BandSpool::BandSpool(std::unique_ptr<BandSource> inner)
+    : inner_(std::move(inner)), files_(std::make_unique<Files>()) {
+    files_->file.setFileTemplate(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("tidewell-report-XXXXXX")));
+    if (!files_->file.open())
+        throw std::runtime_error("the temporary file of the report could not be created: " +
+                                 files_->file.errorString().toStdString());
+    files_->writer.setDevice(&files_->file);
+    files_->readFile.setFileName(files_->file.fileName());
+    if (!files_->readFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the temporary file of the report could not be read: " +
+                                 files_->readFile.errorString().toStdString());
+    files_->reader.setDevice(&files_->readFile);
+}
+
+BandSpool::~BandSpool() = default;
+
+bool BandSpool::spoolTo(qint64 ordinal) {
+    while (spooled_ <= ordinal) {
         if (!inner_)
             return false;
-        Band b;
-        if (!inner_->next(b)) {
+        if (!inner_->next(last_)) {
             inner_.reset(); // closes its query
             return false;
         }
-        bands_.push_back(std::move(b));
+        if (spooled_ % kStride == 0)
+            index_.push_back(files_->file.pos());
+        QDataStream& out = files_->writer;
+        out << qint32(last_.format) << last_.marked << qint32(last_.outlineLevel);
+        writeText(out, last_.outlineText);
+        out << qint32(last_.fields.size());
+        for (const QString& f : last_.fields)
+            writeText(out, f);
+        if (out.status() != QDataStream::Ok)
+            throw std::runtime_error("the temporary file of the report could not be written: " +
+                                     files_->file.errorString().toStdString());
+        files_->unflushed = true;
+        lastOrdinal_ = spooled_++;
     }
     return true;
 }
 
-bool BandCache::next(Band& band) {
-    if (!fill(position_))
-        return false;
-    band = bands_[static_cast<size_t>(position_++)];
+void BandSpool::readAt(qint64 ordinal) {
+    if (files_->unflushed) {
+        files_->file.flush();
+        files_->unflushed = false;
+    }
+    // Reading on from where the reader is costs nothing; anything else starts at the index.
+    if (readNext_ < 0 || ordinal < readNext_ || ordinal - readNext_ >= kStride) {
+        const qint64 block = ordinal / kStride;
+        files_->readFile.seek(index_[static_cast<size_t>(block)]);
+        files_->reader.resetStatus();
+        readNext_ = block * kStride;
+    }
+    QDataStream& in = files_->reader;
+    while (readNext_ <= ordinal) {
+        qint32 format = 0;
+        qint32 level = -1;
+        qint32 count = 0;
+        in >> format >> last_.marked >> level;
+        last_.format = format;
+        last_.outlineLevel = level;
+        last_.outlineText = readText(in);
+        in >> count;
+        last_.fields.clear();
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+            last_.fields << readText(in);
+        if (in.status() != QDataStream::Ok) {
+            readNext_ = -1;
+            throw std::runtime_error("the temporary file of the report could not be read");
+        }
+        lastOrdinal_ = readNext_++;
+    }
+}
+
+bool BandSpool::at(qint64 ordinal, Band& band, bool& found) {
+    found = false;
+    if (ordinal < 0)
+        return true;
+    if (ordinal != lastOrdinal_) {
+        if (ordinal < spooled_)
+            readAt(ordinal);
+        else if (!spoolTo(ordinal))
+            return true;
+    }
+    band = last_;
+    found = true;
     return true;
 }
 
-bool BandCache::at(qint64 ordinal, Band& band, bool& found) {
-    found = ordinal >= 0 && fill(ordinal);
+bool BandSpool::next(Band& band) {
+    bool found = false;
+    at(position_, band, found);
     if (found)
-        band = bands_[static_cast<size_t>(ordinal)];
-    return true;
+        ++position_;
+    return found;
 }
 
 bool BandCursor::fetch(qint64 ordinal, Band& band) {

@@ -61,19 +61,30 @@ private:
     bool done_ = false;
 };
 
-/// Keeps every band of another source in memory as it is read: the preview pages back and
-/// forth without asking the database again. The inner source is let go once read to its end.
-class BandCache final : public BandSource {
+/// Keeps the bands of another source in a temporary file as they are read: the preview pages
+/// back and forth without asking the database again, and memory holds only an index, however
+/// long the report. The inner source is let go once read to its end.
+class BandSpool final : public BandSource {
 public:
-    explicit BandCache(std::unique_ptr<BandSource> inner) : inner_(std::move(inner)) {}
+    explicit BandSpool(std::unique_ptr<BandSource> inner);
+    ~BandSpool() override;
     void rewind() override { position_ = 0; }
     bool next(Band& band) override;
+    /// Throws std::runtime_error when the temporary file cannot be written or read.
     bool at(qint64 ordinal, Band& band, bool& found) override;
 
 private:
-    bool fill(qint64 ordinal);
+    struct Files;
+    bool spoolTo(qint64 ordinal);
+    void readAt(qint64 ordinal);
+
     std::unique_ptr<BandSource> inner_;
-    std::vector<Band> bands_;
+    std::unique_ptr<Files> files_;
+    std::vector<qint64> index_; ///< file offset of every kStride-th band
+    qint64 spooled_ = 0;
+    qint64 readNext_ = -1; ///< ordinal the reader gives next; -1 when it must seek
+    Band last_;
+    qint64 lastOrdinal_ = -1;
     qint64 position_ = 0;
 };
 

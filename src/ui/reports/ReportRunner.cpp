@@ -53,8 +53,8 @@ void ReportRunner::Run(ReportKind kind) {
     std::unique_ptr<ReportDocument> document;
     try {
         Report report = ReportCatalogue::build(db_, kind, *criteria);
-        // The preview pages back and forth: its bands are kept once read.
-        report.source = std::make_unique<BandCache>(std::move(report.source));
+        // The preview pages back and forth: its bands are kept in a file once read.
+        report.source = std::make_unique<BandSpool>(std::move(report.source));
         document = std::make_unique<ReportDocument>(
             std::move(report), ReportContext{vesselAndVersion_, clock_.today()});
         ReportProgress progress(entry.caption, true, owner_);
