@@ -206,6 +206,28 @@ TEST(ReportEngine, GroupHeaderMovesToTheNextPageWithItsFirstRow) {
     EXPECT_TRUE(pageTexts(doc, 1).contains(QStringLiteral("y")));
 }
 
+TEST(ReportEngine, PaperWithNoRoomForItsMarginsStillEnds) {
+    std::vector<Band> bands;
+    for (int r = 0; r < 20; ++r)
+        bands.push_back(Band(1, {QString::number(r), QStringLiteral("row %1").arg(r)}));
+    ReportDocument doc({groupedLayout(), std::make_unique<ListSource>(bands)}, kContext);
+    PageFormat tiny;
+    tiny.size = QPageSize(QSizeF(60, 30), QPageSize::Millimeter);
+    tiny.margins = QMarginsF(10, 10, 10, 10);
+    doc.setPageFormat(tiny);
+    ASSERT_TRUE(doc.paginate());
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const QString& t : pageTexts(doc, p)) {
+            if (t.startsWith(QLatin1String("row ")))
+                printed << t;
+        }
+    }
+    EXPECT_EQ(printed.size(), 20);
+    EXPECT_EQ(printed.first(), QStringLiteral("row 0"));
+    EXPECT_EQ(printed.last(), QStringLiteral("row 19"));
+}
+
 TEST(ReportEngine, PagesReadFromTheSourceInAnyOrderMatchTheSpooledOnes) {
     std::vector<Band> bands;
     for (int g = 0; g < 30; ++g) {

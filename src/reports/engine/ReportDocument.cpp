@@ -42,7 +42,9 @@ void ReportDocument::computeGeometry() {
         layout_.headings.empty() ? 0 : fonts_.lineHeight(FontRole::Bold) + mmToUnits(2.5);
     const double footerHeight = fonts_.lineHeight(FontRole::Footer) + mmToUnits(1.5);
     g_.footerTop = g_.height - mmToUnits(format_.margins.bottom()) - footerHeight;
-    g_.bodyBottom = g_.footerTop - mmToUnits(1.5);
+    // Paper too small for its margins still gets room for a few lines.
+    g_.bodyBottom = std::max(g_.footerTop - mmToUnits(1.5),
+                             g_.bodyTop(0) + 3 * fonts_.lineHeight(FontRole::Normal));
     layouter_ = std::make_unique<BandLayouter>(fonts_, g_.left, std::max(g_.right - g_.left, 1.0),
                                                layout_.designWidth);
 }
@@ -101,7 +103,9 @@ bool ReportDocument::paginate(const Progress& progress, bool withOutline) {
                     newPage(i, offset);
                     continue;
                 }
-                cut = offset + remaining; // a single line taller than a page
+                // A single line taller than the page (paper with next to no room left by
+                // its margins): cut through it, always moving on.
+                cut = offset + std::max(remaining, fonts_.lineHeight(FontRole::Normal));
             }
             if (offset == 0 && withOutline && band.outlineLevel >= 0)
                 outline_.push_back({band.outlineLevel, band.outlineText, page, y});

@@ -11,7 +11,6 @@ namespace tidewell {
 
 namespace {
 constexpr int kMargin = 12; ///< pixels around the pages and between them
-constexpr size_t kCachedPages = 6;
 } // namespace
 
 PreviewPageView::PreviewPageView(ReportDocument& document, QWidget* parent)
@@ -172,7 +171,7 @@ const QImage& PreviewPageView::rendered(int page) {
     document_.paint(p, content);
     p.end();
     cache_.push_front({page, std::move(image)});
-    if (cache_.size() > kCachedPages)
+    if (cache_.size() > cacheLimit_)
         cache_.pop_back();
     return cache_.front().image;
 }
@@ -188,6 +187,8 @@ void PreviewPageView::paintEvent(QPaintEvent*) {
                                                          : (viewport()->width() - size.width()) / 2;
     const int scroll = verticalScrollBar()->value();
     const int first = std::max(0, (scroll - kMargin) / pageStride());
+    // The pages in view, and a few more for scrolling back and forth, stay drawn.
+    cacheLimit_ = static_cast<size_t>(viewport()->height() / pageStride() + 2) + 4;
     for (int page = first; page < pages; ++page) {
         const int top = kMargin + page * pageStride() - scroll;
         if (top > viewport()->height())

@@ -65,6 +65,7 @@ private:
     ZoomMode mode_ = ZoomMode::FitWidth;
     double percent_ = 100;
     std::deque<Rendered> cache_;
+    size_t cacheLimit_ = 6;
     QString highlight_;
     Qt::CaseSensitivity highlightCase_ = Qt::CaseInsensitive;
     std::optional<TextHit> currentHit_;
