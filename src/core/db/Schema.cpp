@@ -414,6 +414,32 @@ void Schema::seed(Database& db) {
     db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (1)"));
 }
 
+QStringList Schema::missingParts(Database& db) {
+    QStringList out;
+    for (const TableDef& t : kTables) {
+        const QString name = QLatin1String(t.name);
+        const std::vector<StoredColumn> have = storedColumns(db, name);
+        if (have.empty()) {
+            out << QStringLiteral("table %1 is missing").arg(name);
+            continue;
+        }
+        for (const ColumnDef& c : t.columns) {
+            const bool found = std::any_of(have.begin(), have.end(), [&](const StoredColumn& h) {
+                return h.name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0;
+            });
+            if (!found)
+                out << QStringLiteral("%1.%2 is missing").arg(name, QLatin1String(c.name));
+        }
+    }
+    for (const auto& [name, sql] : kSearchObjects) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                      {QLatin1String(name)})
+                .toInt() == 0)
+            out << QStringLiteral("search index %1 is missing").arg(QLatin1String(name));
+    }
+    return out;
+}
+
 QStringList Schema::compare(Database& db) {
     QStringList out;
     for (const TableDef& t : kTables)

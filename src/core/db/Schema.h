@@ -51,6 +51,10 @@ public:
     /// Every difference between the file's schema and the declared one, as readable lines;
     /// empty when they agree.
     static QStringList compare(Database& db);
+    /// The declared tables, columns and search objects the file lacks: without them the
+    /// program cannot work on the register. Extra or differently declared parts are not
+    /// counted here.
+    static QStringList missingParts(Database& db);
 };
 
 } // namespace tidewell

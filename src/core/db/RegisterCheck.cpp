@@ -1,0 +1,27 @@
+#include "RegisterCheck.h"
+
+#include "Database.h"
+#include "Schema.h"
+
+#include <QSqlQuery>
+
+namespace tidewell {
+
+QStringList RegisterCheck::integrity(Database& db, Depth depth) {
+    QStringList found;
+    QSqlQuery q = db.query(depth == Depth::Full ? QStringLiteral("PRAGMA integrity_check")
+                                                : QStringLiteral("PRAGMA quick_check"));
+    while (q.next())
+        found << q.value(0).toString();
+    return found;
+}
+
+RegisterCheckReport RegisterCheck::run(Database& db, Depth depth) {
+    RegisterCheckReport report;
+    report.integrity = integrity(db, depth);
+    report.schemaDifferences =
+        depth == Depth::Full ? Schema::compare(db) : Schema::missingParts(db);
+    return report;
+}
+
+} // namespace tidewell
