@@ -42,23 +42,23 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+} // namespace
+
+bool FileOps::writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t w = ::write(fd, data, size);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
             if (w == 0)
-                errno = EIO;
+                errno = ENOSPC; // no progress: the disk takes no more
             return false;
         }
-        p += w;
-        n -= static_cast<size_t>(w);
+        data += w;
+        size -= static_cast<size_t>(w);
     }
     return true;
 }
-
-} // namespace
 
 QString FileOps::systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));

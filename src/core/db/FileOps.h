@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace tidewell {
 
 /// File operations for the register and its copies. A copy or replacement is written beside
@@ -23,6 +25,8 @@ public:
     /// Creates a new empty file readable and writable by the user only; throws when it exists
     /// or cannot be made.
     static void createPrivateFile(const QString& path);
+    /// Writes every byte, past short writes and interruptions; false with errno set on failure.
+    static bool writeAll(int fd, const char* data, size_t size);
     /// The system's text for errno, as a QString.
     static QString systemText(int error);
 };

@@ -59,24 +59,6 @@ QString readHolder(int fd) {
     return holder;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 } // namespace
 
 InstanceLock::InstanceLock(QString lockFilePath) : path_(std::move(lockFilePath)) {}
@@ -123,7 +105,9 @@ InstanceLock::Result InstanceLock::acquire() {
         const QByteArray owner = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
                                  programName().toUtf8() + '\n' +
                                  QSysInfo::machineHostName().toUtf8() + '\n';
-        if (::ftruncate(fd, 0) != 0 || !writeAll(fd, owner) || ::fsync(fd) != 0) {
+        if (::ftruncate(fd, 0) != 0 ||
+            !FileOps::writeAll(fd, owner.constData(), static_cast<size_t>(owner.size())) ||
+            ::fsync(fd) != 0) {
             const int error = errno;
             release();
             return {statusOf(error), {}, FileOps::systemText(error)};
