@@ -104,6 +104,21 @@ TEST(SchemaTest, CompareFindsEveryKindOfDifference) {
     EXPECT_EQ(diff.size(), expected.size()) << diff.join(QStringLiteral("; ")).toStdString();
 }
 
+TEST(SchemaTest, ColumnsAreComparedByNameNotByPlace) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    // As a table rebuild or an added column leaves it: the same columns in another order.
+    db.exec(QStringLiteral("DROP TABLE Gangtimer"));
+    db.exec(QStringLiteral("CREATE TABLE Gangtimer (SistEndret TEXT, Idag INTEGER, \"CompNr\" TEXT "
+                           "COLLATE NOCASE, Id INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    db.exec(QStringLiteral("CREATE INDEX idx_Gangtimer_CompNr ON Gangtimer (CompNr)"));
+    EXPECT_EQ(Schema::compare(db).join(QStringLiteral("; ")).toStdString(), "");
+
+    db.exec(QStringLiteral("ALTER TABLE Gangtimer DROP COLUMN SistEndret"));
+    EXPECT_EQ(Schema::compare(db).join(QStringLiteral("; ")).toStdString(),
+              "Gangtimer.SistEndret is missing");
+}
+
 TEST(SchemaTest, CreateRefusesAnExistingFile) {
     test::TempRegister reg;
     EXPECT_THROW(Database::createNew(reg.path()), DbError);
