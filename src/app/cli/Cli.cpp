@@ -33,6 +33,7 @@ const char* const kUsageText =
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
     "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n";
 
@@ -81,6 +82,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return expired(rest);
         if (verb == QLatin1String("tasklist"))
             return tasklist(rest);
+        if (verb == QLatin1String("upgrade"))
+            return upgrade(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();
