@@ -1,27 +1,15 @@
+#include "TableRows.h"
 #include "TempDir.h"
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tidewell;
 
 namespace {
 
-QStringList rows(Database& db, const QString& sql) {
-    QStringList out;
-    QSqlQuery q = db.query(sql);
-    const int columns = q.record().count();
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < columns; ++i)
-            cells << q.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using test::rows;
 
 TEST(SchemaTest, NewRegisterHasTheDeclaredSchemaAndSeedRows) {
     test::TempRegister reg;

@@ -1,5 +1,6 @@
 #include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "core/db/DataFolder.h"
 #include "core/db/StoredSchema.h"
@@ -10,8 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tidewell;
@@ -29,16 +28,7 @@ Lines lines(const QStringList& texts) {
 }
 
 Lines rows(Database& db, const QString& sql) {
-    QStringList out;
-    QSqlQuery q = db.query(sql);
-    const int columns = q.record().count();
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < columns; ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return lines(out);
+    return lines(test::rows(db, sql));
 }
 
 QByteArray bytes(const QString& path) {
