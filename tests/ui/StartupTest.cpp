@@ -338,6 +338,25 @@ private slots:
         QVERIFY(!Schema::compare(*before).isEmpty());
     }
 
+    void aFailedUpgradeStepIsShownOnceAndTheProgramStillStarts() {
+        {
+            auto db = test::HistoricalRegister::create(folder_->database(), 2);
+            // Leaves the counter numbers unconverted this time.
+            db->exec(QStringLiteral("CREATE TABLE tw_rebuild_Gangtimer (x)"));
+        }
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter_.texts(), QStringList{QStringLiteral(
+                                        "Error: table \"tw_rebuild_Gangtimer\" already exists")});
+        QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Info"));
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QVERIFY(copy->hasTable(QStringLiteral("Departments")));
+    }
+
     void exitAsksBeforeClosing() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
         Startup s(*folder_, prompter_, dialogs_, clock_);

@@ -21,6 +21,8 @@ UpgradeResult TUpdateDBForm::Run() {
     UpgradeResult result;
     if (!db_)
         return result;
+    copyKept_ = false;
+    copyFailed_ = false;
     // Before any copy is taken: a kept copy must not hold passwords in the clear.
     hashPlainPasswords(result);
     for (const UpgradeStep& step : UpgradeSteps::all()) {
