@@ -159,7 +159,7 @@ QStringList verify(const DataFolder& folder, const QString& journalPath) {
         problems << QStringLiteral("a register was set aside");
     try {
         auto db = Database::openReadOnly(folder.database());
-        const RegisterCheckReport report = RegisterCheck::run(*db, RegisterCheck::Depth::Full);
+        const RegisterCheckReport report = RegisterCheck::run(*db);
         if (!report.ok())
             problems << QStringLiteral("check: ") +
                             (report.integrity + report.schemaDifferences).join(QLatin1String("; "));
@@ -191,7 +191,7 @@ QStringList verify(const DataFolder& folder, const QString& journalPath) {
     if (QFileInfo::exists(folder.safetyCopy())) {
         try {
             Database copy(folder.safetyCopy(), Database::Access::Snapshot);
-            if (!RegisterCheck::run(copy, RegisterCheck::Depth::Quick).ok())
+            if (!RegisterCheck::run(copy).ok())
                 problems << QStringLiteral("the safety copy fails the check");
         } catch (const std::exception& e) {
             problems << QStringLiteral("the safety copy does not open: ") +

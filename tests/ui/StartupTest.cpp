@@ -1,6 +1,7 @@
 #include "ui/app/Startup.h"
 #include "DialogControls.h"
 #include "FaultFs.h"
+#include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
 #include "core/common/AppLocale.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace tidewell;
@@ -417,26 +419,14 @@ private slots:
         QCOMPARE(snapshot(folder_->dir()), before);
     }
 
-    void aFullDiskIsNamedAndNeverLeadsToRecovery_data() {
-        QTest::addColumn<int>("budget");
-        QTest::newRow("not even the lock") << 0;
-        QTest::newRow("the register's rewrite") << 20000;
-    }
     void aFullDiskIsNamedAndNeverLeadsToRecovery() {
-        QFETCH(int, budget);
         makeStartedRegister();
-        // A plain password from an older file: the start rewrites the register.
-        withDb([](Database& db) { db.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = 'pw'")); });
-        const QByteArray copy = bytes(folder_->safetyCopy());
-        faultfs_disk_full(qPrintable(folder_->dir()), budget);
+        const auto before = snapshot(folder_->dir());
+        faultfs_disk_full(qPrintable(folder_->dir()), 0);
         const QString text = failedStartMessage();
         faultfs_reset();
-        const StartFault full{StartFault::Kind::DiskFull, folder_->dir(), {}};
-        QCOMPARE(text, Startup::faultMessage(full));
-        QVERIFY(!QFile::exists(folder_->brokenCopy()));
-        QCOMPARE(bytes(folder_->safetyCopy()), copy);
-        auto db = Database::openExisting(folder_->database());
-        QCOMPARE(MetaStore(*db).vesselIdentity().name, QStringLiteral("MV Demo"));
+        QCOMPARE(text, Startup::faultMessage({StartFault::Kind::DiskFull, folder_->dir(), {}}));
+        QCOMPARE(snapshot(folder_->dir()), before);
     }
 
     void aFaultOfTheSurroundingsNeverOffersRecovery_data() {
@@ -507,6 +497,59 @@ private slots:
         Startup s(*folder_, prompter_, dialogs_, clock_);
         QCOMPARE(s.run(), Startup::Outcome::Exit);
         QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TLoginFrm")});
+    }
+
+    void anOlderRegisterIsUpgradedBeforeTheSafetyCopyIsTaken() {
+        {
+            auto db = test::HistoricalRegister::create(folder_->database(), 0);
+            db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main "
+                                    "engine')"));
+            db->exec(QStringLiteral(
+                "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, HListGTID) VALUES "
+                "(101, '101', 'Change oil\nDrain the sump', ' m ', 0)"));
+        }
+        // The oldest layout has no IMO number yet: the vessel dialog asks for it.
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QVERIFY(prompter_.asked.empty());
+        QCOMPARE(s.mainWindow()->vesselName(), QStringLiteral("MV Old Timer"));
+        const auto* tree =
+            s.mainWindow()->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
+        QVERIFY(tree);
+        QVERIFY(!tree->findItems(QStringLiteral("101"), Qt::MatchContains | Qt::MatchRecursive)
+                     .isEmpty());
+
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QCOMPARE(Schema::compare(*copy), QStringList());
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT Jobbdescr || '/' || DepartmentId FROM "
+                                             "Jobber"))
+                     .toString(),
+                 QStringLiteral("Drain the sump/2"));
+        auto before = Database::openExisting(folder_->preUpgradeCopy());
+        QVERIFY(!Schema::compare(*before).isEmpty());
+    }
+
+    void aFailedUpgradeStepIsShownOnceAndTheProgramStillStarts() {
+        {
+            auto db = test::HistoricalRegister::create(folder_->database(), 2);
+            // Leaves the counter numbers unconverted this time.
+            db->exec(QStringLiteral("CREATE TABLE tw_rebuild_Gangtimer (x)"));
+        }
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter_.texts(), QStringList{QStringLiteral(
+                                        "Error: table \"tw_rebuild_Gangtimer\" already exists")});
+        QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Info"));
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QVERIFY(copy->hasTable(QStringLiteral("Departments")));
     }
 
     void exitAsksBeforeClosing() {

@@ -35,6 +35,7 @@ const char* const kUsageText =
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
     "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n";
 
@@ -83,6 +84,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return expired(rest);
         if (verb == QLatin1String("tasklist"))
             return tasklist(rest);
+        if (verb == QLatin1String("upgrade"))
+            return upgrade(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();
@@ -192,7 +195,7 @@ int Cli::check(const QStringList& args) {
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     const DataFolder folder(dataDir_);
     auto db = Database::openReadOnly(folder.database());
-    const RegisterCheckReport report = RegisterCheck::run(*db, RegisterCheck::Depth::Full);
+    const RegisterCheckReport report = RegisterCheck::run(*db);
     QJsonObject result{
         {QStringLiteral("integrity"), QJsonArray::fromStringList(report.integrity)},
         {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(report.schemaDifferences)},

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 namespace tidewell {
+
+class Database;
 
 /// `tidewell-cli`: the same core without a window. JSON on stdout, errors on stderr with exit
 /// code 1, usage errors 2.
@@ -28,6 +31,10 @@ private:
     int archiveCommand(const QStringList& args);
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
+    int upgrade(const QStringList& args);
+    /// Opens the register of the data folder and brings it to the current schema first, as
+    /// the program does at its start; the upgrade's errors go to stderr.
+    std::unique_ptr<Database> openRegister();
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);
 

@@ -21,6 +21,8 @@ public:
     QString brokenCopy(int n = 1) const;
     /// The first set-aside name that neither a file nor its write-ahead log uses yet.
     QString nextBrokenCopy() const;
+    /// The register as it was before the last schema upgrade that changed anything.
+    QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
     QString file(const QString& name) const;
 

@@ -16,11 +16,10 @@ QStringList RegisterCheck::integrity(Database& db, Depth depth) {
     return found;
 }
 
-RegisterCheckReport RegisterCheck::run(Database& db, Depth depth) {
+RegisterCheckReport RegisterCheck::run(Database& db) {
     RegisterCheckReport report;
-    report.integrity = integrity(db, depth);
-    report.schemaDifferences =
-        depth == Depth::Full ? Schema::compare(db) : Schema::missingParts(db);
+    report.integrity = integrity(db, Depth::Full);
+    report.schemaDifferences = Schema::compare(db);
     return report;
 }
 

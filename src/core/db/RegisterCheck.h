@@ -14,13 +14,13 @@ struct RegisterCheckReport {
     bool ok() const { return intact() && schemaDifferences.isEmpty(); }
 };
 
-/// The check of `tidewell-cli check` and of every start. Reads only.
+/// The check of `tidewell-cli check`, and its quick form that every start runs. Reads only.
 class RegisterCheck {
 public:
-    /// Full: every page and index, and every difference from the declared schema. Quick: the
-    /// engine's quick form (no index contents) and only the parts the register lacks.
+    /// Full: every page and index. Quick: the engine's quick form, without index contents.
     enum class Depth { Quick, Full };
-    static RegisterCheckReport run(Database& db, Depth depth);
+    /// The full integrity check and every difference from the declared schema.
+    static RegisterCheckReport run(Database& db);
     /// The integrity part alone.
     static QStringList integrity(Database& db, Depth depth);
 };

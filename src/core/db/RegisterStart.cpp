@@ -5,6 +5,7 @@
 #include "FileOps.h"
 #include "RegisterCheck.h"
 #include "Schema.h"
+#include "UpgradeSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,16 +102,23 @@ std::unique_ptr<Database> RegisterStart::open(const DataFolder& folder) {
     return Database::createNew(folder.database());
 }
 
-void RegisterStart::checkIntegrity(Database& db, const DataFolder& folder) {
-    const QStringList found = RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
-    if (found != QStringList{QStringLiteral("ok")})
-        throw StartFaultError({Kind::Damaged, folder.database(), found.mid(0, 3).join("; ")});
+void RegisterStart::check(Database& db, const DataFolder& folder) {
+    const QString found = damage(db);
+    if (!found.isEmpty())
+        throw StartFaultError({Kind::Damaged, folder.database(), found});
 }
 
-void RegisterStart::checkSchema(Database& db, const DataFolder& folder) {
-    const QStringList missing = Schema::missingParts(db);
-    if (!missing.isEmpty())
-        throw StartFaultError({Kind::Damaged, folder.database(), missing.mid(0, 3).join("; ")});
+QString RegisterStart::damage(Database& db) {
+    const QStringList found = RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
+    if (found != QStringList{QStringLiteral("ok")})
+        return found.mid(0, 3).join(QLatin1String("; "));
+    QStringList missing;
+    for (const TableDef& table : Schema::tables()) {
+        const QString name = QLatin1String(table.name);
+        if (!UpgradeSteps::createdTables().contains(name) && !db.hasTable(name))
+            missing << QStringLiteral("table %1 is missing").arg(name);
+    }
+    return missing.join(QLatin1String("; "));
 }
 
 StartFault RegisterStart::classify(const DbError& error, const DataFolder& folder) {

@@ -56,10 +56,12 @@ public:
     /// Opens the register, or creates a new one when the folder holds neither a register nor
     /// a safety copy. Throws StartFaultError.
     static std::unique_ptr<Database> open(const DataFolder& folder);
-    /// The quick integrity check: a register that fails it is damaged.
-    static void checkIntegrity(Database& db, const DataFolder& folder);
-    /// Every declared table and column is there; run after the schema upgrade.
-    static void checkSchema(Database& db, const DataFolder& folder);
+    /// Before the schema upgrade: the quick integrity check, and every table that registers
+    /// have held since the first release. A register that fails is damaged; the upgrade would
+    /// otherwise make an empty table in place of a lost one.
+    static void check(Database& db, const DataFolder& folder);
+    /// What makes a register damaged in the sense of check(); empty when it is sound.
+    static QString damage(Database& db);
     /// What a failure met during a start means.
     static StartFault classify(const DbError& error, const DataFolder& folder);
     static StartFault classify(const std::exception& error, const DataFolder& folder);

@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FileOps.h"
-#include "RegisterCheck.h"
+#include "RegisterStart.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,7 @@ bool SafetyCopy::usable(const DataFolder& folder) {
         return false;
     try {
         Database copy(folder.safetyCopy(), Database::Access::Snapshot);
-        return RegisterCheck::run(copy, RegisterCheck::Depth::Quick).ok();
+        return RegisterStart::damage(copy).isEmpty();
     } catch (const DbError&) {
         return false;
     }

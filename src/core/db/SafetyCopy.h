@@ -14,8 +14,8 @@ public:
     /// cannot be made the previous safety copy stays as it was; returns false then.
     static bool refresh(Database& db, const DataFolder& folder);
 
-    /// Whether a safety copy is there that opens and passes the quick check: only such a copy
-    /// is worth putting in place of the register.
+    /// Whether a safety copy is there that opens and passes the check of every start: only
+    /// such a copy is worth putting in place of the register.
     static bool usable(const DataFolder& folder);
 
     struct RecoveryResult {

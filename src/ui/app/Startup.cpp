@@ -10,6 +10,7 @@
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/SafetyCopy.h"
+#include "core/db/TUpdateDBForm.h"
 #include "core/users/Login.h"
 #include "core/users/TMSysUserSettings.h"
 #include "core/users/UserStore.h"
@@ -56,11 +57,9 @@ Startup::Outcome Startup::startSequence() {
     RegisterStart::lock(*lock_, folder_);
 
     db_ = RegisterStart::open(folder_);
-    RegisterStart::checkIntegrity(*db_, folder_);
+    // A damaged register is never upgraded, and never copied over the safety copy.
+    RegisterStart::check(*db_, folder_);
     upgradeRegister();
-    // A register that lacks a part of the schema is damage, and is never copied over the
-    // safety copy.
-    RegisterStart::checkSchema(*db_, folder_);
     if (passwordsHashed_)
         SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
 
@@ -84,13 +83,11 @@ Startup::Outcome Startup::startSequence() {
 }
 
 void Startup::upgradeRegister() {
-    // Plain passwords of an older register are hashed, and what they leave in freed pages and
-    // in the log is wiped.
-    UserStore users(*db_);
-    if (users.hashPlainPasswords() > 0) {
-        db_->wipeFreedPages();
-        passwordsHashed_ = true;
-    }
+    // Older registers reach the current schema, and plain passwords their hashes (wiped from
+    // the file), before anything reads them and before the safety copy is refreshed.
+    TUpdateDBForm upgrade(prompter_);
+    upgrade.SetTables(*db_);
+    passwordsHashed_ = upgrade.Run().steps.contains(QLatin1String(TUpdateDBForm::kHashStep));
 }
 
 bool Startup::establishVesselIdentity() {
