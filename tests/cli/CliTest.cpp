@@ -1,9 +1,12 @@
+#include "HistoricalRegister.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/UpgradeSteps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,6 +133,8 @@ TEST_F(CliTest, ErrorsAndUsage) {
         {{"init", "extra"}, 2},
         {{"info"}, 1}, // no register in the folder
         {{"check"}, 1},
+        {{"upgrade"}, 1},
+        {{"upgrade", "extra"}, 2},
     };
     for (const auto& [args, code] : cases) {
         const CliRun r = cli(at(args));
@@ -244,6 +249,78 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_TRUE(unknown.err.contains("Galley"));
     EXPECT_EQ(cli(at({"tasklist", "--from", "1"})).code, 2);
+}
+
+QStringList jsonTexts(const QJsonValue& v) {
+    QStringList out;
+    for (const QJsonValue& item : v.toArray())
+        out << item.toString();
+    return out;
+}
+
+TEST_F(CliTest, UpgradeBringsAnOldestRegisterToTheCurrentSchemaOnce) {
+    {
+        auto db = test::HistoricalRegister::create(QDir(dir.path()).filePath("Tidewell.mdb"), 0);
+        db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, "
+                                "HListGTID) VALUES (101, '101', 'Change oil', 'Deck', 0)"));
+    }
+    const CliRun before = cli(at({"check"}));
+    EXPECT_EQ(before.code, 1);
+    EXPECT_TRUE(before.json()
+                    .value("schemaDifferences")
+                    .toArray()
+                    .contains(QJsonValue("table Departments is missing")));
+
+    const CliRun first = cli(at({"upgrade"}));
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    QStringList all;
+    for (const UpgradeStep& step : UpgradeSteps::all())
+        all << QLatin1String(step.name);
+    all << QStringLiteral("CompleteSchema");
+    EXPECT_EQ(jsonTexts(first.json().value("steps")).join(' ').toStdString(),
+              all.join(' ').toStdString());
+    EXPECT_TRUE(first.json().value("errors").toArray().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("Tidewell.preupgrade_mdb")));
+
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    const CliRun second = cli(at({"upgrade"}));
+    EXPECT_EQ(second.code, 0);
+    EXPECT_TRUE(second.json().value("steps").toArray().isEmpty()) << second.out.toStdString();
+}
+
+TEST_F(CliTest, EveryVerbThatOpensARegisterUpgradesItFirst) {
+    for (const char* verb : {"expired", "tasklist"}) {
+        SCOPED_TRACE(verb);
+        const QString file = QDir(dir.path()).filePath("Tidewell.mdb");
+        QFile::remove(file);
+        test::HistoricalRegister::create(file, 0);
+        const CliRun r = cli(at({verb}));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        auto db = Database::openExisting(file);
+        EXPECT_EQ(Schema::compare(*db).join("; ").toStdString(), "");
+    }
+}
+
+TEST_F(CliTest, AFailedUpgradeStepIsReportedInTheJsonWithExitCodeOne) {
+    {
+        auto db = test::HistoricalRegister::create(QDir(dir.path()).filePath("Tidewell.mdb"), 0);
+        db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON ResDeler BEGIN SELECT "
+                                "RAISE(ABORT, 'spare parts are locked'); END"));
+        db->exec(QStringLiteral("INSERT INTO ResDeler (Navn, Type) VALUES ('Gasket', 'Gaskets')"));
+    }
+    const CliRun r = cli(at({"upgrade"}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(jsonTexts(r.json().value("errors")).join('|').toStdString(),
+              "Error: spare parts are locked");
+    EXPECT_EQ(jsonTexts(r.json().value("failed")).join('|').toStdString(), "CreateCodeLists");
+    EXPECT_TRUE(jsonTexts(r.json().value("steps")).contains(QStringLiteral("AddSpareStock")));
+
+    // The other verbs still run on the register and say what failed.
+    const CliRun tasks = cli(at({"tasklist"}));
+    EXPECT_TRUE(tasks.err.contains("upgrade: Error: spare parts are locked"))
+        << tasks.err.toStdString();
 }
 
 } // namespace

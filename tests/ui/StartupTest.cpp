@@ -1,5 +1,6 @@
 #include "ui/app/Startup.h"
 #include "DialogControls.h"
+#include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
 #include "core/common/AppLocale.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace tidewell;
@@ -300,6 +302,59 @@ private slots:
         QVERIFY(prompter_.asked[0].text.startsWith(QStringLiteral("Tidewell is already running")));
         QVERIFY(!QFile::exists(folder_->safetyCopy()));
         QCOMPARE(bytes(folder_->database()), before);
+    }
+
+    void anOlderRegisterIsUpgradedBeforeTheSafetyCopyIsTaken() {
+        {
+            auto db = test::HistoricalRegister::create(folder_->database(), 0);
+            db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main "
+                                    "engine')"));
+            db->exec(QStringLiteral(
+                "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, HListGTID) VALUES "
+                "(101, '101', 'Change oil\nDrain the sump', ' m ', 0)"));
+        }
+        // The oldest layout has no IMO number yet: the vessel dialog asks for it.
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QVERIFY(prompter_.asked.empty());
+        QCOMPARE(s.mainWindow()->vesselName(), QStringLiteral("MV Old Timer"));
+        const auto* tree =
+            s.mainWindow()->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
+        QVERIFY(tree);
+        QVERIFY(!tree->findItems(QStringLiteral("101"), Qt::MatchContains | Qt::MatchRecursive)
+                     .isEmpty());
+
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QCOMPARE(Schema::compare(*copy), QStringList());
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT Jobbdescr || '/' || DepartmentId FROM "
+                                             "Jobber"))
+                     .toString(),
+                 QStringLiteral("Drain the sump/2"));
+        auto before = Database::openExisting(folder_->preUpgradeCopy());
+        QVERIFY(!Schema::compare(*before).isEmpty());
+    }
+
+    void aFailedUpgradeStepIsShownOnceAndTheProgramStillStarts() {
+        {
+            auto db = test::HistoricalRegister::create(folder_->database(), 2);
+            // Leaves the counter numbers unconverted this time.
+            db->exec(QStringLiteral("CREATE TABLE tw_rebuild_Gangtimer (x)"));
+        }
+        dialogs_.steps.push_back([](QDialog& d) {
+            edit(d, "Edit2")->setText(QStringLiteral("9387421"));
+            click(d, "Button2");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter_.texts(), QStringList{QStringLiteral(
+                                        "Error: table \"tw_rebuild_Gangtimer\" already exists")});
+        QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Info"));
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QVERIFY(copy->hasTable(QStringLiteral("Departments")));
     }
 
     void exitAsksBeforeClosing() {

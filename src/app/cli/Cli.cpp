@@ -33,6 +33,7 @@ const char* const kUsageText =
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
     "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n"
     "  users list\n"
@@ -96,6 +97,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return duplicate(rest);
         if (verb == QLatin1String("classification"))
             return classification(rest);
+        if (verb == QLatin1String("upgrade"))
+            return upgrade(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();
@@ -208,7 +211,7 @@ std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock
         fail(QStringLiteral("Tidewell is already running on %1").arg(dataDir_));
         return nullptr;
     }
-    return Database::openExisting(folder.database());
+    return openRegister();
 }
 
 } // namespace tidewell

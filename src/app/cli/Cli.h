@@ -8,6 +8,8 @@
 
 namespace tidewell {
 
+class Database;
+
 /// `tidewell-cli`: the same core without a window. JSON on stdout, errors on stderr with exit
 /// code 1, usage errors 2.
 class Cli {
@@ -27,6 +29,10 @@ private:
     int archiveCommand(const QStringList& args);
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
+    int upgrade(const QStringList& args);
+    /// Opens the register of the data folder and brings it to the current schema first, as
+    /// the program does at its start; the upgrade's errors go to stderr.
+    std::unique_ptr<Database> openRegister();
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);
     int users(const QStringList& args);
@@ -34,8 +40,8 @@ private:
     int classification(const QStringList& args);
     /// Reports a refusal on stderr; returns the error exit code.
     int fail(const QString& message);
-    /// The register to change, under the folder's lock; null (with the message given) when
-    /// another program holds it.
+    /// The register to change (brought to the current schema), under the folder's lock; null
+    /// (with the message given) when another program holds it.
     std::unique_ptr<class Database> openForChange(std::unique_ptr<class InstanceLock>& lock);
 
     QTextStream& out_;

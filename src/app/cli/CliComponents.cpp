@@ -6,7 +6,6 @@
 #include "core/components/ClassificationImport.h"
 #include "core/components/ComponentStore.h"
 #include "core/components/TreeDuplicator.h"
-#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/InstanceLock.h"
 
@@ -65,7 +64,7 @@ int Cli::duplicate(const QStringList& args) {
     const FixedClock clock(today_);
 
     if (suggest) {
-        auto db = Database::openExisting(DataFolder(dataDir_).database());
+        auto db = openRegister();
         const auto number = TreeDuplicator(*db, clock).suggestNumber(source);
         out_ << QJsonDocument(
                     QJsonObject{{QStringLiteral("source"), source},

@@ -1,7 +1,6 @@
 // tidewell-cli users list | add | passwd | delete
 #include "Cli.h"
 #include "CliOptions.h"
-#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/InstanceLock.h"
 #include "core/users/Rights.h"
@@ -64,7 +63,7 @@ int Cli::users(const QStringList& args) {
     if (action == QLatin1String("list")) {
         if (!rest.isEmpty())
             return usage(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
-        auto db = Database::openExisting(DataFolder(dataDir_).database());
+        auto db = openRegister();
         UserStore store(*db);
         QJsonArray list;
         for (const UserRow& u : store.allUsers()) {

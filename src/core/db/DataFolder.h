@@ -18,6 +18,8 @@ public:
     QString database() const { return file(QStringLiteral("Tidewell.mdb")); }
     QString safetyCopy() const { return file(QStringLiteral("Tidewell._mdb")); }
     QString brokenCopy() const { return file(QStringLiteral("Tidewell.brc_mdb")); }
+    /// The register as it was before the last schema upgrade that changed anything.
+    QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
     QString file(const QString& name) const;
 

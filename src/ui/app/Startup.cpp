@@ -9,6 +9,7 @@
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
 #include "core/db/SafetyCopy.h"
+#include "core/db/TUpdateDBForm.h"
 #include "core/users/Login.h"
 #include "core/users/TMSysUserSettings.h"
 #include "core/users/UserStore.h"
@@ -70,8 +71,13 @@ Startup::Outcome Startup::startSequence() {
     db_ = openDatabase();
     mainWindow_ = std::make_unique<TMainForm>(prompter_, dialogs_, clock_);
 
+    // Older registers reach the current schema, and plain passwords their hashes, before
+    // anything reads them and before the safety copy is refreshed.
+    TUpdateDBForm upgrade(prompter_);
+    upgrade.SetTables(*db_);
+    upgrade.Run();
+
     UserStore users(*db_);
-    users.hashPlainPasswords();
 
     mainWindow_->InitMaintenanceSystem(*db_);
 
