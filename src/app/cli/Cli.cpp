@@ -233,8 +233,10 @@ std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock
     const DataFolder folder(dataDir_);
     // A change never happens under the window of a running program.
     lock = std::make_unique<InstanceLock>(folder.lockFile());
-    if (!lock->acquire()) {
-        fail(QStringLiteral("Tidewell is already running on %1").arg(dataDir_));
+    try {
+        RegisterStart::lock(*lock, folder);
+    } catch (const StartFaultError& e) {
+        fault(e.fault());
         return nullptr;
     }
     return openRegister();
