@@ -1,5 +1,7 @@
 // tidewell-cli report: PDF files written, and the refusals of the reports' filter dialogs.
 #include "CliProcess.h"
+#include "HistoricalRegister.h"
+#include "core/db/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,6 +126,21 @@ TEST_F(CliReportTest, AReportWithoutFilterStillWritesItsEmptyReport) {
     EXPECT_TRUE(r.err.contains("No suppliers found."));
     EXPECT_EQ(r.json().value("pages").toInt(), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Supplier list")));
+}
+
+TEST(CliReportUpgrade, ARegisterOfAnEarlierReleaseIsUpgradedBeforeItsReport) {
+    QTemporaryDir data;
+    const QString file = QDir(data.path()).filePath(QStringLiteral("Tidewell.mdb"));
+    test::HistoricalRegister::create(file, 0);
+    const QString pdf = QDir(data.path()).filePath(QStringLiteral("components.pdf"));
+    const CliRun r =
+        test::runCli({"--data-dir", data.path(), "report", "components", "--pdf", pdf});
+    EXPECT_EQ(r.code, 0);
+    // Only the report's own message: no upgrade error, no notice of the environment.
+    EXPECT_EQ(r.err.trimmed().toStdString(),
+              "tidewell-cli: No main or subcomponents found to create report.");
+    auto db = Database::openExisting(file);
+    EXPECT_EQ(Schema::compare(*db).join("; ").toStdString(), "");
 }
 
 } // namespace

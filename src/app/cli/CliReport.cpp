@@ -2,7 +2,6 @@
 #include "Cli.h"
 #include "CliOptions.h"
 #include "core/common/AppLocale.h"
-#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/MetaStore.h"
 #include "core/spares/CodeListStore.h"
@@ -201,7 +200,7 @@ int Cli::report(const QStringList& args) {
     if (pdf.isEmpty())
         return usage(QStringLiteral("report wants --pdf FILE"));
 
-    auto db = Database::openExisting(DataFolder(dataDir_).database());
+    auto db = openRegister();
     // "Now" of the reports: the start of --today, else this moment.
     const QDateTime now =
         todayGiven_ ? QDateTime(today_, QTime(0, 0)) : QDateTime::currentDateTime();

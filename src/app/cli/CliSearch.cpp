@@ -1,7 +1,6 @@
 // tidewell-cli expired | tasklist
 #include "Cli.h"
 #include "CliOptions.h"
-#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/search/JobSearch.h"
 #include "core/spares/CodeListStore.h"
@@ -41,8 +40,9 @@ QJsonArray jobsJson(const std::vector<FoundJob>& jobs) {
 /// problem.
 bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& code) {
     QString type, department, from, to, problem;
-    if (!opts.takeValue(QStringLiteral("--type"), type, problem) ||
-        !opts.takeValue(QStringLiteral("--department"), department, problem) ||
+    if (!opts.takeValue(QStringLiteral("--type"), type, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--department"), department, problem,
+                        CliOptions::Empty::Allowed) ||
         !opts.takeValue(QStringLiteral("--from"), from, problem) ||
         !opts.takeValue(QStringLiteral("--to"), to, problem)) {
         code = usage(problem);
@@ -85,7 +85,7 @@ int Cli::expired(const QStringList& args) {
     if (!opts.takeValue(QStringLiteral("--date"), date, problem) ||
         !opts.takeValue(QStringLiteral("--hours"), hours, problem))
         return usage(problem);
-    auto db = Database::openExisting(DataFolder(dataDir_).database());
+    auto db = openRegister();
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))
@@ -114,7 +114,7 @@ int Cli::expired(const QStringList& args) {
 
 int Cli::tasklist(const QStringList& args) {
     CliOptions opts(args);
-    auto db = Database::openExisting(DataFolder(dataDir_).database());
+    auto db = openRegister();
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))
