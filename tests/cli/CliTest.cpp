@@ -1,9 +1,14 @@
+#include "CliProcess.h"
+#include "HistoricalRegister.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/UpgradeSteps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,20 +20,36 @@ using namespace tidewell;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using test::CliRun;
 
 CliRun cli(const QStringList& args) {
+    return test::runCli(args);
+}
+
+/// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the
+/// code -1.
+CliRun cliWithFault(const QString& fault, const QStringList& args) {
     QProcess p;
-    p.setProgram(QStringLiteral(TIDEWELL_CLI_PATH));
+    p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
     p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
+    p.setProcessEnvironment(env);
     p.start();
     p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+    return {code, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
 }
 
 class CliTest : public ::testing::Test {
@@ -126,10 +147,14 @@ TEST_F(CliTest, ErrorsAndUsage) {
         {{}, 2},
         {{"frobnicate"}, 2},
         {{"--today", "13.12.2026", "info"}, 2},
+        {{"--today=", "info"}, 2}, // an empty date is no date, not today
+        {{"--today", "", "info"}, 2},
         {{"init", "--vessel"}, 2},
         {{"init", "extra"}, 2},
         {{"info"}, 1}, // no register in the folder
         {{"check"}, 1},
+        {{"upgrade"}, 1},
+        {{"upgrade", "extra"}, 2},
     };
     for (const auto& [args, code] : cases) {
         const CliRun r = cli(at(args));
@@ -197,6 +222,134 @@ TEST_F(CliTest, ArchiveErrors) {
     EXPECT_TRUE(unwritable.err.contains("Cannot write to archive")) << unwritable.err.toStdString();
 }
 
+TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
+    const QDir d(dir.path());
+    writeFile(d.filePath("ship.mdb"), QByteArray(5000, 's'));
+    writeFile(d.filePath("secret.mdb"), QByteArray(10, 's'));
+    ASSERT_TRUE(d.mkdir("folder"));
+    ASSERT_EQ(cli({"archive", "create", d.filePath("good.bak"), d.filePath("ship.mdb")}).code, 0);
+    const QString tooLong(32769, QLatin1Char('t'));
+    struct Case {
+        const char* what;
+        QString fault;
+        QStringList args;
+        QStringList said; // what the error must name
+    };
+    const Case cases[] = {
+        {"missing file",
+         {},
+         {"archive", "create", d.filePath("a.bak"), d.filePath("missing.mdb")},
+         {"missing.mdb"}},
+        {"a folder",
+         {},
+         {"archive", "create", d.filePath("a.bak"), d.filePath("folder")},
+         {"folder", "not a file"}},
+        {"unreadable file",
+         QStringLiteral("unreadable:") + d.filePath("secret.mdb"),
+         {"archive", "create", d.filePath("a.bak"), d.filePath("secret.mdb")},
+         {"secret.mdb", "Permission denied"}},
+        {"title past the limit",
+         {},
+         {"archive", "create", "--title", tooLong, d.filePath("a.bak"), d.filePath("ship.mdb")},
+         {"Cannot write to archive", "32768"}},
+        {"a device", {}, {"archive", "list", "/dev/zero"}, {"Cannot read archive"}},
+        {"extract into a file",
+         {},
+         {"archive", "extract", d.filePath("good.bak"), "--to", d.filePath("ship.mdb")},
+         {"ship.mdb", "not a folder"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = c.fault.isEmpty() ? cli(c.args) : cliWithFault(c.fault, c.args);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+        for (const QString& word : c.said)
+            EXPECT_TRUE(r.err.contains(word.toUtf8())) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(d.filePath("a.bak"))) << c.what;
+    }
+    EXPECT_EQ(bytes(d.filePath("ship.mdb")), QByteArray(5000, 's'));
+}
+
+TEST_F(CliTest, AnArchiveCreateThatDiesKeepsTheGoodArchive) {
+    const QDir d(dir.path());
+    const QString source = d.filePath("data/ship.mdb");
+    ASSERT_TRUE(d.mkpath("data") && d.mkpath("archives"));
+    QByteArray content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += QByteArray::number(i * 7919 % 100003) + ' ';
+    writeFile(source, content);
+    const QString archive = d.filePath("archives/ship.bak");
+    const QStringList create{"archive", "create", "--level", "none", archive, source};
+    ASSERT_EQ(cli(create).code, 0);
+    const QByteArray good = bytes(archive);
+    writeFile(source, content + "and more");
+
+    const QString folder = d.filePath("archives");
+    for (const QString& fault : {QStringLiteral("kill-at:%1:4").arg(folder),
+                                 QStringLiteral("kill-at:%1:4:tear").arg(folder),
+                                 QStringLiteral("disk-full:%1:100000").arg(folder)}) {
+        const CliRun r = cliWithFault(fault, create);
+        EXPECT_NE(r.code, 0) << fault.toStdString();
+        EXPECT_EQ(bytes(archive), good) << fault.toStdString();
+        EXPECT_EQ(cli({"archive", "list", archive}).code, 0) << fault.toStdString();
+    }
+}
+
+TEST_F(CliTest, ALockLeftByACrashDoesNotLockTheRegisterOut) {
+    const QString lock = QDir(dir.path()).filePath("Tidewell.lock");
+    for (const QByteArray& left :
+         {QByteArray(), QByteArray("\x01garbled"), QByteArray("2147483646\ntidewell\nship-pc\n")}) {
+        writeFile(lock, left);
+        const CliRun init = cli(at({"init"}));
+        EXPECT_EQ(init.code, 0) << left.toStdString() << ": " << init.err.toStdString();
+        EXPECT_FALSE(QFile::exists(lock)) << "released when the command ends";
+        QFile::remove(QDir(dir.path()).filePath("Tidewell.mdb"));
+    }
+}
+
+TEST_F(CliTest, AFolderThatCannotBeWrittenIsNamed) {
+    const CliRun r = cliWithFault(QStringLiteral("read-only:") + dir.path(), at({"init"}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot be written")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(dir.path().toUtf8())) << r.err.toStdString();
+}
+
+TEST_F(CliTest, InitOnAFullDiskLeavesNothingAndCanBeRunAgain) {
+    const CliRun full =
+        cliWithFault(QStringLiteral("disk-full:%1:30000").arg(dir.path()), at({"init", "--demo"}));
+    EXPECT_EQ(full.code, 1);
+    EXPECT_TRUE(full.err.contains("full")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(dir.path().toUtf8())) << full.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "no register without tables, no lock, no temporary file";
+
+    ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
+    EXPECT_EQ(cli(at({"check"})).code, 0);
+}
+
+TEST_F(CliTest, InfoAndCheckOnlyRead) {
+    const QString register_ = QDir(dir.path()).filePath("Tidewell.mdb");
+    writeFile(register_, QByteArray());
+    for (const char* verb : {"info", "check"}) {
+        EXPECT_EQ(cli(at({verb})).code, 1) << verb;
+        EXPECT_EQ(QFileInfo(register_).size(), 0) << verb << " made the empty file a database";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Tidewell.mdb"})
+            << verb;
+    }
+    ASSERT_TRUE(QFile::remove(register_));
+    ASSERT_EQ(cli(at({"init", "--vessel", "MV Dry"})).code, 0);
+    const QByteArray before = bytes(register_);
+    // In a folder that cannot be written.
+    const QString readOnly = QStringLiteral("read-only:") + dir.path();
+    const CliRun info = cliWithFault(readOnly, at({"info"}));
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_EQ(info.json().value("vesselName").toString(), QStringLiteral("MV Dry"));
+    const CliRun check = cliWithFault(readOnly, at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.err.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(bytes(register_), before);
+}
+
 TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     ASSERT_EQ(cli(at({"init"})).code, 0);
     {
@@ -250,6 +403,7 @@ TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {
     {
         auto db = Database::createNew(QDir(dir.path()).filePath("Tidewell.mdb"));
         // Written by a version that kept three characters of the main number.
+        db->exec(QStringLiteral("PRAGMA user_version = 0"));
         db->exec(QStringLiteral(
             "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
             "AarMnd) VALUES (100, '1001.01', 'on 1001', 1, '2026-12-01', 1, 'Mnds'), "
@@ -265,6 +419,9 @@ TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {
             out << j.toObject().value("name").toString();
         return out.join(QLatin1Char(',')).toStdString();
     };
+    const CliRun upgrade = cli(at({"upgrade"}));
+    ASSERT_EQ(upgrade.code, 0) << upgrade.err.toStdString();
+    EXPECT_EQ(upgrade.json().value("steps").toArray(), QJsonArray{"RepairMainNumbers"});
     const CliRun thousand =
         cli(at({"--today", "2026-12-13", "expired", "--from", "1001", "--to", "1001"}));
     ASSERT_EQ(thousand.code, 0) << thousand.err.toStdString();
@@ -283,6 +440,78 @@ TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {
                   .toStdString(),
               "1001,0")
         << "history follows its component number; a row without one is left alone";
+}
+
+QStringList jsonTexts(const QJsonValue& v) {
+    QStringList out;
+    for (const QJsonValue& item : v.toArray())
+        out << item.toString();
+    return out;
+}
+
+TEST_F(CliTest, UpgradeBringsAnOldestRegisterToTheCurrentSchemaOnce) {
+    {
+        auto db = test::HistoricalRegister::create(QDir(dir.path()).filePath("Tidewell.mdb"), 0);
+        db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, "
+                                "HListGTID) VALUES (101, '101', 'Change oil', 'Deck', 0)"));
+    }
+    const CliRun before = cli(at({"check"}));
+    EXPECT_EQ(before.code, 1);
+    EXPECT_TRUE(before.json()
+                    .value("schemaDifferences")
+                    .toArray()
+                    .contains(QJsonValue("table Departments is missing")));
+
+    const CliRun first = cli(at({"upgrade"}));
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    QStringList all;
+    for (const UpgradeStep& step : UpgradeSteps::all())
+        all << QLatin1String(step.name);
+    all << QStringLiteral("CompleteSchema");
+    EXPECT_EQ(jsonTexts(first.json().value("steps")).join(' ').toStdString(),
+              all.join(' ').toStdString());
+    EXPECT_TRUE(first.json().value("errors").toArray().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("Tidewell.preupgrade_mdb")));
+
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    const CliRun second = cli(at({"upgrade"}));
+    EXPECT_EQ(second.code, 0);
+    EXPECT_TRUE(second.json().value("steps").toArray().isEmpty()) << second.out.toStdString();
+}
+
+TEST_F(CliTest, EveryVerbThatOpensARegisterUpgradesItFirst) {
+    for (const char* verb : {"expired", "tasklist"}) {
+        SCOPED_TRACE(verb);
+        const QString file = QDir(dir.path()).filePath("Tidewell.mdb");
+        QFile::remove(file);
+        test::HistoricalRegister::create(file, 0);
+        const CliRun r = cli(at({verb}));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        auto db = Database::openExisting(file);
+        EXPECT_EQ(Schema::compare(*db).join("; ").toStdString(), "");
+    }
+}
+
+TEST_F(CliTest, AFailedUpgradeStepIsReportedInTheJsonWithExitCodeOne) {
+    {
+        auto db = test::HistoricalRegister::create(QDir(dir.path()).filePath("Tidewell.mdb"), 0);
+        db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON ResDeler BEGIN SELECT "
+                                "RAISE(ABORT, 'spare parts are locked'); END"));
+        db->exec(QStringLiteral("INSERT INTO ResDeler (Navn, Type) VALUES ('Gasket', 'Gaskets')"));
+    }
+    const CliRun r = cli(at({"upgrade"}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(jsonTexts(r.json().value("errors")).join('|').toStdString(),
+              "Error: spare parts are locked");
+    EXPECT_EQ(jsonTexts(r.json().value("failed")).join('|').toStdString(), "CreateCodeLists");
+    EXPECT_TRUE(jsonTexts(r.json().value("steps")).contains(QStringLiteral("AddSpareStock")));
+
+    // The other verbs still run on the register and say what failed.
+    const CliRun tasks = cli(at({"tasklist"}));
+    EXPECT_TRUE(tasks.err.contains("upgrade: Error: spare parts are locked"))
+        << tasks.err.toStdString();
 }
 
 } // namespace

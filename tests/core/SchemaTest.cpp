@@ -1,27 +1,15 @@
+#include "TableRows.h"
 #include "TempDir.h"
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tidewell;
 
 namespace {
 
-QStringList rows(Database& db, const QString& sql) {
-    QStringList out;
-    QSqlQuery q = db.query(sql);
-    const int columns = q.record().count();
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < columns; ++i)
-            cells << q.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using test::rows;
 
 TEST(SchemaTest, NewRegisterHasTheDeclaredSchemaAndSeedRows) {
     test::TempRegister reg;
@@ -102,6 +90,21 @@ TEST(SchemaTest, CompareFindsEveryKindOfDifference) {
         EXPECT_TRUE(diff.contains(line))
             << line.toStdString() << " not in " << diff.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(diff.size(), expected.size()) << diff.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST(SchemaTest, ColumnsAreComparedByNameNotByPlace) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    // As a table rebuild or an added column leaves it: the same columns in another order.
+    db.exec(QStringLiteral("DROP TABLE Gangtimer"));
+    db.exec(QStringLiteral("CREATE TABLE Gangtimer (SistEndret TEXT, Idag INTEGER, \"CompNr\" TEXT "
+                           "COLLATE NOCASE, Id INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    db.exec(QStringLiteral("CREATE INDEX idx_Gangtimer_CompNr ON Gangtimer (CompNr)"));
+    EXPECT_EQ(Schema::compare(db).join(QStringLiteral("; ")).toStdString(), "");
+
+    db.exec(QStringLiteral("ALTER TABLE Gangtimer DROP COLUMN SistEndret"));
+    EXPECT_EQ(Schema::compare(db).join(QStringLiteral("; ")).toStdString(),
+              "Gangtimer.SistEndret is missing");
 }
 
 TEST(SchemaTest, CreateRefusesAnExistingFile) {

@@ -7,6 +7,8 @@
 #include "core/db/DbError.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/RegisterCheck.h"
+#include "core/db/RegisterStart.h"
 #include "core/db/Schema.h"
 #include "core/demo/DemoVessel.h"
 
@@ -33,8 +35,25 @@ const char* const kUsageText =
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
     "N]\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
+    "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
-    "                 [--full-path]\n";
+    "                 [--full-path]\n"
+    "  users list\n"
+    "  users add --user NAME --real-name TEXT --initials TEXT --password-stdin [--rights 1,2,...]\n"
+    "  users passwd NAME --password-stdin\n"
+    "  users delete NAME\n"
+    "  duplicate SOURCE --to NEW --name NAME [--specs] [--jobs] [--spares] [--only SUB,...]\n"
+    "  duplicate SOURCE --suggest\n"
+    "  classification list [--file PATH]\n"
+    "  classification import NUMBER... [--file PATH]\n"
+    "  report NAME --pdf FILE [OPTIONS]              write a report as PDF; NAME and OPTIONS:\n"
+    "    joborders [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME]\n"
+    "              [--from N --to N]\n"
+    "    components | certificates | rh-mainlist | suppliers\n"
+    "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
+    "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
+    "                [--category NAME] [--department NAME]\n"
+    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n";
 
 } // namespace
 
@@ -67,6 +86,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         return usage({});
     const QString verb = rest.takeFirst();
     dataDir_ = DataFolder::resolve(dataDir, programDir);
+    programDir_ = programDir;
 
     try {
         if (verb == QLatin1String("init"))
@@ -81,6 +101,16 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return expired(rest);
         if (verb == QLatin1String("tasklist"))
             return tasklist(rest);
+        if (verb == QLatin1String("users"))
+            return users(rest);
+        if (verb == QLatin1String("duplicate"))
+            return duplicate(rest);
+        if (verb == QLatin1String("classification"))
+            return classification(rest);
+        if (verb == QLatin1String("upgrade"))
+            return upgrade(rest);
+        if (verb == QLatin1String("report"))
+            return report(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();
@@ -94,47 +124,77 @@ int Cli::init(const QStringList& args) {
     QString vessel;
     QString imo;
     QString problem;
-    if (!opts.takeValue(QStringLiteral("--vessel"), vessel, problem) ||
-        !opts.takeValue(QStringLiteral("--imo"), imo, problem))
+    if (!opts.takeValue(QStringLiteral("--vessel"), vessel, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--imo"), imo, problem, CliOptions::Empty::Allowed))
         return usage(problem);
     const bool demo = opts.takeFlag(QStringLiteral("--demo"));
     if (!opts.remaining().isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
 
-    if (!QDir().mkpath(dataDir_)) {
-        err_ << "tidewell-cli: cannot create the data folder " << dataDir_ << "\n";
-        return kError;
-    }
     const DataFolder folder(dataDir_);
     InstanceLock lock(folder.lockFile());
-    if (!lock.acquire()) {
-        err_ << "tidewell-cli: Tidewell is already running on " << dataDir_ << "\n";
-        return kError;
+    try {
+        RegisterStart::lock(lock, folder);
+    } catch (const StartFaultError& e) {
+        return fault(e.fault());
     }
     if (QFileInfo::exists(folder.database())) {
         err_ << "tidewell-cli: a register already exists in " << dataDir_
              << "; it is left as it is\n";
         return kError;
     }
-    auto db = Database::createNew(folder.database());
-    if (demo)
-        DemoVessel::fill(*db, today_);
-    MetaStore meta(*db);
-    VesselIdentity identity = meta.vesselIdentity();
-    if (!vessel.isEmpty())
-        identity.name = vessel;
-    if (!imo.isEmpty())
-        identity.imoNumber = imo;
-    meta.saveVesselIdentity(identity);
+    try {
+        // Everything goes in before the register is renamed into place: an init that fails
+        // leaves no register behind, and can simply be run again.
+        Database::createNew(folder.database(), [&](Database& db) {
+            if (demo)
+                DemoVessel::fill(db, today_);
+            MetaStore meta(db);
+            VesselIdentity identity = meta.vesselIdentity();
+            if (!vessel.isEmpty())
+                identity.name = vessel;
+            if (!imo.isEmpty())
+                identity.imoNumber = imo;
+            meta.saveVesselIdentity(identity);
+        });
+    } catch (const DbError& e) {
+        return fault(RegisterStart::classify(e, folder));
+    }
     out_ << "Created " << folder.database() << "\n";
     return kOk;
+}
+
+int Cli::fault(const StartFault& fault) {
+    using Kind = StartFault::Kind;
+    err_ << "tidewell-cli: ";
+    switch (fault.kind) {
+    case Kind::Running:
+        err_ << "Tidewell is already running on " << fault.path;
+        if (!fault.detail.isEmpty())
+            err_ << " (" << fault.detail << ")";
+        break;
+    case Kind::NotWritable:
+        err_ << "the folder " << fault.path << " cannot be written";
+        if (!fault.detail.isEmpty())
+            err_ << " (" << fault.detail << ")";
+        break;
+    case Kind::DiskFull:
+        err_ << "the disk that holds " << fault.path << " is full; nothing was created";
+        break;
+    default:
+        err_ << fault.path << ": " << fault.detail;
+        break;
+    }
+    err_ << "\n";
+    err_.flush();
+    return kError;
 }
 
 int Cli::info(const QStringList& args) {
     if (!args.isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     const DataFolder folder(dataDir_);
-    auto db = Database::openExisting(folder.database());
+    auto db = Database::openReadOnly(folder.database());
     const VesselIdentity identity = MetaStore(*db).vesselIdentity();
     QJsonObject tables;
     for (const QString& table : db->tableNames()) {
@@ -159,24 +219,37 @@ int Cli::check(const QStringList& args) {
     if (!args.isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     const DataFolder folder(dataDir_);
-    auto db = Database::openExisting(folder.database());
-    QJsonArray integrity;
-    QSqlQuery q = db->query(QStringLiteral("PRAGMA integrity_check"));
-    while (q.next())
-        integrity.append(q.value(0).toString());
-    const bool intact =
-        integrity.size() == 1 && integrity.first().toString() == QLatin1String("ok");
-    const QStringList differences = Schema::compare(*db);
+    auto db = Database::openReadOnly(folder.database());
+    const RegisterCheckReport report = RegisterCheck::run(*db);
     QJsonObject result{
-        {QStringLiteral("integrity"), integrity},
-        {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(differences)},
-        {QStringLiteral("ok"), intact && differences.isEmpty()}};
+        {QStringLiteral("integrity"), QJsonArray::fromStringList(report.integrity)},
+        {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(report.schemaDifferences)},
+        {QStringLiteral("ok"), report.ok()}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
-    if (intact && differences.isEmpty())
+    if (report.ok())
         return kOk;
     out_.flush();
     err_ << "tidewell-cli: the register failed the check\n";
     return kError;
+}
+
+int Cli::fail(const QString& message) {
+    err_ << "tidewell-cli: " << message << "\n";
+    err_.flush();
+    return kError;
+}
+
+std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock) {
+    const DataFolder folder(dataDir_);
+    // A change never happens under the window of a running program.
+    lock = std::make_unique<InstanceLock>(folder.lockFile());
+    try {
+        RegisterStart::lock(*lock, folder);
+    } catch (const StartFaultError& e) {
+        fault(e.fault());
+        return nullptr;
+    }
+    return openRegister();
 }
 
 } // namespace tidewell

@@ -1,9 +1,7 @@
 // tidewell-cli expired | tasklist
 #include "Cli.h"
 #include "CliOptions.h"
-#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
-#include "core/db/RegisterRepair.h"
 #include "core/search/JobSearch.h"
 #include "core/spares/CodeListStore.h"
 
@@ -42,8 +40,9 @@ QJsonArray jobsJson(const std::vector<FoundJob>& jobs) {
 /// problem.
 bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& code) {
     QString type, department, from, to, problem;
-    if (!opts.takeValue(QStringLiteral("--type"), type, problem) ||
-        !opts.takeValue(QStringLiteral("--department"), department, problem) ||
+    if (!opts.takeValue(QStringLiteral("--type"), type, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--department"), department, problem,
+                        CliOptions::Empty::Allowed) ||
         !opts.takeValue(QStringLiteral("--from"), from, problem) ||
         !opts.takeValue(QStringLiteral("--to"), to, problem)) {
         code = usage(problem);
@@ -86,8 +85,7 @@ int Cli::expired(const QStringList& args) {
     if (!opts.takeValue(QStringLiteral("--date"), date, problem) ||
         !opts.takeValue(QStringLiteral("--hours"), hours, problem))
         return usage(problem);
-    auto db = Database::openExisting(DataFolder(dataDir_).database());
-    RegisterRepair::repairMainNumbers(*db);
+    auto db = openRegister();
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))
@@ -116,8 +114,7 @@ int Cli::expired(const QStringList& args) {
 
 int Cli::tasklist(const QStringList& args) {
     CliOptions opts(args);
-    auto db = Database::openExisting(DataFolder(dataDir_).database());
-    RegisterRepair::repairMainNumbers(*db);
+    auto db = openRegister();
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))

@@ -32,4 +32,9 @@ int RegisterRepair::repairMainNumbers(Database& db) {
     return changed;
 }
 
+void RegisterRepair::markRepaired(Database& db) {
+    db.exec(QStringLiteral("PRAGMA user_version = %1")
+                .arg(userVersion(db) | kMainNumbersRepaired));
+}
+
 } // namespace tidewell

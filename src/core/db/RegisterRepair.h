@@ -15,6 +15,9 @@ public:
     /// Returns the number of rows changed.
     static int repairMainNumbers(Database& db);
 
+    /// Marks a new register: it holds nothing written by an earlier version.
+    static void markRepaired(Database& db);
+
     /// The bit of `user_version` that says the main numbers were repaired.
     static constexpr int kMainNumbersRepaired = 0x1;
 };

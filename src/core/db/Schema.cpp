@@ -1,6 +1,8 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "DbError.h"
+#include "StoredSchema.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -151,7 +153,7 @@ const std::vector<IndexDef> kIndexes = {
 // a search of a million history rows does not read them all.
 const QString kHistorySearchColumns =
     QStringLiteral("HvemGJ, InfoHBleG, UNDERCOMPN, DatoUFRT, GTUtfoert");
-const std::vector<std::pair<const char*, QString>> kSearchObjects = {
+const std::vector<SchemaObject> kSearchObjects = {
     {"HistorikkSearch", QStringLiteral("CREATE VIRTUAL TABLE HistorikkSearch USING fts5(%1, "
                                        "content='Historikk', content_rowid='ID', "
                                        "tokenize='trigram')")
@@ -196,81 +198,6 @@ QString typeName(ColumnType type) {
     return {};
 }
 
-struct StoredColumn {
-    QString name;
-    QString type;
-    bool notNull = false;
-    QString defaultValue;
-    bool primaryKey = false;
-    bool nocase = false;
-    bool autoincrement = false;
-};
-
-// The column definitions of a CREATE TABLE text, split at the commas of its outer parentheses.
-QStringList columnDefinitions(const QString& createSql) {
-    const qsizetype open = createSql.indexOf(QLatin1Char('('));
-    const qsizetype close = createSql.lastIndexOf(QLatin1Char(')'));
-    QStringList parts;
-    if (open < 0 || close <= open)
-        return parts;
-    int depth = 0;
-    QString current;
-    for (qsizetype i = open + 1; i < close; ++i) {
-        const QChar c = createSql.at(i);
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (c == QLatin1Char(',') && depth == 0) {
-            parts << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.trimmed().isEmpty())
-        parts << current.trimmed();
-    return parts;
-}
-
-QString definitionName(const QString& definition) {
-    QString name = definition.section(QLatin1Char(' '), 0, 0);
-    static const QRegularExpression quotes(QStringLiteral("[\"`\\[\\]]"));
-    return name.remove(quotes);
-}
-
-std::vector<StoredColumn> storedColumns(Database& db, const QString& table) {
-    std::vector<StoredColumn> columns;
-    QSqlQuery q = db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
-                                          "pragma_table_info(?) ORDER BY cid"),
-                           {table});
-    while (q.next()) {
-        StoredColumn c;
-        c.name = q.value(0).toString();
-        c.type = q.value(1).toString().toUpper();
-        c.notNull = q.value(2).toInt() != 0;
-        c.defaultValue = q.value(3).toString();
-        c.primaryKey = q.value(4).toInt() != 0;
-        columns.push_back(c);
-    }
-    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
-                                                 "'table' AND name = ? COLLATE NOCASE"),
-                                  {table})
-                            .toString();
-    for (const QString& definition : columnDefinitions(sql)) {
-        const QString name = definitionName(definition);
-        for (StoredColumn& c : columns) {
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
-                c.nocase =
-                    definition.contains(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive);
-                c.autoincrement =
-                    definition.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
-            }
-        }
-    }
-    return columns;
-}
-
 void compareColumn(const QString& table, const ColumnDef& want, const StoredColumn& have,
                    QStringList& out) {
     const QString where = QStringLiteral("%1.%2").arg(table, QLatin1String(want.name));
@@ -294,29 +221,31 @@ void compareColumn(const QString& table, const ColumnDef& want, const StoredColu
         out << QStringLiteral("%1: collation differs").arg(where);
 }
 
+// Columns are matched by name: a column added later, or a table rebuilt by the upgrade,
+// stands elsewhere than in a new register, and that is no difference.
 void compareTable(Database& db, const TableDef& table, QStringList& out) {
     const QString name = QLatin1String(table.name);
-    const std::vector<StoredColumn> have = storedColumns(db, name);
+    const std::vector<StoredColumn> have = StoredSchema::columns(db, name);
     if (have.empty()) {
         out << QStringLiteral("table %1 is missing").arg(name);
         return;
     }
-    const size_t common = std::min(have.size(), table.columns.size());
-    for (size_t i = 0; i < common; ++i)
-        compareColumn(name, table.columns[i], have[i], out);
-    for (size_t i = common; i < table.columns.size(); ++i)
-        out << QStringLiteral("%1.%2 is missing").arg(name, QLatin1String(table.columns[i].name));
-    for (size_t i = common; i < have.size(); ++i)
-        out << QStringLiteral("%1.%2 is not declared").arg(name, have[i].name);
-}
-
-QStringList indexColumns(Database& db, const QString& index) {
-    QStringList columns;
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index});
-    while (q.next())
-        columns << q.value(0).toString();
-    return columns;
+    auto stored = [&have](const QString& column) {
+        return std::find_if(have.begin(), have.end(), [&column](const StoredColumn& c) {
+            return c.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const ColumnDef& want : table.columns) {
+        const auto found = stored(QLatin1String(want.name));
+        if (found == have.end())
+            out << QStringLiteral("%1.%2 is missing").arg(name, QLatin1String(want.name));
+        else
+            compareColumn(name, want, *found, out);
+    }
+    for (const StoredColumn& c : have) {
+        if (!Schema::column(name, c.name))
+            out << QStringLiteral("%1.%2 is not declared").arg(name, c.name);
+    }
 }
 
 } // namespace
@@ -330,6 +259,21 @@ const std::vector<TableDef>& Schema::tables() {
 }
 const std::vector<IndexDef>& Schema::indexes() {
     return kIndexes;
+}
+
+const std::vector<SchemaObject>& Schema::searchObjects() {
+    return kSearchObjects;
+}
+
+const ColumnDef* Schema::column(const QString& table, const QString& column) {
+    const TableDef* t = Schema::table(table);
+    if (!t)
+        return nullptr;
+    for (const ColumnDef& c : t->columns) {
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
 const TableDef* Schema::table(const QString& name) {
@@ -387,7 +331,31 @@ void Schema::create(Database& db) {
         db.exec(sql);
 }
 
+void Schema::createTable(Database& db, const QString& table) {
+    const TableDef* declared = Schema::table(table);
+    if (!declared)
+        throw DbError(QStringLiteral("The table %1 is not declared").arg(table), {});
+    if (!db.hasTable(table))
+        db.exec(createTableSql(*declared));
+}
+
+void Schema::addColumn(Database& db, const QString& table, const QString& column) {
+    const ColumnDef* declared = Schema::column(table, column);
+    if (!declared)
+        throw DbError(QStringLiteral("The column %1.%2 is not declared").arg(table, column), {});
+    if (!StoredSchema::hasColumn(db, table, column))
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(QLatin1String(Schema::table(table)->name), QLatin1String(declared->name),
+                         columnTypeSql(declared->type)));
+}
+
 void Schema::seed(Database& db) {
+    seedCodeLists(db);
+    seedFirstUser(db);
+    db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (1)"));
+}
+
+void Schema::seedCodeLists(Database& db) {
     const QString department =
         QStringLiteral("INSERT INTO Departments (Name, Description) VALUES (?, ?)");
     db.exec(department, {QStringLiteral("D"), QStringLiteral("Deck")});
@@ -400,7 +368,9 @@ void Schema::seed(Database& db) {
     db.exec(jobType, {QStringLiteral("Ser"), QStringLiteral("Renewall certificate")});
     db.exec(jobType, {QStringLiteral("Bes"), QStringLiteral("Visual inspection")});
     db.exec(jobType, {QStringLiteral("Kon"), QStringLiteral("Control/Maintenance")});
+}
 
+void Schema::seedFirstUser(Database& db) {
     db.exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
                            "VALUES (?, ?, ?, ?)"),
             {QStringLiteral("Administrator"), QStringLiteral("Admin"), QStringLiteral("Admin"),
@@ -410,8 +380,10 @@ void Schema::seed(Database& db) {
     for (int right = 1; right <= 12; ++right)
         db.exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
                 {admin, right});
+}
 
-    db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (1)"));
+void Schema::refillSearchIndex(Database& db) {
+    db.exec(QStringLiteral("INSERT INTO HistorikkSearch(HistorikkSearch) VALUES ('rebuild')"));
 }
 
 QStringList Schema::compare(Database& db) {
@@ -446,7 +418,7 @@ QStringList Schema::compare(Database& db) {
         for (const char* c : i.columns)
             want << QLatin1String(c);
         if (found->second.compare(QLatin1String(i.table), Qt::CaseInsensitive) != 0 ||
-            indexColumns(db, name) != want)
+            StoredSchema::indexColumns(db, name) != want)
             out << QStringLiteral("index %1 differs").arg(name);
     }
     for (const auto& present : indexTables) {

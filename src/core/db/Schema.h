@@ -28,6 +28,12 @@ struct IndexDef {
     std::vector<const char*> columns;
 };
 
+/// A named object of the schema given by its whole CREATE statement.
+struct SchemaObject {
+    const char* name;
+    QString sql;
+};
+
 /// The register's schema, declared once: a new database and the check of an existing one both
 /// come from here.
 class Schema {
@@ -35,6 +41,10 @@ public:
     static const std::vector<TableDef>& tables();
     static const std::vector<IndexDef>& indexes();
     static const TableDef* table(const QString& name);
+    /// The declared column of a declared table; null when either is not declared.
+    static const ColumnDef* column(const QString& table, const QString& column);
+    /// The history search index and its triggers, in the order they are created.
+    static const std::vector<SchemaObject>& searchObjects();
     /// The history search index and the tables SQLite keeps behind it: part of the schema,
     /// but not tables of the register.
     static bool isSearchObject(const QString& name);
@@ -46,8 +56,18 @@ public:
 
     /// Creates every table and index (the caller holds the transaction).
     static void create(Database& db);
+    /// Creates the declared table when the file has none of that name.
+    static void createTable(Database& db, const QString& table);
+    /// Adds the declared column when the table lacks it.
+    static void addColumn(Database& db, const QString& table, const QString& column);
     /// The rows a new register starts with: code lists, the first user, the Meta row.
     static void seed(Database& db);
+    /// The seeded departments and job types.
+    static void seedCodeLists(Database& db);
+    /// The first user "Admin" without a password, with rights 1 to 12.
+    static void seedFirstUser(Database& db);
+    /// Fills the history search index anew from every history row.
+    static void refillSearchIndex(Database& db);
     /// Every difference between the file's schema and the declared one, as readable lines;
     /// empty when they agree.
     static QStringList compare(Database& db);

@@ -65,12 +65,73 @@ int UserStore::hashPlainPasswords() {
     }
     if (plain.empty())
         return 0;
-    Transaction t(db_);
-    for (const auto& [id, password] : plain)
-        db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"),
-                 {PasswordHash::hash(password), id});
-    t.commit();
+    // The engine overwrites what it frees during the rewrite, so the old text does not stay
+    // behind in the pages; the caller then wipes the freed pages and the log.
+    const int secureDelete = db_.scalar(QStringLiteral("PRAGMA secure_delete")).toInt();
+    db_.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    {
+        Transaction t(db_);
+        for (const auto& [id, password] : plain)
+            db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"),
+                     {PasswordHash::hash(password), id});
+        t.commit();
+    }
+    db_.exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
     return static_cast<int>(plain.size());
+}
+
+std::vector<UserRow> UserStore::allUsers() {
+    std::vector<UserRow> users;
+    QSqlQuery q = db_.query(kUserColumns + QStringLiteral("ORDER BY ID"));
+    while (auto user = readUser(q))
+        users.push_back(std::move(*user));
+    return users;
+}
+
+bool UserStore::userNameTaken(const QString& userName, qint64 exceptId) {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm WHERE UserName = ? AND ID <> ?"),
+                      {userName, exceptId})
+               .toInt() > 0;
+}
+
+bool UserStore::initialsTaken(const QString& initials, qint64 exceptId) {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm WHERE Initials = ? AND ID <> ?"),
+                      {initials, exceptId})
+               .toInt() > 0;
+}
+
+qint64 UserStore::insertUser(const UserRow& user) {
+    db_.exec(QStringLiteral(
+                 "INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
+             {user.realName, user.initials, user.userName, user.passwordHash});
+    return db_.lastInsertId();
+}
+
+void UserStore::updateUser(const UserRow& user) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET RealName = ?, Initials = ?, UserName = ?, PassWrd "
+                            "= ? WHERE ID = ?"),
+             {user.realName, user.initials, user.userName, user.passwordHash, user.id});
+}
+
+void UserStore::updateInitials(qint64 id, const QString& initials) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET Initials = ? WHERE ID = ?"), {initials, id});
+}
+
+void UserStore::updatePassword(qint64 id, const QString& storedPassword) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"), {storedPassword, id});
+}
+
+void UserStore::replaceRights(qint64 userId, const std::vector<int>& rights) {
+    Transaction t(db_);
+    db_.exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ?"), {userId});
+    for (int right : rights)
+        db_.exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                 {userId, right});
+    t.commit();
+}
+
+void UserStore::deleteUser(qint64 id) {
+    db_.exec(QStringLiteral("DELETE FROM UserAdm WHERE ID = ?"), {id});
 }
 
 } // namespace tidewell

@@ -148,9 +148,22 @@ void TMainForm::defineCommands() {
         },
         true);
 
+    defineCommand(
+        QStringLiteral("DuplicateComponentTree"),
+        [this] {
+            if (model_)
+                model_->DuplicateComponentTree();
+        },
+        true);
+    defineCommand(QStringLiteral("ImportClassificationComponents"),
+                  model(&TMaintenanceSystem::ImportClassificationComponents), true);
+    defineCommand(QStringLiteral("UserAdmin"), model(&TMaintenanceSystem::ShowUserAdmin), true);
+
+    // Reports need no right.
+    defineCommand(QStringLiteral("Reports"), model(&TMaintenanceSystem::ShowReports), true);
+
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports",
-                              "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
+    for (const char* later : {"CreateBackup", "RestoreBackup", "SendData"})
         defineCommand(QLatin1String(later), {}, false);
 }
 

@@ -1,0 +1,119 @@
+#include "TUpdateDBForm.h"
+
+#include "DataFolder.h"
+#include "Database.h"
+#include "DbError.h"
+#include "RegisterRepair.h"
+#include "UpgradeSteps.h"
+#include "core/common/AppSettings.h"
+#include "core/common/Prompter.h"
+#include "core/users/UserStore.h"
+
+#include <QFileInfo>
+
+namespace tidewell {
+
+namespace {
+const char* const kUserTablesStep = "CreateUserTables";
+} // namespace
+
+UpgradeResult TUpdateDBForm::Run() {
+    UpgradeResult result;
+    if (!db_)
+        return result;
+    copyKept_ = false;
+    copyFailed_ = false;
+    // Before any copy is taken: a kept copy must not hold passwords in the clear.
+    hashPlainPasswords(result);
+    for (const UpgradeStep& step : UpgradeSteps::all()) {
+        runStep(step, result);
+        if (copyFailed_)
+            return result;
+    }
+    // The completion would add the columns and tables of a failed step without its work, and
+    // the step would never run again: it waits until every step has gone through.
+    if (result.failed.isEmpty())
+        runStep(UpgradeSteps::completion(), result);
+    repairMainNumbers(result);
+    return result;
+}
+
+void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
+    try {
+        if (RegisterRepair::repairMainNumbers(*db_) > 0)
+            result.steps << QLatin1String(kMainNumbersStep);
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result); // tried again next time
+    }
+}
+
+void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {
+    try {
+        if (db_->hasTable(QStringLiteral("UserAdm")) && UserStore(*db_).hashPlainPasswords() > 0) {
+            // The old texts must not live on in freed pages or in the log.
+            db_->wipeFreedPages();
+            result.steps << QLatin1String(kHashStep);
+        }
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
+    }
+}
+
+bool TUpdateDBForm::keepCopy(UpgradeResult& result) {
+    if (copyKept_)
+        return true;
+    const QString target = DataFolder(QFileInfo(db_->path()).absolutePath()).preUpgradeCopy();
+    try {
+        db_->copyTo(target);
+        copyKept_ = true;
+        return true;
+    } catch (const DbError& e) {
+        copyFailed_ = true;
+        report(QStringLiteral("Error: The register was not upgraded, because no copy of it could "
+                              "be kept as %1: %2")
+                   .arg(target, e.driverText()),
+               result);
+        return false;
+    }
+}
+
+void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
+    const QString name = QLatin1String(step.name);
+    try {
+        if (!step.needed(*db_) || (step.ready && !step.ready(*db_)))
+            return;
+        if (!keepCopy(result))
+            return;
+        Transaction t(*db_);
+        // Another program on the same register may have run the step in the meantime.
+        if (!step.needed(*db_))
+            return;
+        step.run(*db_);
+        t.commit();
+        result.steps << name;
+    } catch (const DbError& e) {
+        result.failed << name;
+        report(QStringLiteral("Error: ") + e.driverText(), result);
+    } catch (const std::exception& e) {
+        result.failed << name;
+        if (name == QLatin1String(kUserTablesStep)) {
+            const QString text =
+                QStringLiteral("Fatal error: Could not update User tables. Please contact ") +
+                AppSettings::current().supportEmail + QStringLiteral(" and report the problem.");
+            result.errors << text;
+            prompter_.ask(QStringLiteral("Error"), text, Prompter::Icon::Question,
+                          Prompter::Buttons::Ok);
+            return;
+        }
+        report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
+    }
+}
+
+void TUpdateDBForm::report(const QString& text, UpgradeResult& result) {
+    result.errors << text;
+    prompter_.ask(QStringLiteral("Info"), text, Prompter::Icon::Error, Prompter::Buttons::Ok);
+}
+
+} // namespace tidewell

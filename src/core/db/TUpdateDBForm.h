@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tidewell {
+
+class Database;
+class Prompter;
+struct UpgradeStep;
+
+/// What an upgrade did.
+struct UpgradeResult {
+    QStringList steps;  ///< the steps that ran and were kept, in order
+    QStringList failed; ///< the steps that failed and were rolled back
+    QStringList errors; ///< the texts shown for the failures, as shown
+};
+
+/// The schema upgrade: brings a register of any earlier release to the current schema, and
+/// leaves a current one untouched. Each step runs in its own transaction; a step that fails is
+/// rolled back whole, reported once, and tried again at the next upgrade, while the steps after
+/// it still run. Before the first step that changes anything, the register is copied to
+/// "Tidewell.preupgrade_mdb" beside it, so an upgrade can always be undone by hand.
+class TUpdateDBForm {
+public:
+    /// The name in UpgradeResult::steps of hashing the plain passwords of an older register.
+    static constexpr const char* kHashStep = "HashPlainPasswords";
+    /// The name of recomputing the main numbers of jobs and history rows that an earlier
+    /// version cut to three characters (RegisterRepair).
+    static constexpr const char* kMainNumbersStep = "RepairMainNumbers";
+
+    explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
+
+    /// The register the upgrade works on.
+    void SetTables(Database& db) { db_ = &db; }
+    /// Runs every step that the register needs. Never throws; each failure is shown as
+    /// "Error: " and the database's text in a box captioned "Info".
+    UpgradeResult Run();
+
+private:
+    void hashPlainPasswords(UpgradeResult& result);
+    void repairMainNumbers(UpgradeResult& result);
+    bool keepCopy(UpgradeResult& result);
+    void runStep(const UpgradeStep& step, UpgradeResult& result);
+    void report(const QString& text, UpgradeResult& result);
+
+    Prompter& prompter_;
+    Database* db_ = nullptr;
+    bool copyKept_ = false;
+    bool copyFailed_ = false;
+};
+
+} // namespace tidewell

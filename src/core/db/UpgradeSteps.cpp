@@ -1,0 +1,277 @@
+#include "UpgradeSteps.h"
+
+#include "CodeListMove.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Schema.h"
+#include "SqlValues.h"
+#include "StoredSchema.h"
+#include "TableRebuild.h"
+#include "core/runninghours/TRunningHourFinder.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <utility>
+
+namespace tidewell {
+
+namespace {
+
+bool lacks(Database& db, const char* table, const char* column) {
+    return !StoredSchema::hasColumn(db, QLatin1String(table), QLatin1String(column));
+}
+
+void add(Database& db, const char* table, const char* column) {
+    Schema::addColumn(db, QLatin1String(table), QLatin1String(column));
+}
+
+bool isInteger(Database& db, const char* table, const char* column) {
+    return StoredSchema::isIntegerColumn(db, QLatin1String(table), QLatin1String(column));
+}
+
+/// Gives an integer column its declared (text) type, values and all.
+void convertToDeclared(Database& db, const char* table, const char* column) {
+    const ColumnDef* declared = Schema::column(QLatin1String(table), QLatin1String(column));
+    TableRebuild::changeColumn(db, QLatin1String(table), QLatin1String(column),
+                               Schema::columnTypeSql(declared->type));
+}
+
+// Lines as a text list reads them: a line ends at CR, LF or CR LF, and a line break at the very
+// end starts no further line.
+QStringList linesOf(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Older releases kept a job's whole text in its name; the first line stays the name and the
+// rest becomes the description. A row that cannot be written keeps its text.
+void splitJobTexts(Database& db) {
+    std::vector<std::pair<qint64, QString>> jobs;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT ID, Jobbordre FROM Jobber ORDER BY ID"));
+        while (q.next())
+            jobs.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    for (const auto& [id, text] : jobs) {
+        QStringList lines = linesOf(text);
+        if (lines.isEmpty())
+            continue;
+        const QString name = lines.takeFirst().trimmed();
+        const QString description = lines.join(QLatin1Char('\n')).trimmed();
+        if (name == text && description.isEmpty())
+            continue;
+        try {
+            db.exec(QStringLiteral("UPDATE Jobber SET Jobbordre = ?, Jobbdescr = ? WHERE ID = ?"),
+                    {textOrNull(name), textOrNull(description), id});
+        } catch (const DbError&) {
+            // Skipped as a whole row: the job keeps its text as it was.
+        }
+    }
+}
+
+// Every job follows the counter that serves its component. A row that cannot be written keeps
+// its link.
+void linkJobsToCounters(Database& db) {
+    struct Job {
+        qint64 id;
+        QString component;
+        QString link;
+    };
+    std::vector<Job> jobs;
+    {
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT ID, UNDERCOMPN, HListGTID FROM Jobber ORDER BY ID"));
+        while (q.next())
+            jobs.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    }
+    TRunningHourFinder finder(db);
+    QHash<QString, QString> sources;
+    for (const Job& job : jobs) {
+        auto source = sources.constFind(job.component);
+        if (source == sources.constEnd())
+            source = sources.insert(job.component, finder.FindSourceNumber(job.component));
+        if (*source == job.link)
+            continue;
+        try {
+            db.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?"),
+                    {*source, job.id});
+        } catch (const DbError&) {
+            // Skipped as a whole row: the job keeps the link it had.
+        }
+    }
+}
+
+void createUserTables(Database& db) {
+    // Tables that are there already keep their users: a second "Admin" would make a login
+    // necessary where none was.
+    const bool usersExisted = db.hasTable(QStringLiteral("UserAdm"));
+    Schema::createTable(db, QStringLiteral("UserAdm"));
+    Schema::createTable(db, QStringLiteral("UserRights"));
+    if (!usersExisted)
+        Schema::seedFirstUser(db);
+    add(db, "Meta", "CreatedUserTables");
+}
+
+void addDeletedFlags(Database& db) {
+    for (const char* table : {"HovedComp", "Jobber", "UnderComp", "Historikk"})
+        add(db, table, "IsDeleted");
+    add(db, "Meta", "IsDeletedFieldSet");
+}
+
+void addAutoUpdateSetting(Database& db) {
+    add(db, "Meta", "EnableAutoUpdate");
+    db.exec(QStringLiteral(
+        "UPDATE Meta SET EnableAutoUpdate = 1 WHERE rowid = (SELECT min(rowid) FROM Meta)"));
+}
+
+bool hasTable(Database& db, const char* table) {
+    return db.hasTable(QLatin1String(table));
+}
+
+const std::vector<UpgradeStep> kSteps = {
+    {"AddJobDescription", [](Database& db) { return lacks(db, "Jobber", "Jobbdescr"); },
+     [](Database& db) {
+         add(db, "Jobber", "Jobbdescr");
+         splitJobTexts(db);
+     }},
+    {"AddRunningHourDate", [](Database& db) { return lacks(db, "Gangtimer", "SistEndret"); },
+     [](Database& db) { add(db, "Gangtimer", "SistEndret"); }},
+    {"ConvertRunningHourNumber", [](Database& db) { return isInteger(db, "Gangtimer", "CompNr"); },
+     [](Database& db) { convertToDeclared(db, "Gangtimer", "CompNr"); }},
+    {"ConvertJobRunningHourLink", [](Database& db) { return isInteger(db, "Jobber", "HListGTID"); },
+     [](Database& db) { convertToDeclared(db, "Jobber", "HListGTID"); }},
+    {"LinkJobsToRunningHours", [](Database& db) { return lacks(db, "Meta", "UpdatedJbRHField"); },
+     [](Database& db) {
+         linkJobsToCounters(db);
+         add(db, "Meta", "UpdatedJbRHField");
+     },
+     // Counter numbers like 101.10 only survive as text: linking into an integer column would
+     // turn them into 101.1.
+     [](Database& db) {
+         return !isInteger(db, "Gangtimer", "CompNr") && !isInteger(db, "Jobber", "HListGTID");
+     }},
+    {"AddImoNumber", [](Database& db) { return lacks(db, "Meta", "IMONo"); },
+     [](Database& db) { add(db, "Meta", "IMONo"); }},
+    {"AddHistoryExpectedValues", [](Database& db) { return lacks(db, "Historikk", "ForvDtoUtf"); },
+     [](Database& db) {
+         add(db, "Historikk", "ForvDtoUtf");
+         add(db, "Historikk", "ForvGtUtf");
+     }},
+    {"CreateUserTables", [](Database& db) { return lacks(db, "Meta", "CreatedUserTables"); },
+     &createUserTables},
+    {"AddHistoryLogFlag", [](Database& db) { return lacks(db, "Historikk", "IsLogItem"); },
+     [](Database& db) { add(db, "Historikk", "IsLogItem"); }},
+    {"AddDeletedFlags", [](Database& db) { return lacks(db, "Meta", "IsDeletedFieldSet"); },
+     &addDeletedFlags},
+    {"AddLastLoginUserName", [](Database& db) { return lacks(db, "Meta", "LastLoginUserName"); },
+     [](Database& db) { add(db, "Meta", "LastLoginUserName"); }},
+    {"AddServerAddress", [](Database& db) { return lacks(db, "Meta", "ServerIP"); },
+     [](Database& db) { add(db, "Meta", "ServerIP"); }},
+    {"AddJobCreatedDate", [](Database& db) { return lacks(db, "Jobber", "JobCreatedDate"); },
+     [](Database& db) { add(db, "Jobber", "JobCreatedDate"); }},
+    {"AddAutoUpdateSetting", [](Database& db) { return lacks(db, "Meta", "EnableAutoUpdate"); },
+     &addAutoUpdateSetting},
+    {"CreateSpareConsumeLog", [](Database& db) { return !hasTable(db, "SpareConsumeLogg"); },
+     [](Database& db) { Schema::createTable(db, QStringLiteral("SpareConsumeLogg")); }},
+    {"CreateCodeLists", [](Database& db) { return !hasTable(db, "Departments"); },
+     &CodeListMove::run},
+    {"CreateJobSpareConsume", [](Database& db) { return !hasTable(db, "JobSpareConsume"); },
+     [](Database& db) { Schema::createTable(db, QStringLiteral("JobSpareConsume")); }},
+    {"AddSpareStock", [](Database& db) { return lacks(db, "ResDeler", "MinStock"); },
+     [](Database& db) {
+         add(db, "ResDeler", "MinStock");
+         add(db, "ResDeler", "CurrentStock");
+     }},
+};
+
+bool searchObjectMissing(Database& db, const SchemaObject& o) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                     {QLatin1String(o.name)})
+               .toInt() == 0;
+}
+
+// Declared indexes are made once the columns they cover are there.
+bool indexMissing(Database& db, const IndexDef& index) {
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                 "name = ?"),
+                  {QLatin1String(index.name)})
+            .toInt() > 0)
+        return false;
+    for (const char* column : index.columns) {
+        if (lacks(db, index.table, column))
+            return false;
+    }
+    return true;
+}
+
+bool schemaIncomplete(Database& db) {
+    for (const TableDef& t : Schema::tables()) {
+        if (!hasTable(db, t.name))
+            return true;
+        for (const ColumnDef& c : t.columns) {
+            if (lacks(db, t.name, c.name))
+                return true;
+        }
+    }
+    for (const IndexDef& i : Schema::indexes()) {
+        if (indexMissing(db, i))
+            return true;
+    }
+    for (const SchemaObject& o : Schema::searchObjects()) {
+        if (searchObjectMissing(db, o))
+            return true;
+    }
+    return false;
+}
+
+void completeSchema(Database& db) {
+    for (const TableDef& t : Schema::tables()) {
+        Schema::createTable(db, QLatin1String(t.name));
+        for (const ColumnDef& c : t.columns)
+            add(db, t.name, c.name);
+    }
+    for (const IndexDef& i : Schema::indexes()) {
+        if (indexMissing(db, i))
+            db.exec(Schema::createIndexSql(i));
+    }
+    bool searchIndexChanged = false;
+    for (const SchemaObject& o : Schema::searchObjects()) {
+        if (searchObjectMissing(db, o)) {
+            db.exec(o.sql);
+            searchIndexChanged = true;
+        }
+    }
+    // Rows written while any part of the index was missing are not in it.
+    if (searchIndexChanged)
+        Schema::refillSearchIndex(db);
+}
+
+const UpgradeStep kCompletion = {"CompleteSchema", &schemaIncomplete, &completeSchema};
+
+} // namespace
+
+const std::vector<UpgradeStep>& UpgradeSteps::all() {
+    return kSteps;
+}
+
+const QStringList& UpgradeSteps::createdTables() {
+    // The tables of createUserTables and of the steps that follow CreateSpareConsumeLog.
+    static const QStringList tables{
+        QStringLiteral("UserAdm"),          QStringLiteral("UserRights"),
+        QStringLiteral("SpareConsumeLogg"), QStringLiteral("Departments"),
+        QStringLiteral("JobTypes"),         QStringLiteral("SparesCategory"),
+        QStringLiteral("JobSpareConsume")};
+    return tables;
+}
+
+const UpgradeStep& UpgradeSteps::completion() {
+    return kCompletion;
+}
+
+} // namespace tidewell

@@ -1,0 +1,331 @@
+#include "HistoricalRegister.h"
+#include "RecordingPrompter.h"
+#include "TableRows.h"
+#include "TempDir.h"
+#include "core/db/DataFolder.h"
+#include "core/db/StoredSchema.h"
+#include "core/db/TUpdateDBForm.h"
+#include "core/db/UpgradeSteps.h"
+#include "core/search/GeneralSearch.h"
+#include "core/users/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tidewell;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// Texts as GoogleTest can show them when they differ.
+Lines lines(const QStringList& texts) {
+    Lines out;
+    for (const QString& t : texts)
+        out.push_back(t.toStdString());
+    return out;
+}
+
+Lines rows(Database& db, const QString& sql) {
+    return lines(test::rows(db, sql));
+}
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList stepNames(int from, int to) {
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << QLatin1String(UpgradeSteps::all()[static_cast<size_t>(i - 1)].name);
+    return names;
+}
+
+/// Rows of an older release, written only to columns every layout before the code lists has.
+/// The texts carry the cases the code-list move must get right: case, surrounding blanks,
+/// unknown names, blanks and nulls.
+void fillOld(Database& db) {
+    db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main engine'), "
+                           "(112, 'Certificates'), (201, 'Deck crane'), (301, 'Fuel system')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, ParentNodeNr) VALUES (101, "
+        "'101.01', 'Cooling pump', '101'), (101, '101.01.02', 'Bearing', '101.01')"));
+    // Counter numbers as an integer column held them.
+    db.exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES (101, 5000), (201, 1200)"));
+    const QString job = QStringLiteral(
+        "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, JobbType, IsDateJob, "
+        "ForfDato, IntrvDato, AarMnd, GangTForfall, IntrvGangTimer, HListGTID) VALUES (?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    const QVariant none;
+    const QVariantList jobs[] = {
+        {101, "101.01", "Overhaul cooling pump\r\n  Check the seals \r\nReplace gaskets  \r\n", "d",
+         "kla", 1, "2026-01-10", 6, "Mnds", 0, 0},
+        {101, "101.01.02", "  Grease bearings  ", "D", " KON ", 0, none, 0, none, 6000, 1000},
+        {201, "201", "Inspect crane wire", "Deck", "Inspection", 1, "2026-03-01", 1, "Years", 0, 0},
+        {101, "101", "Change oil", " m ", "bes", 0, none, 0, none, 5500, 500},
+        {112, "112", "Safety certificate", none, "", 1, "2027-05-01", 5, "Years", 0, 0},
+        {201, "201.03", "Check brake", "deck ", "  INSPECTION", 1, "2026-02-01", 3, "Mnds", 0, 0},
+        {301, "301.01", "Clean filter", "E", "Ser", 1, "2026-02-15", 30, "Days", 0, 0},
+        {301, "301.01", "Removed job", "E", "Ser", 1, "2026-02-15", 30, "Days", 0, 0},
+    };
+    for (const QVariantList& values : jobs)
+        db.exec(job, values);
+    // The newest job was deleted: its id stays used.
+    db.exec(QStringLiteral("DELETE FROM Jobber WHERE ID = 8"));
+
+    db.exec(QStringLiteral(
+        "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG) VALUES "
+        "(101, '101.01', 1, '2025-07-10', 'Ola', 'Replaced impeller and seals'), (201, '201', -1, "
+        "'2025-08-01', 'Kari', 'Crane wire frayed')"));
+    db.exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Acme Marine'), ('Nordic "
+                           "Filters')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO ResDeler (UnderCompN, Navn, Type, Leverandoer) VALUES ('101.01', 'Gasket "
+        "set', 'Gaskets ', 'acme marine'), ('101.01', 'O-ring', 'gaskets', 'Unknown Ltd'), "
+        "('201', 'Oil filter', ' Filters', ' ACME MARINE '), ('201', 'Wire', NULL, NULL)"));
+}
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    test::RecordingPrompter prompter;
+    std::unique_ptr<Database> db;
+
+    QString path() const { return QDir(dir.path()).filePath(QStringLiteral("Tidewell.mdb")); }
+    QString copyPath() const { return DataFolder(dir.path()).preUpgradeCopy(); }
+
+    void makeOld(int layout) {
+        db = test::HistoricalRegister::create(path(), layout);
+        fillOld(*db);
+    }
+    UpgradeResult run() {
+        TUpdateDBForm upgrade(prompter);
+        upgrade.SetTables(*db);
+        return upgrade.Run();
+    }
+    /// The file's bytes once the connection is closed and its log written back.
+    QByteArray closedBytes() {
+        db.reset();
+        const QByteArray b = bytes(path());
+        db = Database::openExisting(path());
+        return b;
+    }
+};
+
+TEST_F(UpgradeTest, OldestRegisterGetsTheCurrentSchemaAndKeepsEveryDatum) {
+    makeOld(0);
+    const UpgradeResult result = run();
+    EXPECT_EQ(lines(result.steps), lines(stepNames(1, 18) << QStringLiteral("CompleteSchema")));
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+
+    // Texts split; departments and job types found whatever their case and blanks; jobs linked
+    // to the counter of their component or its nearest ancestor.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, Jobbordre, Jobbdescr, DepartmentId, JobTypeId, "
+                                       "HListGTID FROM Jobber ORDER BY ID")),
+              (Lines{"1|Overhaul cooling pump|Check the seals \nReplace gaskets|1|1|101",
+                     "2|Grease bearings|null|1|4|101", "3|Inspect crane wire|null|4|5|201",
+                     "4|Change oil|null|2|3|101", "5|Safety certificate|null|null|null|0",
+                     "6|Check brake|null|4|5|201", "7|Clean filter|null|3|2|0"}));
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("SELECT ID, Name, Description FROM Departments ORDER BY ID")),
+        (Lines{"1|D|Deck", "2|M|Machine", "3|E|Electric", "4|Deck|Custom department"}));
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("SELECT ID, Name, Description FROM JobTypes ORDER BY ID")),
+        (Lines{"1|Kla|Class related job", "2|Ser|Renewall certificate", "3|Bes|Visual inspection",
+               "4|Kon|Control/Maintenance", "5|Inspection|Custom job type"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, Name FROM SparesCategory ORDER BY ID")),
+              (Lines{"1|Gaskets", "2|Filters"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, SparesCategoryId, SupplierId, IsDeleted FROM "
+                                       "ResDeler ORDER BY ID")),
+              (Lines{"1|1|1|0", "2|1|null|0", "3|2|1|0", "4|null|null|0"}));
+
+    // Counter numbers are text now, flags are set, the first user and the settings are there.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT CompNr, typeof(CompNr), Idag FROM Gangtimer ORDER "
+                                       "BY Id")),
+              (Lines{"101|text|5000", "201|text|1200"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT count(*), sum(IsDeleted) FROM Jobber")),
+              Lines{"7|0"});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT UserName, PassWrd, (SELECT group_concat(RightsID) "
+                                       "FROM UserRights WHERE UserID = UserAdm.ID) FROM UserAdm")),
+              Lines{"Admin||1,2,3,4,5,6,7,8,9,10,11,12"});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT Name, EnableAutoUpdate FROM Meta")),
+              Lines{"MV Old Timer|1"});
+
+    // The history of the older release is found by the search.
+    const auto hits = generalSearch(*db, SearchKind::History, SearchCriterion::Contains,
+                                    QStringLiteral("impeller"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].id, 1);
+
+    // A job id handed out before the upgrade is not handed out again.
+    db->exec(QStringLiteral("INSERT INTO Jobber (Jobbordre) VALUES ('New job')"));
+    EXPECT_EQ(db->lastInsertId(), 9);
+
+    // The copy kept beside the register is the register as it was.
+    auto copy = Database::openExisting(copyPath());
+    EXPECT_EQ(rows(*copy, QStringLiteral("SELECT Department, JobbType, HListGTID, "
+                                         "typeof(HListGTID) FROM Jobber WHERE ID = 2")),
+              Lines{"D| KON |0|integer"});
+}
+
+TEST_F(UpgradeTest, EachLayoutRunsTheStepsItLacksAndASecondRunChangesNothing) {
+    struct Case {
+        int layout;
+        QStringList steps;
+    };
+    const QString hash = QStringLiteral("HashPlainPasswords");
+    const QString complete = QStringLiteral("CompleteSchema");
+    const Case cases[] = {
+        {0, stepNames(1, 18) << complete},
+        {4, stepNames(5, 18) << complete},
+        {8, QStringList{hash} + stepNames(9, 18) << complete},
+        {15, QStringList{hash} + stepNames(16, 18) << complete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        db.reset();
+        QFile::remove(path());
+        QFile::remove(copyPath());
+        makeOld(c.layout);
+        if (c.layout >= 8)
+            db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
+                                    "VALUES ('Kari Nord', 'KN', 'Kari', 's3cret')"));
+        prompter = test::RecordingPrompter();
+
+        const UpgradeResult first = run();
+        EXPECT_EQ(lines(first.steps), lines(c.steps));
+        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+        EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(DepartmentId) FROM (SELECT "
+                                           "DepartmentId FROM Jobber ORDER BY ID)")),
+                  Lines{"1,1,4,2,4,3"});
+        EXPECT_TRUE(QFile::exists(copyPath()));
+
+        const QByteArray before = closedBytes();
+        const UpgradeResult second = run();
+        EXPECT_TRUE(second.steps.isEmpty()) << second.steps.join(',').toStdString();
+        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_EQ(closedBytes(), before);
+    }
+}
+
+TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
+    test::TempRegister reg;
+    db = std::move(reg.db);
+    const QString file = reg.path();
+    db.reset();
+    const QByteArray before = bytes(file);
+    db = Database::openExisting(file);
+    const UpgradeResult result = run();
+    db.reset();
+    EXPECT_TRUE(result.steps.isEmpty());
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(bytes(file), before);
+    EXPECT_FALSE(QFile::exists(DataFolder(reg.folder()).preUpgradeCopy()));
+}
+
+TEST_F(UpgradeTest, PlainPasswordsAreHashedAndNeverReachTheKeptCopy) {
+    makeOld(8);
+    db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES "
+                            "('Kari Nord', 'KN', 'Kari', 's3cret-pw')"));
+    const UpgradeResult result = run();
+    EXPECT_EQ(result.steps.value(0).toStdString(), "HashPlainPasswords");
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT UserName FROM UserAdm ORDER BY ID")),
+              (Lines{"Admin", "Kari"}))
+        << "the users are kept and no second Admin is added";
+    const QString stored =
+        db->scalar(QStringLiteral("SELECT PassWrd FROM UserAdm WHERE UserName = 'Kari'"))
+            .toString();
+    EXPECT_TRUE(PasswordHash::matches(stored, QStringLiteral("s3cret-pw")));
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_FALSE(bytes(copyPath()).contains("s3cret-pw"));
+}
+
+TEST_F(UpgradeTest, AFailingStepIsRolledBackReportedOnceAndRunsAgainNextTime) {
+    struct Case {
+        const char* breakIt;
+        const char* mendIt;
+        QString failing;
+        QString error;
+        QStringList waiting;  ///< steps that build on the failed one and wait with it
+        const char* oldState; ///< shows that nothing of the failed step was kept
+        QString oldStateRow;
+        QStringList secondRun;
+    };
+    const Case cases[] = {
+        {"CREATE TRIGGER locked BEFORE UPDATE ON ResDeler BEGIN SELECT RAISE(ABORT, 'spare parts "
+         "are locked'); END",
+         "DROP TRIGGER locked",
+         QStringLiteral("CreateCodeLists"),
+         QStringLiteral("Error: spare parts are locked"),
+         {},
+         "SELECT (SELECT count(*) FROM pragma_table_info('Jobber') WHERE name = 'Department'), "
+         "(SELECT count(*) FROM sqlite_master WHERE name IN ('Departments', 'JobTypes', "
+         "'SparesCategory')), (SELECT count(*) FROM pragma_table_info('ResDeler') WHERE name = "
+         "'SupplierId')",
+         QStringLiteral("1|0|0"),
+         {QStringLiteral("CreateCodeLists"), QStringLiteral("CompleteSchema")}},
+        {"CREATE TABLE tw_rebuild_Gangtimer (x)",
+         "DROP TABLE tw_rebuild_Gangtimer",
+         QStringLiteral("ConvertRunningHourNumber"),
+         QStringLiteral("Error: table \"tw_rebuild_Gangtimer\" already exists"),
+         {QStringLiteral("LinkJobsToRunningHours")},
+         "SELECT (SELECT type FROM pragma_table_info('Gangtimer') WHERE name = 'CompNr'), (SELECT "
+         "group_concat(DISTINCT HListGTID) FROM Jobber)",
+         QStringLiteral("INTEGER|0"),
+         {QStringLiteral("ConvertRunningHourNumber"), QStringLiteral("LinkJobsToRunningHours"),
+          QStringLiteral("CompleteSchema")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing.toStdString());
+        db.reset();
+        QFile::remove(path());
+        makeOld(0);
+        db->exec(QLatin1String(c.breakIt));
+        prompter = test::RecordingPrompter();
+
+        const UpgradeResult first = run();
+        EXPECT_EQ(lines(first.failed), lines({c.failing}));
+        EXPECT_EQ(lines(first.errors), lines({c.error}));
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].caption.toStdString(), "Info");
+        EXPECT_EQ(prompter.asked[0].text.toStdString(), c.error.toStdString());
+        QStringList expected = stepNames(1, 18);
+        expected.removeAll(c.failing);
+        for (const QString& w : c.waiting)
+            expected.removeAll(w);
+        EXPECT_EQ(lines(first.steps), lines(expected)) << "the other steps still ran";
+        EXPECT_EQ(rows(*db, QLatin1String(c.oldState)), Lines{c.oldStateRow.toStdString()});
+
+        db->exec(QLatin1String(c.mendIt));
+        prompter = test::RecordingPrompter();
+        const UpgradeResult second = run();
+        EXPECT_EQ(lines(second.steps), lines(c.secondRun));
+        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+        EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(HListGTID || ':' || DepartmentId) "
+                                           "FROM (SELECT * FROM Jobber ORDER BY ID)")),
+                  Lines{"101:1,101:1,201:4,101:2,201:4,0:3"});
+    }
+}
+
+TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
+    makeOld(0);
+    ASSERT_TRUE(QDir().mkpath(copyPath())); // a folder where the copy must go
+    const UpgradeResult result = run();
+    EXPECT_TRUE(result.steps.isEmpty());
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].caption.toStdString(), "Info");
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+        QStringLiteral("Error: The register was not upgraded, because no copy of it could be "
+                       "kept as ")))
+        << prompter.asked[0].text.toStdString();
+    EXPECT_FALSE(
+        StoredSchema::hasColumn(*db, QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")));
+}
+
+} // namespace
