@@ -117,6 +117,11 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
         entries.push_back({f.path, f.storedName});
     o_.totalSize_ = total;
     o_.fileCount_ = static_cast<std::int32_t>(list.size());
+    if (o_.OnStoreFile) {
+        for (Entry& e : entries)
+            if (e.storedName != kFileListName)
+                o_.OnStoreFile(e.path, e.storedName);
+    }
 
     if (!out_.create(archive_))
         return fail(TBackupFile::errCannotWriteArchive);

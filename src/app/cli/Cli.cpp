@@ -35,7 +35,11 @@ const char* const kUsageText =
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
     "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
-    "                 [--full-path]\n";
+    "                 [--full-path]\n"
+    "  backup --to DIR                            dated backup archive of the register (JSON)\n"
+    "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
+    "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
+    "                                             send the register to the office by FTP\n";
 
 } // namespace
 
@@ -84,6 +88,12 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return tasklist(rest);
         if (verb == QLatin1String("upgrade"))
             return upgrade(rest);
+        if (verb == QLatin1String("backup"))
+            return backup(rest);
+        if (verb == QLatin1String("restore"))
+            return restore(rest);
+        if (verb == QLatin1String("send"))
+            return send(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

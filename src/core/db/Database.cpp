@@ -57,15 +57,25 @@ void installFunctions(QSqlDatabase& db) {
 
 } // namespace
 
-Database::Database(const QString& path) : path_(path), connectionName_(nextConnectionName()) {
+Database::Database(const QString& path) : path_(path) {
+    open();
+}
+
+void Database::reopen() {
+    close();
+    open();
+}
+
+void Database::open() {
+    connectionName_ = nextConnectionName();
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     if (!db_.isValid())
         throw DbError(QStringLiteral("The SQLite driver (QSQLITE) is not available"), {});
-    db_.setDatabaseName(path);
+    db_.setDatabaseName(path_);
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     try {
         if (!db_.open())
-            fail(db_.lastError(), QStringLiteral("open ") + path);
+            fail(db_.lastError(), QStringLiteral("open ") + path_);
         // Reading the schema is the first touch of the file: a file that is not a database
         // fails here rather than in the middle of some later operation.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -1,0 +1,96 @@
+#include "RegisterBackup.h"
+
+#include "BackupNames.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/TBackupFile.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace tidewell {
+
+namespace {
+
+std::string native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+/// The name an archive keeps for a file: its absolute path in lower case.
+std::string storedNameOf(const QString& path) {
+    return archive::lowerAscii(native(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace
+
+BackupResult RegisterBackup::run(const QString& registerPath, const QString& archivePath,
+                                 const WorkHooks& hooks) {
+    BackupResult result;
+    result.archive = QFileInfo(archivePath).absoluteFilePath();
+    if (!QFileInfo(registerPath).isFile()) {
+        result.outcome = BackupOutcome::SnapshotFailed;
+        result.errorText = QStringLiteral("The database file %1 does not exist").arg(registerPath);
+        return result;
+    }
+
+    // The snapshot lies beside the register (same disk, same owner) and goes when this ends.
+    QTemporaryFile snapshot(QDir(QFileInfo(registerPath).absolutePath())
+                                .filePath(QStringLiteral("Tidewell.XXXXXX.snapshot_mdb")));
+    if (!snapshot.open()) {
+        result.outcome = BackupOutcome::SnapshotFailed;
+        result.errorText = snapshot.errorString();
+        return result;
+    }
+    snapshot.close();
+    try {
+        Database(registerPath).copyTo(snapshot.fileName());
+    } catch (const DbError& e) {
+        result.outcome = BackupOutcome::SnapshotFailed;
+        result.errorText = e.driverText();
+        return result;
+    }
+
+    archive::TBackupFile archiver;
+    archiver.MaxSize = BackupNames::kMaxSize;
+    const std::string snapshotName = native(snapshot.fileName());
+    const std::string storedName = storedNameOf(registerPath);
+    archiver.OnStoreFile = [&](const std::string& path, std::string& name) {
+        if (path == snapshotName)
+            name = storedName;
+    };
+    archiver.OnProgress = [&](const std::string& file, int percent, bool& cont) {
+        if (hooks.progress && !hooks.progress(QString::fromLocal8Bit(file.c_str()), percent))
+            cont = false;
+    };
+    int volumes = 1;
+    archiver.OnNeedDisk = [&](std::uint16_t volume, bool& cont) {
+        if (hooks.needDisk && !hooks.needDisk(volume))
+            cont = false;
+        else
+            volumes = volume;
+    };
+    archiver.OnError = [](int, const std::string&) {
+        // Reported once through the result below.
+    };
+    const bool ok = archiver.Backup({snapshotName}, native(result.archive));
+    if (!ok) {
+        result.outcome =
+            archiver.LastError() == 0 ? BackupOutcome::Cancelled : BackupOutcome::ArchiveFailed;
+        result.errorText = QString::fromStdString(archiver.LastErrorText());
+        return result;
+    }
+    for (int v = 1; v <= volumes; ++v) {
+        const QString name =
+            v == 1 ? result.archive
+                   : QFile::decodeName(archive::volumeName(native(result.archive), v).c_str());
+        result.volumes << name;
+        result.bytes += QFileInfo(name).size();
+    }
+    result.outcome = BackupOutcome::Done;
+    return result;
+}
+
+} // namespace tidewell
