@@ -80,7 +80,7 @@ void TMainForm::defineCommands() {
             QWidget* b = buttons_.value(QStringLiteral("BackupBtn"));
             backupPopup_->popup(b->mapToGlobal(QPoint(-5, -5)));
         },
-        false);
+        true);
     defineCommand(
         QStringLiteral("FindMenu"), [this] { searchPopup_->popup(QCursor::pos()); }, true);
 
@@ -150,8 +150,14 @@ void TMainForm::defineCommands() {
 
     // Their dialogs come with later work; until then the commands are switched off.
     for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports",
-                              "UserAdmin", "CreateBackup", "RestoreBackup", "SendData"})
+                              "UserAdmin"})
         defineCommand(QLatin1String(later), {}, false);
+    defineCommand(
+        QStringLiteral("CreateBackup"), [this] { CreateBackupMenuItemClick(); }, true);
+    defineCommand(
+        QStringLiteral("RestoreBackup"), [this] { RestoreBackupMenuItemClick(); }, true);
+    defineCommand(
+        QStringLiteral("SendData"), [this] { SendDataBtnClick(); }, true);
 }
 
 QAction* TMainForm::addItem(QMenu* menu, const QString& command, const char* objectName,
