@@ -1,4 +1,5 @@
 // tidewell-cli backup, restore and send, run as a user runs them.
+#include "FileBytes.h"
 #include "FtpServer.h"
 #include "HistoricalRegister.h"
 #include "archive/TBackupFile.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace tidewell;
+using test::fileBytes;
 
 namespace {
 
@@ -36,11 +38,6 @@ CliResult tidewellCli(const QStringList& args, const QByteArray& input = {}) {
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class CliBackupTest : public ::testing::Test {
@@ -100,16 +97,16 @@ TEST_F(CliBackupTest, RestoreOfAnOlderArchiveIsUpgradedAndFailuresReplaceNothing
     {
         QFile cut(truncated);
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-        cut.write(readAll(archive).left(200));
+        cut.write(fileBytes(archive).left(200));
     }
-    const QByteArray before = readAll(registerPath());
+    const QByteArray before = fileBytes(registerPath());
 
     const CliResult broken = tidewellCli(at({"restore", truncated}));
     EXPECT_EQ(broken.code, 1);
     EXPECT_TRUE(broken.err.contains("Could not restore backup. Make sure you only have one "
                                     "instance of the program running at a time"))
         << broken.err.toStdString();
-    EXPECT_EQ(readAll(registerPath()), before);
+    EXPECT_EQ(fileBytes(registerPath()), before);
 
     {
         // Another program works on the folder: the restore does not run beside it.
@@ -118,7 +115,7 @@ TEST_F(CliBackupTest, RestoreOfAnOlderArchiveIsUpgradedAndFailuresReplaceNothing
         const CliResult blocked = tidewellCli(at({"restore", archive}));
         EXPECT_EQ(blocked.code, 1);
         EXPECT_TRUE(blocked.err.contains("already running")) << blocked.err.toStdString();
-        EXPECT_EQ(readAll(registerPath()), before);
+        EXPECT_EQ(fileBytes(registerPath()), before);
     }
 
     const CliResult restored = tidewellCli(at({"restore", archive}));

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "archive/TBackupFile.h"
 #include "core/backup/BackupNames.h"
@@ -14,19 +15,9 @@
 #include <random>
 
 using namespace tidewell;
+using test::fileBytes;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 /// Bytes that do not compress, so that a small volume size splits them.
 QByteArray noise(int size) {
@@ -88,7 +79,7 @@ TEST(BackupNames, PackageSizeLineInKibOrMib) {
 TEST(BackupNames, BackupFolderMustBeAnExistingWritableAbsoluteFolderBelowTheRoot) {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("plain.txt"));
-    writeFile(file, "x");
+    ASSERT_TRUE(test::writeBytes(file, "x"));
     EXPECT_TRUE(BackupNames::isValidBackupFolder(dir.path()));
     EXPECT_TRUE(BackupNames::isValidBackupFolder(QStringLiteral("  ") + dir.path() + "  "));
     for (const QString& bad : {QString(), QStringLiteral("/"), QStringLiteral("relative/folder"),
@@ -169,7 +160,7 @@ struct RestoreFixture {
         auto db = Database::createNew(folder.database());
         addMains(*db, 1, 3);
         db.reset();
-        liveBytes = readAll(folder.database());
+        liveBytes = fileBytes(folder.database());
     }
     /// An archive of a register with count main components, made by the real backup.
     QString archiveOf(int count, const char* name = "MV_1-2-2012_Tidewell.bak") {
@@ -190,7 +181,7 @@ struct RestoreFixture {
         std::vector<std::string> list;
         for (const auto& [name, bytes] : files) {
             const QString path = QDir(source.path()).filePath(name);
-            writeFile(path, bytes);
+            EXPECT_TRUE(test::writeBytes(path, bytes));
             list.push_back(QFile::encodeName(path).toStdString());
         }
         const QString archive = QDir(source.path()).filePath(archiveName);
@@ -212,28 +203,28 @@ TEST(RegisterRestore, ReplacesTheRegisterWithTheVerifiedOneAndKeepsTheOldAside) 
     RegisterRestore restore(f.folder);
     ASSERT_EQ(restore.extract(archive), RestoreOutcome::Restored)
         << restore.errorText().toStdString();
-    EXPECT_EQ(readAll(f.folder.database()), f.liveBytes) << "nothing replaced before replace()";
+    EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes) << "nothing replaced before replace()";
     ASSERT_EQ(restore.replace(), RestoreOutcome::Restored) << restore.errorText().toStdString();
 
-    EXPECT_EQ(readAll(restore.setAsideCopy()), f.liveBytes);
+    EXPECT_EQ(fileBytes(restore.setAsideCopy()), f.liveBytes);
     auto db = Database::openExisting(f.folder.database());
     EXPECT_EQ(db->scalar("SELECT count(*) FROM HovedComp").toInt(), 7);
     db.reset();
 
     // Undo puts the register as it was back.
     EXPECT_TRUE(restore.undo());
-    EXPECT_EQ(readAll(f.folder.database()), f.liveBytes);
+    EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes);
 }
 
 TEST(RegisterRestore, AFailedRestoreLeavesTheLiveRegisterByteIdentical) {
     RestoreFixture f;
     const QString good = f.archiveOf(5);
-    const QByteArray goodBytes = readAll(good);
+    const QByteArray goodBytes = fileBytes(good);
 
     const QString truncated = QDir(f.source.path()).filePath(QStringLiteral("cut_Tidewell.bak"));
-    writeFile(truncated, goodBytes.left(goodBytes.size() / 2));
+    ASSERT_TRUE(test::writeBytes(truncated, goodBytes.left(goodBytes.size() / 2)));
     const QString headerOnly = QDir(f.source.path()).filePath(QStringLiteral("hdr_Tidewell.bak"));
-    writeFile(headerOnly, goodBytes.left(6));
+    ASSERT_TRUE(test::writeBytes(headerOnly, goodBytes.left(6)));
     const QString notDb = f.archiveOfFiles(
         QStringLiteral("text_Tidewell.bak"),
         {{QStringLiteral("Tidewell.mdb"), QByteArray("no database").repeated(500)}});
@@ -262,7 +253,7 @@ TEST(RegisterRestore, AFailedRestoreLeavesTheLiveRegisterByteIdentical) {
             EXPECT_EQ(restore.extract(c.archive), c.expected) << c.archive.toStdString();
             EXPECT_FALSE(restore.errorText().isEmpty());
         }
-        EXPECT_EQ(readAll(f.folder.database()), f.liveBytes) << c.archive.toStdString();
+        EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes) << c.archive.toStdString();
         EXPECT_EQ(f.leftovers(), QStringList{"Tidewell.mdb"}) << c.archive.toStdString();
     }
 }
@@ -289,13 +280,13 @@ TEST(RegisterRestore, AskedVolumeIsReadAndCancellingTheQuestionChangesNothing) {
 TEST(RegisterRestore, OtherFilesGoIntoTheDataFolderButNeverOverTheProgramsOwn) {
     RestoreFixture f;
     const QString safety = f.folder.safetyCopy();
-    writeFile(safety, "the safety copy");
+    ASSERT_TRUE(test::writeBytes(safety, "the safety copy"));
     {
         auto source = Database::createNew(QDir(f.source.path()).filePath("Tidewell.mdb"));
         addMains(*source, 100, 2);
     }
-    writeFile(QDir(f.source.path()).filePath("c.dat"), "{}");
-    writeFile(QDir(f.source.path()).filePath("Tidewell._mdb"), "old");
+    ASSERT_TRUE(test::writeBytes(QDir(f.source.path()).filePath("c.dat"), "{}"));
+    ASSERT_TRUE(test::writeBytes(QDir(f.source.path()).filePath("Tidewell._mdb"), "old"));
     archive::TBackupFile writer;
     const QString all = QDir(f.source.path()).filePath(QStringLiteral("all_Tidewell.bak"));
     std::vector<std::string> list;
@@ -306,7 +297,7 @@ TEST(RegisterRestore, OtherFilesGoIntoTheDataFolderButNeverOverTheProgramsOwn) {
     RegisterRestore restore(f.folder);
     ASSERT_EQ(restore.extract(all), RestoreOutcome::Restored) << restore.errorText().toStdString();
     ASSERT_EQ(restore.replace(), RestoreOutcome::Restored);
-    EXPECT_EQ(readAll(f.folder.file("c.dat")), "{}");
-    EXPECT_EQ(readAll(safety), "the safety copy");
+    EXPECT_EQ(fileBytes(f.folder.file("c.dat")), "{}");
+    EXPECT_EQ(fileBytes(safety), "the safety copy");
     EXPECT_EQ(restore.otherFiles(), QStringList{f.folder.file("c.dat")});
 }

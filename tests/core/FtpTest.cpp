@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "FtpServer.h"
 #include "TempDir.h"
 #include "archive/TBackupFile.h"
@@ -11,14 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace tidewell;
+using test::fileBytes;
 using test::FtpServer;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString writeSample(const QString& folder, qsizetype size) {
     QByteArray bytes;
@@ -98,7 +95,7 @@ TEST(FtpUpload, UploadArrivesByteEqualInActiveAndPassiveModeAndReplacesTheFile) 
         ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
         EXPECT_TRUE(r.loggedIn);
         EXPECT_EQ(sentAtLogin, 0);
-        EXPECT_EQ(readAll(server.file("Tidewell.bak")), readAll(file)) << "passive " << passive;
+        EXPECT_EQ(fileBytes(server.file("Tidewell.bak")), fileBytes(file)) << "passive " << passive;
         EXPECT_EQ(lastSent, 100000);
     }
 }
@@ -156,7 +153,7 @@ TEST(FtpUpload, EncryptedSessionVerifiesTheServersCertificate) {
     trusted.caFile = certificate.cert;
     const FtpResult sent = send(trusted, file);
     ASSERT_TRUE(sent.ok()) << sent.errorText.toStdString();
-    EXPECT_EQ(readAll(server.file("Tidewell.bak")), readAll(file));
+    EXPECT_EQ(fileBytes(server.file("Tidewell.bak")), fileBytes(file));
 
     // Against the system's store the self-made certificate is refused before any login.
     QFile::remove(server.file("Tidewell.bak"));

@@ -45,17 +45,7 @@ void TMainForm::CreateBackupMenuItemClick() {
     BackupResult result;
     {
         BackgroundWork work(prompter_, this, QStringLiteral("Create backup"));
-        WorkHooks hooks;
-        hooks.progress = [&](const QString& file, int percent) {
-            return work.progress(file, percent);
-        };
-        hooks.needDisk = [&](int volume) {
-            return work.ask(QStringLiteral("Information"),
-                            QStringLiteral("Please insert disk %1 and click OK to continue.")
-                                .arg(volume),
-                            Prompter::Icon::Information,
-                            Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
-        };
+        const WorkHooks hooks = work.hooks();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         work.run([&] {
             result = RegisterBackup::run(registerPath, QDir(folder).filePath(name), hooks);

@@ -57,4 +57,16 @@ Prompter::Answer BackgroundWork::ask(const QString& caption, const QString& text
     return answer;
 }
 
+WorkHooks BackgroundWork::hooks() {
+    WorkHooks hooks;
+    hooks.progress = [this](const QString& file, int percent) { return progress(file, percent); };
+    hooks.needDisk = [this](int volume) {
+        return ask(QStringLiteral("Information"),
+                   QStringLiteral("Please insert disk %1 and click OK to continue.").arg(volume),
+                   Prompter::Icon::Information,
+                   Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
+    };
+    return hooks;
+}
+
 } // namespace tidewell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backup/WorkHooks.h"
 #include "core/common/Prompter.h"
 
 #include <QObject>
@@ -30,6 +31,9 @@ public:
     Prompter::Answer ask(const QString& caption, const QString& text, Prompter::Icon icon,
                          Prompter::Buttons buttons);
     bool cancelled() const { return cancelled_; }
+    /// Hooks for a backup or restore: progress into the dialog, and the question for the next
+    /// volume ("Please insert disk %s and click OK to continue.") asked on the user's screen.
+    WorkHooks hooks();
 
     QProgressDialog* dialog() const { return dialog_; }
 

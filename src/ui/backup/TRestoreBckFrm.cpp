@@ -132,17 +132,7 @@ RestoreOutcome TRestoreBckFrm::restore(const QString& path) {
     RestoreOutcome outcome = RestoreOutcome::Cancelled;
     {
         BackgroundWork work(prompter_, this, QStringLiteral("Restore backup from file"));
-        WorkHooks hooks;
-        hooks.progress = [&](const QString& file, int percent) {
-            return work.progress(file, percent);
-        };
-        hooks.needDisk = [&](int volume) {
-            return work.ask(QStringLiteral("Information"),
-                            QStringLiteral("Please insert disk %1 and click OK to continue.")
-                                .arg(volume),
-                            Prompter::Icon::Information,
-                            Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
-        };
+        const WorkHooks hooks = work.hooks();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         work.run([&] { outcome = restore.extract(path, hooks); });
         if (outcome == RestoreOutcome::Restored)
