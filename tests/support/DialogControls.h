@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace tidewell::test {
 
@@ -17,6 +18,9 @@ inline QPlainTextEdit* memo(QDialog& d, const char* name) {
 }
 inline QComboBox* combo(QDialog& d, const char* name) {
     return d.findChild<QComboBox*>(QLatin1String(name));
+}
+inline QTreeWidget* tree(QDialog& d, const char* name) {
+    return d.findChild<QTreeWidget*>(QLatin1String(name));
 }
 inline void click(QDialog& d, const char* name) {
     d.findChild<QPushButton*>(QLatin1String(name))->click();

@@ -529,7 +529,7 @@ private slots:
     void commandsOfLaterWorkAreSwitchedOffAndShortcutsAreUnique() {
         MainWindowFixture f;
         f.open();
-        for (const char* later : {"Reports", "UserAdmin"})
+        for (const char* later : {"Reports"})
             QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
         QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());

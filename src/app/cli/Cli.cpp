@@ -36,6 +36,14 @@ const char* const kUsageText =
     "  upgrade                                    bring the register to the current schema\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "                 [--full-path]\n"
+    "  users list\n"
+    "  users add --user NAME --real-name TEXT --initials TEXT --password-stdin [--rights 1,2,...]\n"
+    "  users passwd NAME --password-stdin\n"
+    "  users delete NAME\n"
+    "  duplicate SOURCE --to NEW --name NAME [--specs] [--jobs] [--spares] [--only SUB,...]\n"
+    "  duplicate SOURCE --suggest\n"
+    "  classification list [--file PATH]\n"
+    "  classification import NUMBER... [--file PATH]\n"
     "  backup --to DIR                            dated backup archive of the register (JSON)\n"
     "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
@@ -72,6 +80,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         return usage({});
     const QString verb = rest.takeFirst();
     dataDir_ = DataFolder::resolve(dataDir, programDir);
+    programDir_ = programDir;
 
     try {
         if (verb == QLatin1String("init"))
@@ -86,6 +95,12 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return expired(rest);
         if (verb == QLatin1String("tasklist"))
             return tasklist(rest);
+        if (verb == QLatin1String("users"))
+            return users(rest);
+        if (verb == QLatin1String("duplicate"))
+            return duplicate(rest);
+        if (verb == QLatin1String("classification"))
+            return classification(rest);
         if (verb == QLatin1String("upgrade"))
             return upgrade(rest);
         if (verb == QLatin1String("backup"))
@@ -190,6 +205,23 @@ int Cli::check(const QStringList& args) {
     out_.flush();
     err_ << "tidewell-cli: the register failed the check\n";
     return kError;
+}
+
+int Cli::fail(const QString& message) {
+    err_ << "tidewell-cli: " << message << "\n";
+    err_.flush();
+    return kError;
+}
+
+std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock) {
+    const DataFolder folder(dataDir_);
+    // A change never happens under the window of a running program.
+    lock = std::make_unique<InstanceLock>(folder.lockFile());
+    if (!lock->acquire()) {
+        fail(QStringLiteral("Tidewell is already running on %1").arg(dataDir_));
+        return nullptr;
+    }
+    return openRegister();
 }
 
 } // namespace tidewell

@@ -38,10 +38,19 @@ private:
     std::unique_ptr<Database> openRegister();
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);
+    int users(const QStringList& args);
+    int duplicate(const QStringList& args);
+    int classification(const QStringList& args);
+    /// Reports a refusal on stderr; returns the error exit code.
+    int fail(const QString& message);
+    /// The register to change (brought to the current schema), under the folder's lock; null
+    /// (with the message given) when another program holds it.
+    std::unique_ptr<class Database> openForChange(std::unique_ptr<class InstanceLock>& lock);
 
     QTextStream& out_;
     QTextStream& err_;
     QString dataDir_;
+    QString programDir_;
     QDate today_;
     bool todayGiven_ = false;
 };

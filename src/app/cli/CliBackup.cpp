@@ -116,14 +116,7 @@ int Cli::send(const QStringList& args) {
     if (!passwordFromStdin)
         return usage(QStringLiteral("send reads the password from standard input: give "
                                     "--password-stdin"));
-    QFile in;
-    if (in.open(stdin, QIODevice::ReadOnly)) {
-        QByteArray line = in.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        target.password = QString::fromUtf8(line);
-        line.fill('\0');
-    }
+    target.password = CliOptions::readPasswordLine();
     auto db = openRegister();
     target.user = MetaStore(*db).vesselIdentity().name.trimmed();
     const QString typedServer = target.server;

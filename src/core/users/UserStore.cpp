@@ -73,4 +73,58 @@ int UserStore::hashPlainPasswords() {
     return static_cast<int>(plain.size());
 }
 
+std::vector<UserRow> UserStore::allUsers() {
+    std::vector<UserRow> users;
+    QSqlQuery q = db_.query(kUserColumns + QStringLiteral("ORDER BY ID"));
+    while (auto user = readUser(q))
+        users.push_back(std::move(*user));
+    return users;
+}
+
+bool UserStore::userNameTaken(const QString& userName, qint64 exceptId) {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm WHERE UserName = ? AND ID <> ?"),
+                      {userName, exceptId})
+               .toInt() > 0;
+}
+
+bool UserStore::initialsTaken(const QString& initials, qint64 exceptId) {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm WHERE Initials = ? AND ID <> ?"),
+                      {initials, exceptId})
+               .toInt() > 0;
+}
+
+qint64 UserStore::insertUser(const UserRow& user) {
+    db_.exec(QStringLiteral(
+                 "INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, ?)"),
+             {user.realName, user.initials, user.userName, user.passwordHash});
+    return db_.lastInsertId();
+}
+
+void UserStore::updateUser(const UserRow& user) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET RealName = ?, Initials = ?, UserName = ?, PassWrd "
+                            "= ? WHERE ID = ?"),
+             {user.realName, user.initials, user.userName, user.passwordHash, user.id});
+}
+
+void UserStore::updateInitials(qint64 id, const QString& initials) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET Initials = ? WHERE ID = ?"), {initials, id});
+}
+
+void UserStore::updatePassword(qint64 id, const QString& storedPassword) {
+    db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"), {storedPassword, id});
+}
+
+void UserStore::replaceRights(qint64 userId, const std::vector<int>& rights) {
+    Transaction t(db_);
+    db_.exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ?"), {userId});
+    for (int right : rights)
+        db_.exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                 {userId, right});
+    t.commit();
+}
+
+void UserStore::deleteUser(qint64 id) {
+    db_.exec(QStringLiteral("DELETE FROM UserAdm WHERE ID = ?"), {id});
+}
+
 } // namespace tidewell

@@ -33,6 +33,23 @@ public:
     /// Replaces every plain password of an older file by its hash; returns how many.
     int hashPlainPasswords();
 
+    /// Every user in table order.
+    std::vector<UserRow> allUsers();
+    /// Whether a user other than exceptId has this user name (or these initials); compared
+    /// without regard to case, as the register compares text.
+    bool userNameTaken(const QString& userName, qint64 exceptId);
+    bool initialsTaken(const QString& initials, qint64 exceptId);
+    /// Adds a user; returns its new id.
+    qint64 insertUser(const UserRow& user);
+    /// Writes real name, initials, user name and the stored password text of a user.
+    void updateUser(const UserRow& user);
+    void updateInitials(qint64 id, const QString& initials);
+    void updatePassword(qint64 id, const QString& storedPassword);
+    /// Replaces every right row of the user by one row per right, in the order given.
+    void replaceRights(qint64 userId, const std::vector<int>& rights);
+    /// Deletes the user's row; its right rows stay (ids are never reused, so they reach nobody).
+    void deleteUser(qint64 id);
+
 private:
     Database& db_;
 };

@@ -148,9 +148,19 @@ void TMainForm::defineCommands() {
         },
         true);
 
+    defineCommand(
+        QStringLiteral("DuplicateComponentTree"),
+        [this] {
+            if (model_)
+                model_->DuplicateComponentTree();
+        },
+        true);
+    defineCommand(QStringLiteral("ImportClassificationComponents"),
+                  model(&TMaintenanceSystem::ImportClassificationComponents), true);
+    defineCommand(QStringLiteral("UserAdmin"), model(&TMaintenanceSystem::ShowUserAdmin), true);
+
     // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"DuplicateComponentTree", "ImportClassificationComponents", "Reports",
-                              "UserAdmin"})
+    for (const char* later : {"Reports"})
         defineCommand(QLatin1String(later), {}, false);
     defineCommand(
         QStringLiteral("CreateBackup"), [this] { CreateBackupMenuItemClick(); }, true);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLabel;
@@ -89,6 +90,20 @@ public:
                                 QTreeWidgetItem* parent, const QString& parentNumber,
                                 const QString& name);
 
+    // Duplicating a component tree, importing from the classification file, users
+    /// Copies the tree of the selected node's main component to a new main number; false when
+    /// the dialog was not shown.
+    bool DuplicateComponentTree();
+    void ImportClassificationComponents();
+    /// Rebuilds the whole tree from the register (after an import).
+    void ReloadComponentTree();
+    /// Where the classification file is looked for, in order (beside the program, the shared
+    /// data folder, the register's folder unless set otherwise).
+    void SetClassificationPlaces(const QStringList& places) { classificationPlaces_ = places; }
+    QStringList classificationPlaces() const;
+    /// The user administration (right 11); the current user is reloaded afterwards.
+    void ShowUserAdmin();
+
     // Jobs
     void AddJob(bool copy);
     void EditJob();
@@ -140,6 +155,8 @@ public:
 
 private:
     QTreeWidgetItem* selectedNode() const;
+    /// Puts a main component node among the main nodes in numeric order.
+    void placeMainNode(QTreeWidgetItem* node, const QString& number);
     bool dbFailed(const QString& operation, const std::exception& e);
     /// What the search windows may do with a job, on this register and for this user.
     JobActions jobActions();
@@ -156,6 +173,7 @@ private:
     std::unique_ptr<TRunningHourFinder> finder_;
     std::unique_ptr<TLogHelper> log_;
     QString vesselName_;
+    QStringList classificationPlaces_;
     QString currentRunningHours_ = QStringLiteral("0");
 };
 

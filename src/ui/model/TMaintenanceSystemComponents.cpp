@@ -25,14 +25,11 @@ const QString TMaintenanceSystem::kRevivedMessage =
                    "recreated and highlighted in the "
                    "component list.");
 
-namespace {
-// Nodes added here are captioned number, two blanks, name, whatever their level.
-QTreeWidgetItem* addedNode(const TData& d) {
+QTreeWidgetItem* makeAddedComponentNode(const TData& d) {
     QTreeWidgetItem* item = makeComponentNode(d);
     item->setText(0, d.number() + QStringLiteral("  ") + d.name);
     return item;
 }
-} // namespace
 
 bool TMaintenanceSystem::dbFailed(const QString& operation, const std::exception& e) {
     const auto* db = dynamic_cast<const DbError*>(&e);
@@ -84,8 +81,12 @@ bool TMaintenanceSystem::InsertMainComponentNode(const QString& number, const QS
         // The tree shows only what the register holds.
         return dbFailed(QStringLiteral("Saving the component"), e);
     }
-    TData d{number, QString(), name, number};
-    QTreeWidgetItem* node = addedNode(d);
+    placeMainNode(makeAddedComponentNode({number, QString(), name, number}), number);
+    SelectComponentNode(number);
+    return true;
+}
+
+void TMaintenanceSystem::placeMainNode(QTreeWidgetItem* node, const QString& number) {
     const int value = TMiscUtils::ToIntOrZero(number);
     int at = w_.tree->topLevelItemCount();
     for (int i = 0; i < w_.tree->topLevelItemCount(); ++i) {
@@ -97,8 +98,6 @@ bool TMaintenanceSystem::InsertMainComponentNode(const QString& number, const QS
         }
     }
     w_.tree->insertTopLevelItem(at, node);
-    SelectComponentNode(number);
-    return true;
 }
 
 void TMaintenanceSystem::AddSubComponent() {
@@ -168,7 +167,7 @@ bool TMaintenanceSystem::InsertSubComponentNode(const QString& mainNumber, const
     } catch (const DbError& e) {
         return dbFailed(QStringLiteral("Saving the component"), e);
     }
-    parent->addChild(addedNode({mainNumber, number, name, parentNumber}));
+    parent->addChild(makeAddedComponentNode({mainNumber, number, name, parentNumber}));
     return true;
 }
 

@@ -16,5 +16,8 @@ inline constexpr int kImageRole = Qt::UserRole + 3;
 
 /// A tree node for a component: caption, item data and image.
 QTreeWidgetItem* makeComponentNode(const TData& d);
+/// The node of a component added while the program runs: captioned number, two blanks, name,
+/// whatever its level.
+QTreeWidgetItem* makeAddedComponentNode(const TData& d);
 
 } // namespace tidewell

@@ -1,0 +1,217 @@
+// Duplicating a component tree and importing components from the classification file, from
+// the tree's commands to the rows stored and the tree shown.
+#include "DialogControls.h"
+#include "UiFixture.h"
+#include "core/components/TreeDuplicator.h"
+#include "ui/components/TImportComponentFrm.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tidewell;
+using test::click;
+using test::edit;
+using test::MainWindowFixture;
+using test::tree;
+
+namespace {
+
+const QString kFixture =
+    QStringLiteral(TIDEWELL_SOURCE_DIR "/tests/fixtures/classification/small.dat");
+
+QStringList captions(QTreeWidget* t, bool checkedOnly = false) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (!checkedOnly || (*it)->checkState(0) == Qt::Checked)
+            out << (*it)->text(0);
+    return out;
+}
+
+QTreeWidgetItem* item(QTreeWidget* t, const QString& caption) {
+    const auto found = t->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList topCaptions(QTreeWidget* tree) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
+QString column(Database& db, const QString& sql) {
+    return db
+        .scalar(QStringLiteral("SELECT group_concat(x, '|') FROM (") + sql + QStringLiteral(")"))
+        .toString();
+}
+
+} // namespace
+
+class DuplicateImportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aMainComponentWithoutSubComponentsIsNotDuplicated() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        QCOMPARE(f.prompter.asked.size(), size_t(1));
+        QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Error"));
+        QCOMPARE(f.prompter.asked[0].icon, Prompter::Icon::None);
+        QCOMPARE(f.prompter.asked[0].text, kNoSubcomponentsMessage);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void duplicatesTheCheckedPartUnderTheSuggestedNumber() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+        f.sub(QStringLiteral("101.01.01"), QStringLiteral("Rotor"));
+        f.sub(QStringLiteral("101.02"), QStringLiteral("Pump"));
+        f.main(102, QStringLiteral("Aux 1"));
+        f.main(103, QStringLiteral("Aux 2"));
+        f.main(110, QStringLiteral("Boiler"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01.01")));
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Duplicate component tree"));
+            QCOMPARE(edit(d, "editMainComNr")->text(), QStringLiteral("104"));
+            QCOMPARE(d.focusWidget(), edit(d, "edtMainCompName"));
+            QTreeWidget* subs = tree(d, "SubComponentList");
+            QCOMPARE(captions(subs), (QStringList{"104.01", "104.01.01", "104.02"}));
+            QCOMPARE(subs->topLevelItem(1)->text(1), QStringLiteral("Rotor"));
+            subs->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+            QCOMPARE(captions(subs, true), QStringList{"104.02"});
+            subs->topLevelItem(1)->setCheckState(0, Qt::Checked);
+            QCOMPARE(captions(subs, true), (QStringList{"104.01", "104.01.01", "104.02"}));
+            subs->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+            edit(d, "edtMainCompName")->setText(QStringLiteral(" Second engine "));
+            d.findChild<QCheckBox*>(QStringLiteral("cbxDuplicateJobs"))->setChecked(true);
+            click(d, "btnAdd");
+        });
+        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        QVERIFY(f.prompter.asked.empty());
+        QCOMPARE(topCaptions(f.tree()), (QStringList{"101  Main engine", "102  Aux 1", "103  Aux 2",
+                                                     "104  Second engine", "110  Boiler"}));
+        QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("104"));
+        QTreeWidgetItem* copy = f.tree()->topLevelItem(3);
+        QCOMPARE(copy->childCount(), 1);
+        QCOMPARE(copy->child(0)->text(0), QStringLiteral("104.01  Turbo"));
+        QCOMPARE(copy->child(0)->child(0)->text(0), QStringLiteral("104.01.01  Rotor"));
+        QCOMPARE(column(*f.db, QStringLiteral("SELECT UnderKompNr || ' ' || ParentNodeNr AS x "
+                                              "FROM UnderComp WHERE CompNr = 104 ORDER BY ID")),
+                 QStringLiteral("104.01 104|104.01.01 104.01"));
+    }
+
+    void refusedNumbersAndNamesKeepTheDialogOpen() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+        f.main(102, QStringLiteral("Aux"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QLineEdit* number = edit(d, "editMainComNr");
+            number->setText(QStringLiteral("102"));
+            emit number->editingFinished();
+            number->setText(QStringLiteral("1o5"));
+            click(d, "btnAdd");
+            number->setText(QStringLiteral("105"));
+            emit number->editingFinished();
+            QCOMPARE(captions(tree(d, "SubComponentList")), QStringList{"105.01"});
+            click(d, "btnAdd");
+            QCOMPARE(d.result(), -1);
+            QCOMPARE(d.focusWidget(), edit(d, "edtMainCompName"));
+            click(d, "Button1");
+        });
+        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        QCOMPARE(f.prompter.texts(),
+                 (QStringList{"The entered main component allready exists.",
+                              "You have to fill in a valid number for main component.",
+                              "You have to fill in a main component name."}));
+        for (const auto& asked : f.prompter.asked) {
+            QCOMPARE(asked.caption, QStringLiteral("Error"));
+            QCOMPARE(asked.icon, Prompter::Icon::Information);
+        }
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 2);
+    }
+
+    void aMissingFileIsReportedWithItsPathAndImportsNothing() {
+        MainWindowFixture f;
+        f.open();
+        const QString place = QDir(f.dir.path()).filePath(QStringLiteral("elsewhere/c.dat"));
+        f.model().SetClassificationPlaces({place});
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(captions(tree(d, "ComponentsTree")), QStringList{"Loading.."});
+            QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
+            QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
+            click(d, "Button1");
+        });
+        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        QCOMPARE(f.prompter.asked.size(), size_t(1));
+        QVERIFY(f.prompter.asked[0].text.startsWith(
+            QStringLiteral("Could not find component file. Contact ")));
+        QVERIFY(f.prompter.asked[0].text.contains(place));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
+    }
+
+    void importsTheCheckedComponentsAndReloadsTheTree() {
+        MainWindowFixture f;
+        f.main(211, QStringLiteral("ME"));
+        f.main(101, QStringLiteral("Own machine"));
+        f.open();
+        f.model().SetClassificationPlaces({kFixture});
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Import SFI components"));
+            QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
+            QTreeWidget* t = tree(d, "ComponentsTree");
+            QCOMPARE(captions(t), (QStringList{"2 Propulsion", "21 Main engine", "211 Main engine",
+                                               "211.01 Cylinder covers", "211.02 Pistons and RINGS",
+                                               "212 Turbochargers", "212.01 Turbocharger no. 1",
+                                               "7 Safety", "72 Fire protection", "721 Fire main",
+                                               "721.01 Fire pump", "721.02 Emergency fire pump"}));
+            QCOMPARE(item(t, QStringLiteral("2 Propulsion"))->data(0, Qt::CheckStateRole),
+                     QVariant());
+            QTreeWidgetItem* engine = item(t, QStringLiteral("211 Main engine"));
+            QVERIFY(!engine->isExpanded());
+            item(t, QStringLiteral("211.02 Pistons and RINGS"))->setCheckState(0, Qt::Checked);
+            QCOMPARE(engine->checkState(0), Qt::Checked);
+            engine->setCheckState(0, Qt::Unchecked);
+            QCOMPARE(engine->checkState(0), Qt::Checked);
+            item(t, QStringLiteral("721 Fire main"))->setCheckState(0, Qt::Checked);
+            QVERIFY(item(t, QStringLiteral("721 Fire main"))->isExpanded());
+            click(d, "Button1");
+        });
+        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{"There are sub components selected under this component. You "
+                             "cannot uncheck \"211 Main engine\" until there are no selected sub "
+                             "components under it."});
+        QCOMPARE(topCaptions(f.tree()),
+                 (QStringList{"101  Own machine", "211  Main engine", "721  Fire main"}));
+        QCOMPARE(f.tree()->topLevelItem(1)->child(0)->text(0),
+                 QStringLiteral("211.02 Pistons and RINGS"));
+    }
+
+    void cancelChangesNothing() {
+        MainWindowFixture f;
+        f.open();
+        f.model().SetClassificationPlaces({kFixture});
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
+            item(tree(d, "ComponentsTree"), QStringLiteral("721.01 Fire pump"))
+                ->setCheckState(0, Qt::Checked);
+            click(d, "Button2");
+        });
+        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM UnderComp")).toInt(), 0);
+        QCOMPARE(f.tree()->topLevelItemCount(), 0);
+    }
+};
+
+QTEST_MAIN(DuplicateImportTest)
+#include "DuplicateImportTest.moc"
