@@ -11,12 +11,36 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
 namespace tidewell {
 
 namespace {
 
 std::string native(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+/// What a file under a name is, to tell afterwards whether a run wrote to it.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_ino, st.st_size, st.st_mtim};
 }
 
 /// The name an archive keeps for a file: its absolute path in lower case.
@@ -65,8 +89,13 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
         if (hooks.progress && !hooks.progress(QString::fromLocal8Bit(file.c_str()), percent))
             cont = false;
     };
+    const std::string first = native(result.archive);
+    // Each volume name as it was before this run wrote to it.
+    std::vector<std::pair<std::string, FileStamp>> before{{first, stampOf(first)}};
     int volumes = 1;
     archiver.OnNeedDisk = [&](std::uint16_t volume, bool& cont) {
+        const std::string name = archive::volumeName(first, volume);
+        before.emplace_back(name, stampOf(name));
         if (hooks.needDisk && !hooks.needDisk(volume))
             cont = false;
         else
@@ -75,8 +104,13 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
     archiver.OnError = [](int, const std::string&) {
         // Reported once through the result below.
     };
-    const bool ok = archiver.Backup({snapshotName}, native(result.archive));
+    const bool ok = archiver.Backup({snapshotName}, first);
     if (!ok) {
+        // A broken archive never stands under the archive's name: what this run wrote there is
+        // removed, while an earlier archive it did not touch stays.
+        for (const auto& [name, stamp] : before)
+            if (stamp.exists ? !(stampOf(name) == stamp) : stampOf(name).exists)
+                ::unlink(name.c_str());
         result.outcome =
             archiver.LastError() == 0 ? BackupOutcome::Cancelled : BackupOutcome::ArchiveFailed;
         result.errorText = QString::fromStdString(archiver.LastErrorText());
@@ -84,8 +118,7 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
     }
     for (int v = 1; v <= volumes; ++v) {
         const QString name =
-            v == 1 ? result.archive
-                   : QFile::decodeName(archive::volumeName(native(result.archive), v).c_str());
+            v == 1 ? result.archive : QFile::decodeName(archive::volumeName(first, v).c_str());
         result.volumes << name;
         result.bytes += QFileInfo(name).size();
     }
