@@ -16,8 +16,15 @@ inline constexpr std::int64_t kVolumeReserve = 16484;
 inline constexpr char kDataMarker[4] = {'E', 'C', '2', '\0'};
 inline constexpr const char* kVolumePrefix = "NEXT:DISK";
 inline constexpr const char* kFileListName = "FILE:LIST";
-/// Longest stored name a reader accepts; anything longer marks a damaged archive.
+/// Longest title or stored name: the reader takes anything longer for a damaged archive, so the
+/// writer refuses to write it.
 inline constexpr std::int32_t kMaxNameLength = 32768;
+/// Volume numbers are written as three digits, so an archive has at most this many volumes.
+inline constexpr int kMaxVolumes = 999;
+/// Suffix of an archive or volume while it is written; renamed to its own name when complete.
+inline constexpr const char* kWritingSuffix = ".twnew";
+/// Suffix of a restored file while it is written; renamed to its own name when complete.
+inline constexpr const char* kRestoringSuffix = ".twpart";
 
 void putInt32(std::string& out, std::int32_t v);
 std::int32_t getInt32(const unsigned char* p);

@@ -100,7 +100,8 @@ OutputFile::~OutputFile() {
 bool OutputFile::create(const std::string& path, bool append) {
     close();
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    fd_ = ::open(path.c_str(), flags, 0644);
+    // The user's own file: archives hold the register with its password hashes.
+    fd_ = ::open(path.c_str(), flags, 0600);
     if (fd_ < 0)
         return false;
     position_ = append ? static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_END)) : 0;

@@ -6,6 +6,7 @@
 #include "TBackupFile.h"
 #include "TargetPath.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,12 +47,17 @@ public:
     bool run();
 
 private:
-    bool fail(int code) {
-        if (o_.lastError_ == 0)
+    bool fail(int code, const std::string& detail = {}) {
+        if (o_.lastError_ == 0) {
             o_.lastError_ = code;
+            o_.lastErrorDetail_ = detail;
+        }
         return false;
     }
+    bool openFirstVolume();
     bool readHeader();
+    bool atEnd();
+    void removeStaleParts();
     bool copyChunks(Sink& sink);
     bool openNextVolume(const std::string& marker);
     bool startEntry(const std::string& name);
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<ChunkPipeline> pipeline_;
     PendingFile pending_;
     std::int64_t written_ = 0;
+    int volume_ = 1;
 };
 
 bool ArchiveReader::readHeader() {
@@ -208,16 +215,12 @@ bool ArchiveReader::startEntry(const std::string& name) {
         return copyChunks(skip);
     }
     // The file is written beside its target and renamed into place only when complete.
-    pending_.temp = target + ".twpart";
+    pending_.temp = target + kRestoringSuffix;
     if (!pending_.out.create(pending_.temp))
-        return fail(TBackupFile::errCannotReadFile);
+        return fail(TBackupFile::errCannotReadFile, pending_.temp + ": " + std::strerror(errno));
     pending_.restoring = true;
     Sink sink{&pending_.out, true, 0};
-    const bool ok = copyChunks(sink);
-    if (!ok && o_.lastError_ == TBackupFile::errInvalidArchiveType)
-        o_.lastError_ =
-            TBackupFile::errCannotReadFile; // a restored file that fails is a file error
-    return ok;
+    return copyChunks(sink);
 }
 
 bool ArchiveReader::finishPending() {
@@ -262,6 +265,13 @@ bool ArchiveReader::openNextVolume(const std::string& marker) {
     if (digits.size() != 3 || digits.find_first_not_of("0123456789") != std::string::npos)
         return fail(TBackupFile::errCannotReadArchive);
     const int volume = std::stoi(digits);
+    // Volume numbers only go up; a marker that points back (or to itself) would read the same
+    // volumes for ever.
+    if (volume <= volume_)
+        return fail(TBackupFile::errCannotReadArchive, "volume " + std::to_string(volume_) +
+                                                           " is followed by volume " +
+                                                           std::to_string(volume));
+    volume_ = volume;
     const std::string next = volumeName(archive_, volume);
     in_.close();
     for (;;) {
@@ -293,10 +303,45 @@ bool ArchiveReader::openNextVolume(const std::string& marker) {
     return copyChunks(sink);
 }
 
-bool ArchiveReader::run() {
+bool ArchiveReader::openFirstVolume() {
     if (!in_.open(archive_))
-        return fail(TBackupFile::errCannotReadArchive);
-    if (!readHeader())
+        return fail(TBackupFile::errCannotReadArchive, archive_ + ": " + std::strerror(errno));
+    struct stat st {};
+    // A device or a pipe (/dev/zero) can look like an endless empty archive.
+    if (::fstat(in_.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(TBackupFile::errCannotReadArchive, archive_ + ": not a file");
+    return true;
+}
+
+bool ArchiveReader::atEnd() {
+    char extra = 0;
+    if (in_.read(&extra, 1) != 0)
+        return fail(TBackupFile::errCannotReadArchive, "data after the end of the archive");
+    return true;
+}
+
+void ArchiveReader::removeStaleParts() {
+    // Files a killed restore left half written: each is renamed into place only when complete,
+    // so a part file is never anything but a leftover.
+    std::error_code ec;
+    const fs::path folder = target_.empty() ? fs::path() : fs::path(target_);
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string suffix = kRestoringSuffix;
+        std::error_code sec;
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            it->is_regular_file(sec))
+            fs::remove(it->path(), sec);
+    }
+}
+
+bool ArchiveReader::run() {
+    if (!listing_)
+        removeStaleParts();
+    if (!openFirstVolume() || !readHeader())
         return false;
     pipeline_ = std::make_unique<ChunkPipeline>(ChunkPipeline::Mode::Inflate, 0, o_.Threads);
     for (;;) {
@@ -304,7 +349,7 @@ bool ArchiveReader::run() {
         if (!in_.readInt32(length) || length < 0 || length > kMaxNameLength)
             return fail(TBackupFile::errCannotReadArchive);
         if (length == 0)
-            return finishPending();
+            return atEnd() && finishPending();
         std::string name(static_cast<std::size_t>(length), '\0');
         if (!in_.readExact(name.data(), name.size()))
             return fail(TBackupFile::errCannotReadArchive);
@@ -322,6 +367,7 @@ bool TBackupFile::Restore(const std::string& archive, const std::string& targetF
     if (::access(archive.c_str(), F_OK) != 0)
         return false; // a missing archive: false at once, without a message
     lastError_ = 0;
+    lastErrorDetail_.clear();
     continue_ = true;
     busy_ = true;
     bytesProcessed_ = 0;
@@ -341,6 +387,7 @@ bool TBackupFile::List(const std::string& archive, ArchiveListing& listing) {
     if (::access(archive.c_str(), F_OK) != 0)
         return false;
     lastError_ = 0;
+    lastErrorDetail_.clear();
     continue_ = true;
     bool ok;
     {

@@ -6,8 +6,10 @@
 #include "FileList.h"
 #include "TBackupFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,16 +49,33 @@ public:
     ~ArchiveWriter() {
         if (!fileListPath_.empty())
             ::unlink(fileListPath_.c_str());
+        // Whatever was not renamed into place is an unfinished archive.
+        out_.close();
+        for (const std::string& temp : temps_)
+            ::unlink(temp.c_str());
     }
 
     bool run(const std::vector<std::string>& files);
 
 private:
-    bool fail(int code) {
-        if (o_.lastError_ == 0)
+    bool fail(int code, const std::string& detail = {}) {
+        if (o_.lastError_ == 0) {
             o_.lastError_ = code;
+            o_.lastErrorDetail_ = detail;
+        }
         return false;
     }
+    /// A failure to write the volume in work, with the system's reason.
+    bool failWrite() {
+        const int error = errno;
+        return fail(TBackupFile::errCannotWriteArchive,
+                    volumeFile(volume_) + ": " + std::strerror(error ? error : EIO));
+    }
+    std::string volumeFile(int volume) const {
+        return volume == 1 ? archive_ : volumeName(archive_, volume);
+    }
+    bool openVolume();
+    bool publish();
     bool writeFileList(const std::vector<ListedFile>& list);
     bool writeEntry(const Entry& entry);
     bool nextVolume();
@@ -65,6 +84,9 @@ private:
     std::string archive_;
     OutputFile out_;
     int volume_ = 1;
+    /// Every volume is written under a temporary name; all are renamed once the closing 0 is
+    /// written, so that a good archive is never replaced by a broken one.
+    std::vector<std::string> temps_;
     std::unique_ptr<ChunkPipeline> pipeline_;
     std::int64_t bytesRead_ = 0;
     std::string fileListPath_;
@@ -94,9 +116,38 @@ bool ArchiveWriter::writeFileList(const std::vector<ListedFile>& list) {
     return true;
 }
 
+bool ArchiveWriter::openVolume() {
+    const std::string temp = volumeFile(volume_) + kWritingSuffix;
+    temps_.push_back(temp);
+    if (!out_.create(temp))
+        return failWrite();
+    return true;
+}
+
+bool ArchiveWriter::publish() {
+    // The first volume last: until it has its name, the previous archive stands as it was.
+    for (int v = volume_; v >= 1; --v) {
+        const std::string temp = volumeFile(v) + kWritingSuffix;
+        if (std::rename(temp.c_str(), volumeFile(v).c_str()) != 0) {
+            const int error = errno;
+            return fail(TBackupFile::errCannotWriteArchive,
+                        volumeFile(v) + ": " + std::strerror(error));
+        }
+        temps_.pop_back();
+    }
+    return true;
+}
+
 bool ArchiveWriter::run(const std::vector<std::string>& files) {
     std::error_code ec;
     archive_ = fs::absolute(archive_, ec).lexically_normal().string();
+    if (o_.BackupTitle.size() > static_cast<std::size_t>(kMaxNameLength))
+        return fail(TBackupFile::errCannotWriteArchive,
+                    "the title is " + std::to_string(o_.BackupTitle.size()) +
+                        " bytes long; an archive title holds at most " +
+                        std::to_string(kMaxNameLength));
+    // An unfinished archive of an earlier run is no file to archive.
+    ::unlink((archive_ + kWritingSuffix).c_str());
     const std::vector<ListedFile> list = expandFileList(files, archive_);
     o_.progress(std::string(), 0);
 
@@ -113,8 +164,11 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
         total += fileListLength_;
         entries.push_back({fileListPath_, kFileListName});
     }
-    for (const ListedFile& f : list)
+    for (const ListedFile& f : list) {
+        if (f.storedName.size() > static_cast<std::size_t>(kMaxNameLength))
+            return fail(TBackupFile::errCannotWriteArchive, f.path + ": the name is too long");
         entries.push_back({f.path, f.storedName});
+    }
     o_.totalSize_ = total;
     o_.fileCount_ = static_cast<std::int32_t>(list.size());
     if (o_.OnStoreFile) {
@@ -123,8 +177,8 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
                 o_.OnStoreFile(e.path, e.storedName);
     }
 
-    if (!out_.create(archive_))
-        return fail(TBackupFile::errCannotWriteArchive);
+    if (!openVolume())
+        return false;
     std::string header;
     putInt32(header, static_cast<std::int32_t>(o_.BackupTitle.size()));
     header += o_.BackupTitle;
@@ -132,7 +186,7 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
     putInt32(header, static_cast<std::int32_t>(static_cast<std::uint32_t>(total)));
     putInt32(header, o_.fileCount_);
     if (!out_.write(header))
-        return fail(TBackupFile::errCannotWriteArchive);
+        return failWrite();
 
     pipeline_ = std::make_unique<ChunkPipeline>(ChunkPipeline::Mode::Deflate,
                                                 zlibLevel(o_.CompressionLevel), o_.Threads);
@@ -144,25 +198,33 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
     }
     bool ok = o_.lastError_ == 0 && o_.continue_;
     if (ok && !out_.writeInt32(0))
-        ok = fail(TBackupFile::errCannotWriteArchive);
+        ok = failWrite();
     if (!out_.close(true) && ok)
-        ok = fail(TBackupFile::errCannotWriteArchive);
-    return ok;
+        ok = failWrite();
+    return ok && publish();
 }
 
 bool ArchiveWriter::nextVolume() {
+    if (volume_ >= kMaxVolumes)
+        return fail(TBackupFile::errCannotWriteArchive,
+                    "an archive has at most " + std::to_string(kMaxVolumes) +
+                        " volumes; choose a larger volume size");
     ++volume_;
     if (!out_.writeInt32(0) ||
         !out_.writeInt32(static_cast<std::int32_t>(volumeMarker(volume_).size())) ||
-        !out_.write(volumeMarker(volume_)) || !out_.close(true))
-        return fail(TBackupFile::errCannotWriteArchive);
+        !out_.write(volumeMarker(volume_)) || !out_.close(true)) {
+        --volume_;
+        return failWrite();
+    }
     if (o_.OnNeedDisk) {
         o_.OnNeedDisk(static_cast<std::uint16_t>(volume_), o_.continue_);
         if (!o_.continue_)
             return false;
     }
-    if (!out_.create(volumeName(archive_, volume_)) || !out_.write(kDataMarker, 4))
-        return fail(TBackupFile::errCannotWriteArchive);
+    if (!openVolume())
+        return false;
+    if (!out_.write(kDataMarker, 4))
+        return failWrite();
     return true;
 }
 
@@ -170,16 +232,21 @@ bool ArchiveWriter::writeEntry(const Entry& entry) {
     o_.currentFile_ = entry.storedName;
     if (!out_.writeInt32(static_cast<std::int32_t>(entry.storedName.size())) ||
         !out_.write(entry.storedName))
-        return fail(TBackupFile::errCannotWriteArchive);
+        return failWrite();
+    const auto failRead = [&] {
+        const int error = errno;
+        return fail(TBackupFile::errCannotReadFile,
+                    entry.path + ": " + std::strerror(error ? error : EIO));
+    };
     InputFile in;
     if (!in.open(entry.path))
-        return fail(TBackupFile::errCannotReadFile);
+        return failRead();
     struct stat st {};
     if (::fstat(in.fd(), &st) != 0)
-        return fail(TBackupFile::errCannotReadFile);
+        return failRead();
     if (!out_.writeInt32(static_cast<std::int32_t>(toDosDateTime(st.st_mtime))) ||
         !out_.write(kDataMarker, 4))
-        return fail(TBackupFile::errCannotWriteArchive);
+        return failWrite();
 
     ChunkPipeline& pipe = *pipeline_;
     bool endOfFile = false;
@@ -192,7 +259,7 @@ bool ArchiveWriter::writeEntry(const Entry& entry) {
                 break;
             const long n = in.read(job->in.data(), kChunkSize);
             if (n < 0)
-                return fail(TBackupFile::errCannotReadFile);
+                return failRead();
             if (n == 0) {
                 endOfFile = true; // a file that shrinks while read simply ends here
                 break;
@@ -221,20 +288,21 @@ bool ArchiveWriter::writeEntry(const Entry& entry) {
             written = out_.writeInt32(-static_cast<std::int32_t>(job->inLength)) &&
                       out_.write(job->in.data(), job->inLength);
         if (!written)
-            return fail(TBackupFile::errCannotWriteArchive);
+            return failWrite();
         bytesRead_ += static_cast<std::int64_t>(job->inLength);
         pipe.popOldest();
         if (!o_.progress(entry.storedName, bytesRead_))
             return false;
     }
     if (!out_.writeInt32(0))
-        return fail(TBackupFile::errCannotWriteArchive);
+        return failWrite();
     ++o_.filesProcessed_;
     return true;
 }
 
 bool TBackupFile::Backup(const std::vector<std::string>& files, const std::string& archive) {
     lastError_ = 0;
+    lastErrorDetail_.clear();
     continue_ = true;
     busy_ = true;
     bytesProcessed_ = 0;

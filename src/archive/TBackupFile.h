@@ -83,6 +83,9 @@ public:
 
     int LastError() const { return lastError_; }
     std::string LastErrorText() const { return ErrorText(lastError_); }
+    /// What the last error concerned (a file name and the system's reason, the damage met),
+    /// for a caller that explains more than the error text; empty when nothing more is known.
+    const std::string& LastErrorDetail() const { return lastErrorDetail_; }
     bool Busy() const { return busy_; }
     std::int64_t TotalSize() const { return totalSize_; }
     std::int32_t FileCount() const { return fileCount_; }
@@ -99,6 +102,7 @@ private:
     TBackupMode backupMode_ = TBackupMode::bmAll;
     bool busy_ = false;
     int lastError_ = 0;
+    std::string lastErrorDetail_;
     bool continue_ = true;
     std::int64_t totalSize_ = 0;
     std::int32_t fileCount_ = 0;

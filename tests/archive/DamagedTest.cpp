@@ -33,10 +33,12 @@ std::vector<DamageCase> cases() {
         {"huge name length", headerBytes("", 7, 1) + i32(0x7fffffff), 3},
         {"name cut short", headerBytes("", 7, 1) + i32(10) + "abc", 3},
         {"no closing zero", headerBytes("", 7, 1) + entryBytes("f.txt", 0, good), 3},
-        {"wrong data marker",
+        {"wrong data marker", // also while the entry is being written
          headerBytes("", 7, 1) + i32(5) + "f.txt" + i32(0) + "ECX" + std::string(1, '\0') + good +
              i32(0) + i32(0),
-         1},
+         5},
+        {"data after the closing zero",
+         headerBytes("", 7, 1) + entryBytes("f.txt", 0, good) + i32(0) + i32(0) + i32(0), 3},
         {"chunk longer than 16384",
          headerBytes("", 7, 1) + entryBytes("f.txt", 0, i32(16385) + std::string(16385, 'a')), 3},
         {"raw chunk longer than 16384",

@@ -164,8 +164,8 @@ TEST(RoundTrip, CancelThroughProgress) {
     EXPECT_FALSE(b.Backup({dir / "big.bin"}, dir / "c.bak"));
     EXPECT_EQ(errors, 0) << "a cancel is no error";
     EXPECT_EQ(b.LastError(), 0);
-    const std::string partial = readFile(dir / "c.bak");
-    EXPECT_NE(partial.substr(partial.size() - 8), i32(0) + i32(0)) << "no closing 0";
+    EXPECT_FALSE(fs::exists(dir / "c.bak")) << "no unfinished archive is left";
+    EXPECT_FALSE(fs::exists(dir / "c.bak.twnew"));
 
     TBackupFile whole;
     ASSERT_TRUE(whole.Backup({dir / "big.bin"}, dir / "w.bak"));

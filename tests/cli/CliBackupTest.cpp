@@ -111,7 +111,7 @@ TEST_F(CliBackupTest, RestoreOfAnOlderArchiveIsUpgradedAndFailuresReplaceNothing
     {
         // Another program works on the folder: the restore does not run beside it.
         InstanceLock other(DataFolder(data.path()).lockFile());
-        ASSERT_TRUE(other.acquire());
+        ASSERT_TRUE(other.acquire().acquired());
         const CliResult blocked = tidewellCli(at({"restore", archive}));
         EXPECT_EQ(blocked.code, 1);
         EXPECT_TRUE(blocked.err.contains("already running")) << blocked.err.toStdString();

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,32 @@ CliRun cli(const QStringList& args) {
     p.start();
     p.waitForFinished(120000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+/// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the
+/// code -1.
+CliRun cliWithFault(const QString& fault, const QStringList& args) {
+    QProcess p;
+    p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
+    p.setProcessEnvironment(env);
+    p.start();
+    p.waitForFinished(120000);
+    const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+    return {code, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
 }
 
 class CliTest : public ::testing::Test {
@@ -129,6 +156,8 @@ TEST_F(CliTest, ErrorsAndUsage) {
         {{}, 2},
         {{"frobnicate"}, 2},
         {{"--today", "13.12.2026", "info"}, 2},
+        {{"--today=", "info"}, 2}, // an empty date is no date, not today
+        {{"--today", "", "info"}, 2},
         {{"init", "--vessel"}, 2},
         {{"init", "extra"}, 2},
         {{"info"}, 1}, // no register in the folder
@@ -200,6 +229,134 @@ TEST_F(CliTest, ArchiveErrors) {
         cli({"archive", "create", d.filePath("no/such/dir/x.bak"), d.filePath("bad.bak")});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_TRUE(unwritable.err.contains("Cannot write to archive")) << unwritable.err.toStdString();
+}
+
+TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
+    const QDir d(dir.path());
+    writeFile(d.filePath("ship.mdb"), QByteArray(5000, 's'));
+    writeFile(d.filePath("secret.mdb"), QByteArray(10, 's'));
+    ASSERT_TRUE(d.mkdir("folder"));
+    ASSERT_EQ(cli({"archive", "create", d.filePath("good.bak"), d.filePath("ship.mdb")}).code, 0);
+    const QString tooLong(32769, QLatin1Char('t'));
+    struct Case {
+        const char* what;
+        QString fault;
+        QStringList args;
+        QStringList said; // what the error must name
+    };
+    const Case cases[] = {
+        {"missing file",
+         {},
+         {"archive", "create", d.filePath("a.bak"), d.filePath("missing.mdb")},
+         {"missing.mdb"}},
+        {"a folder",
+         {},
+         {"archive", "create", d.filePath("a.bak"), d.filePath("folder")},
+         {"folder", "not a file"}},
+        {"unreadable file",
+         QStringLiteral("unreadable:") + d.filePath("secret.mdb"),
+         {"archive", "create", d.filePath("a.bak"), d.filePath("secret.mdb")},
+         {"secret.mdb", "Permission denied"}},
+        {"title past the limit",
+         {},
+         {"archive", "create", "--title", tooLong, d.filePath("a.bak"), d.filePath("ship.mdb")},
+         {"Cannot write to archive", "32768"}},
+        {"a device", {}, {"archive", "list", "/dev/zero"}, {"Cannot read archive"}},
+        {"extract into a file",
+         {},
+         {"archive", "extract", d.filePath("good.bak"), "--to", d.filePath("ship.mdb")},
+         {"ship.mdb", "not a folder"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = c.fault.isEmpty() ? cli(c.args) : cliWithFault(c.fault, c.args);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+        for (const QString& word : c.said)
+            EXPECT_TRUE(r.err.contains(word.toUtf8())) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(d.filePath("a.bak"))) << c.what;
+    }
+    EXPECT_EQ(bytes(d.filePath("ship.mdb")), QByteArray(5000, 's'));
+}
+
+TEST_F(CliTest, AnArchiveCreateThatDiesKeepsTheGoodArchive) {
+    const QDir d(dir.path());
+    const QString source = d.filePath("data/ship.mdb");
+    ASSERT_TRUE(d.mkpath("data") && d.mkpath("archives"));
+    QByteArray content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += QByteArray::number(i * 7919 % 100003) + ' ';
+    writeFile(source, content);
+    const QString archive = d.filePath("archives/ship.bak");
+    const QStringList create{"archive", "create", "--level", "none", archive, source};
+    ASSERT_EQ(cli(create).code, 0);
+    const QByteArray good = bytes(archive);
+    writeFile(source, content + "and more");
+
+    const QString folder = d.filePath("archives");
+    for (const QString& fault : {QStringLiteral("kill-at:%1:4").arg(folder),
+                                 QStringLiteral("kill-at:%1:4:tear").arg(folder),
+                                 QStringLiteral("disk-full:%1:100000").arg(folder)}) {
+        const CliRun r = cliWithFault(fault, create);
+        EXPECT_NE(r.code, 0) << fault.toStdString();
+        EXPECT_EQ(bytes(archive), good) << fault.toStdString();
+        EXPECT_EQ(cli({"archive", "list", archive}).code, 0) << fault.toStdString();
+    }
+}
+
+TEST_F(CliTest, ALockLeftByACrashDoesNotLockTheRegisterOut) {
+    const QString lock = QDir(dir.path()).filePath("Tidewell.lock");
+    for (const QByteArray& left :
+         {QByteArray(), QByteArray("\x01garbled"), QByteArray("2147483646\ntidewell\nship-pc\n")}) {
+        writeFile(lock, left);
+        const CliRun init = cli(at({"init"}));
+        EXPECT_EQ(init.code, 0) << left.toStdString() << ": " << init.err.toStdString();
+        EXPECT_FALSE(QFile::exists(lock)) << "released when the command ends";
+        QFile::remove(QDir(dir.path()).filePath("Tidewell.mdb"));
+    }
+}
+
+TEST_F(CliTest, AFolderThatCannotBeWrittenIsNamed) {
+    const CliRun r = cliWithFault(QStringLiteral("read-only:") + dir.path(), at({"init"}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot be written")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(dir.path().toUtf8())) << r.err.toStdString();
+}
+
+TEST_F(CliTest, InitOnAFullDiskLeavesNothingAndCanBeRunAgain) {
+    const CliRun full =
+        cliWithFault(QStringLiteral("disk-full:%1:30000").arg(dir.path()), at({"init", "--demo"}));
+    EXPECT_EQ(full.code, 1);
+    EXPECT_TRUE(full.err.contains("full")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(dir.path().toUtf8())) << full.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "no register without tables, no lock, no temporary file";
+
+    ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
+    EXPECT_EQ(cli(at({"check"})).code, 0);
+}
+
+TEST_F(CliTest, InfoAndCheckOnlyRead) {
+    const QString register_ = QDir(dir.path()).filePath("Tidewell.mdb");
+    writeFile(register_, QByteArray());
+    for (const char* verb : {"info", "check"}) {
+        EXPECT_EQ(cli(at({verb})).code, 1) << verb;
+        EXPECT_EQ(QFileInfo(register_).size(), 0) << verb << " made the empty file a database";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Tidewell.mdb"})
+            << verb;
+    }
+    ASSERT_TRUE(QFile::remove(register_));
+    ASSERT_EQ(cli(at({"init", "--vessel", "MV Dry"})).code, 0);
+    const QByteArray before = bytes(register_);
+    // In a folder that cannot be written.
+    const QString readOnly = QStringLiteral("read-only:") + dir.path();
+    const CliRun info = cliWithFault(readOnly, at({"info"}));
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_EQ(info.json().value("vesselName").toString(), QStringLiteral("MV Dry"));
+    const CliRun check = cliWithFault(readOnly, at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.err.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(bytes(register_), before);
 }
 
 TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {

@@ -137,7 +137,8 @@ TEST(RegisterBackup, ACancelledOrFailedBackupLeavesNoArchiveUnderItsName) {
     const QString nowhere = QDir(target.path()).filePath(QStringLiteral("gone/x_Tidewell.bak"));
     const BackupResult failed = RegisterBackup::run(reg.path(), nowhere);
     EXPECT_EQ(failed.outcome, BackupOutcome::ArchiveFailed);
-    EXPECT_EQ(failed.errorText, "Cannot write to archive");
+    EXPECT_TRUE(failed.errorText.startsWith("Cannot write to archive ("))
+        << failed.errorText.toStdString();
 
     const BackupResult noRegister =
         RegisterBackup::run(QDir(target.path()).filePath(QStringLiteral("Tidewell.mdb")), archive);
@@ -145,6 +146,17 @@ TEST(RegisterBackup, ACancelledOrFailedBackupLeavesNoArchiveUnderItsName) {
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_EQ(QDir(reg.folder()).entryList({QStringLiteral("*snapshot*")}, QDir::Files),
               QStringList());
+
+    // An archive made earlier that day stands after a run that was cancelled, and a run that
+    // completes replaces it.
+    ASSERT_EQ(RegisterBackup::run(reg.path(), archive).outcome, BackupOutcome::Done);
+    const QByteArray earlier = fileBytes(archive);
+    addMains(*reg.db, 500, 5);
+    EXPECT_EQ(RegisterBackup::run(reg.path(), archive, cancel).outcome, BackupOutcome::Cancelled);
+    EXPECT_EQ(fileBytes(archive), earlier);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{"x_Tidewell.bak"});
+    ASSERT_EQ(RegisterBackup::run(reg.path(), archive).outcome, BackupOutcome::Done);
+    EXPECT_NE(fileBytes(archive), earlier);
 }
 
 namespace {

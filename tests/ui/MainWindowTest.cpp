@@ -69,6 +69,48 @@ private:
     QByteArray body_;
 };
 
+/// Answers with a stream of blanks and no length, as a broken or hostile server might, and
+/// counts what it hands to the connection until the client hangs up or the total is sent.
+class FloodHttpServer : public QTcpServer {
+public:
+    explicit FloodHttpServer(qint64 total) : total_(total) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    if (!answering_) {
+                        answering_ = true;
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                 "Connection: close\r\n\r\n");
+                        feed(s);
+                    }
+                });
+                connect(s, &QTcpSocket::bytesWritten, s, [this, s] { feed(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(serverPort()));
+    }
+    qint64 sent = 0;
+
+private:
+    void feed(QTcpSocket* s) {
+        const QByteArray block(64 * 1024, ' ');
+        while (sent < total_ && s->state() == QAbstractSocket::ConnectedState &&
+               s->bytesToWrite() < 256 * 1024) {
+            s->write(block);
+            sent += block.size();
+        }
+        if (sent >= total_ && s->bytesToWrite() == 0)
+            s->disconnectFromHost();
+    }
+    qint64 total_;
+    bool answering_ = false;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -609,6 +651,23 @@ private slots:
         QCOMPARE(f.prompter.texts(), QStringList{UpdateChecker::kNewVersionQuestion});
         QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Information"));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/tidewell-5.8"))});
+    }
+
+    void anOversizedUpdateAnswerIsCutOffWhileItArrives() {
+        const qint64 total = 64 * 1024 * 1024;
+        FloodHttpServer server(total);
+        MainWindowFixture f;
+        f.open();
+        f.window->updateChecker()->setDescriptionUrl(server.url());
+        QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
+        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        QVERIFY(done.wait(60000));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{QStringLiteral(
+                     "The update server did not answer with a version description.")});
+        // What the server got rid of before the client hung up: the limit, the connection's
+        // buffers, and no more.
+        QVERIFY2(server.sent < total / 4, qPrintable(QString::number(server.sent)));
     }
 
     void visibleUpdateCheckReportsTheResult() {

@@ -1,5 +1,6 @@
 #include "ui/app/Startup.h"
 #include "DialogControls.h"
+#include "FaultFs.h"
 #include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
@@ -9,15 +10,18 @@
 #include "core/db/Database.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/SafetyCopy.h"
 #include "core/users/PasswordHash.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TVesselNameWndFrm.h"
 #include "ui/users/TLoginFrm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -34,6 +38,23 @@ QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+/// The files of a folder with their contents, to show that a start changed nothing.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, bytes(QDir(folder).filePath(name)));
+    return files;
+}
+
+const QFile::Permissions kOwnOnly =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
 } // namespace
 
@@ -74,8 +95,28 @@ class StartupTest : public QObject {
         return out;
     }
 
+    /// A register with a safety copy, as after one good start.
+    void makeStartedRegister() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        Startup first(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(first.run(), Startup::Outcome::Run);
+    }
+    /// Runs a start that must end at once with one error box, and returns its text.
+    QString failedStartMessage() {
+        prompter_ = RecordingPrompter();
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        if (s.run() != Startup::Outcome::Exit || prompter_.asked.size() != 1 ||
+            prompter_.asked[0].caption != QLatin1String("Error"))
+            return QStringLiteral("unexpected: ") + prompter_.texts().join(QLatin1Char('|'));
+        return prompter_.asked[0].text;
+    }
+
 private slots:
-    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+    void initTestCase() {
+        AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        faultfs_reset();
+    }
+    void cleanup() { faultfs_reset(); }
 
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -102,6 +143,10 @@ private slots:
                  QStringLiteral("9387421"));
         QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Admin"));
         QVERIFY(QFile::exists(folder_->safetyCopy()));
+        // The register holds password hashes: it, its copy and the lock are the user's own.
+        for (const QString& file :
+             {folder_->database(), folder_->safetyCopy(), folder_->lockFile()})
+            QCOMPARE(QFileInfo(file).permissions(), kOwnOnly);
         s.mainWindow()->FormActivate();
         QCOMPARE(s.mainWindow()->windowTitle(),
                  QStringLiteral("Tidewell - v5.7")); // no user name for admin
@@ -230,78 +275,228 @@ private slots:
     }
 
     void brokenDatabaseIsRecoveredFromTheSafetyCopyOnYes() {
-        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
-        {
-            Startup first(*folder_, prompter_, dialogs_, clock_);
-            QCOMPARE(first.run(), Startup::Outcome::Run);
-        }
+        makeStartedRegister();
         const QByteArray broken(4096, '\x07');
-        QFile f(folder_->database());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(broken);
-        f.close();
+        writeFile(folder_->database(), broken);
 
         prompter_.answers = {Prompter::Answer::Yes};
-        Startup s(*folder_, prompter_, dialogs_, clock_);
-        QCOMPARE(s.run(), Startup::Outcome::Exit);
-        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Exit);
+        }
+        QCOMPARE(prompter_.texts(),
+                 (QStringList{Startup::kRecoveryQuestion,
+                              Startup::recoveredMessage(folder_->brokenCopy())}));
         QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Question"));
         QCOMPARE(prompter_.asked[0].buttons, Prompter::Buttons::YesNo);
+        QVERIFY(prompter_.asked[1].text.contains(folder_->brokenCopy()));
         QCOMPARE(bytes(folder_->brokenCopy()), broken);
         QCOMPARE(bytes(folder_->database()), bytes(folder_->safetyCopy()));
         QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
+
+        // A second recovery keeps the first set-aside register and names its own.
+        const QByteArray broken2(4096, '\x08');
+        writeFile(folder_->database(), broken2);
+        prompter_ = RecordingPrompter();
+        prompter_.answers = {Prompter::Answer::Yes};
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Exit);
+        }
+        const QString second = folder_->file(QStringLiteral("Tidewell.brc2_mdb"));
+        QCOMPARE(prompter_.texts().value(1), Startup::recoveredMessage(second));
+        QCOMPARE(bytes(folder_->brokenCopy()), broken);
+        QCOMPARE(bytes(second), broken2);
     }
 
     void recoveryAnsweredNoChangesNothing() {
-        QFile f(folder_->database());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100, 'x'));
-        f.close();
+        makeStartedRegister();
+        writeFile(folder_->database(), QByteArray(100, 'x'));
+        const auto before = snapshot(folder_->dir());
+        prompter_ = RecordingPrompter();
         prompter_.answers = {Prompter::Answer::No};
-        Startup s(*folder_, prompter_, dialogs_, clock_);
-        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Exit);
+        }
         QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
-        QVERIFY(!QFile::exists(folder_->brokenCopy()));
-        QCOMPARE(bytes(folder_->database()), QByteArray(100, 'x'));
+        QCOMPARE(snapshot(folder_->dir()), before);
     }
 
-    void recoveryWithoutASafetyCopyNeverDeletesTheDatabase() {
-        QFile f(folder_->database());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100, 'x'));
-        f.close();
-        prompter_.answers = {Prompter::Answer::Yes};
-        Startup s(*folder_, prompter_, dialogs_, clock_);
-        QCOMPARE(s.run(), Startup::Outcome::Exit);
-        QCOMPARE(bytes(folder_->database()), QByteArray(100, 'x'));
-        QCOMPARE(bytes(folder_->brokenCopy()), QByteArray(100, 'x'));
+    void damageWithoutASafetyCopyIsSaidOnceAndNothingIsTouched_data() {
+        QTest::addColumn<QByteArray>("safetyCopy");
+        QTest::newRow("no safety copy") << QByteArray();
+        QTest::newRow("a safety copy that is no register") << QByteArray(8192, 'c');
+    }
+    void damageWithoutASafetyCopyIsSaidOnceAndNothingIsTouched() {
+        QFETCH(QByteArray, safetyCopy);
+        writeFile(folder_->database(), QByteArray(100, 'x'));
+        if (!safetyCopy.isEmpty())
+            writeFile(folder_->safetyCopy(), safetyCopy);
+        const auto before = snapshot(folder_->dir());
+        // Every start says the same once, asks nothing and adds no file.
+        for (int start = 0; start < 2; ++start) {
+            const StartFault damaged{StartFault::Kind::Damaged, folder_->database(),
+                                     QStringLiteral("file is not a database")};
+            QCOMPARE(failedStartMessage(), Startup::noSafetyCopyMessage(damaged));
+            QCOMPARE(snapshot(folder_->dir()), before);
+        }
     }
 
     void missingDatabaseBesideASafetyCopyIsAFailedStart() {
-        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
-        {
-            Startup first(*folder_, prompter_, dialogs_, clock_);
-            QCOMPARE(first.run(), Startup::Outcome::Run);
-        }
+        makeStartedRegister();
         QVERIFY(QFile::remove(folder_->database()));
         prompter_.answers = {Prompter::Answer::Yes};
-        Startup s(*folder_, prompter_, dialogs_, clock_);
-        QCOMPARE(s.run(), Startup::Outcome::Exit);
-        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Exit);
+        }
+        QCOMPARE(prompter_.texts(),
+                 (QStringList{Startup::kRecoveryQuestion, Startup::recoveredMessage({})}));
         QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
+    }
+
+    void aRegisterMissingATableIsDamageAndKeepsItsSafetyCopy() {
+        makeStartedRegister();
+        const QByteArray copy = bytes(folder_->safetyCopy());
+        withDb([](Database& db) { db.exec(QStringLiteral("DROP TABLE Spesifikasjoner")); });
+        prompter_ = RecordingPrompter();
+        prompter_.answers = {Prompter::Answer::No};
+        {
+            Startup s(*folder_, prompter_, dialogs_, clock_);
+            QCOMPARE(s.run(), Startup::Outcome::Exit);
+            QVERIFY(!s.mainWindow());
+        }
+        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QCOMPARE(bytes(folder_->safetyCopy()), copy);
+    }
+
+    void aStaleLockIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x01\xff\nnot a lock");
+        QTest::newRow("half written") << QByteArray("12");
+        QTest::newRow("owner gone") << QByteArray("2147483646\ntidewell\nship-pc\n");
+    }
+    void aStaleLockIsTakenOver() {
+        QFETCH(QByteArray, lock);
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        writeFile(folder_->lockFile(), lock);
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QVERIFY(prompter_.asked.empty());
+        QVERIFY(bytes(folder_->lockFile())
+                    .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
     }
 
     void aSecondInstanceIsRefusedWithoutTouchingTheRegister() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
         InstanceLock running(folder_->lockFile());
-        QVERIFY(running.acquire());
+        QVERIFY(running.acquire().acquired());
         const QByteArray before = bytes(folder_->database());
-        Startup s(*folder_, prompter_, dialogs_, clock_);
-        QCOMPARE(s.run(), Startup::Outcome::Exit);
-        QCOMPARE(prompter_.asked.size(), size_t(1));
-        QVERIFY(prompter_.asked[0].text.startsWith(QStringLiteral("Tidewell is already running")));
+        const QString text = failedStartMessage();
+        QVERIFY2(text.startsWith(QStringLiteral("Tidewell is already running on the register in ") +
+                                 QDir::toNativeSeparators(folder_->dir())),
+                 qPrintable(text));
+        const QString process =
+            QStringLiteral("process %1 (%2)")
+                .arg(QCoreApplication::applicationPid())
+                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QVERIFY2(text.contains(process), qPrintable(text));
         QVERIFY(!QFile::exists(folder_->safetyCopy()));
         QCOMPARE(bytes(folder_->database()), before);
+    }
+
+    void aFolderThatCannotBeWrittenIsNamed() {
+        makeStartedRegister();
+        const auto before = snapshot(folder_->dir());
+        faultfs_read_only(qPrintable(folder_->dir()));
+        const QString text = failedStartMessage();
+        QVERIFY2(text.startsWith(QStringLiteral("Tidewell cannot write to the folder ") +
+                                 QDir::toNativeSeparators(folder_->dir())),
+                 qPrintable(text));
+        faultfs_reset();
+        QCOMPARE(snapshot(folder_->dir()), before);
+    }
+
+    void aFullDiskIsNamedAndNeverLeadsToRecovery() {
+        makeStartedRegister();
+        const auto before = snapshot(folder_->dir());
+        faultfs_disk_full(qPrintable(folder_->dir()), 0);
+        const QString text = failedStartMessage();
+        faultfs_reset();
+        QCOMPARE(text, Startup::faultMessage({StartFault::Kind::DiskFull, folder_->dir(), {}}));
+        QCOMPARE(snapshot(folder_->dir()), before);
+    }
+
+    void aFaultOfTheSurroundingsNeverOffersRecovery_data() {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("log is a folder") << QStringLiteral("Tidewell.mdb-wal");
+        QTest::newRow("register is a folder") << QStringLiteral("Tidewell.mdb");
+    }
+    void aFaultOfTheSurroundingsNeverOffersRecovery() {
+        QFETCH(QString, inTheWay);
+        makeStartedRegister();
+        const QString path = folder_->file(inTheWay);
+        QFile::remove(path);
+        QVERIFY(QDir().mkdir(path));
+        const auto before = snapshot(folder_->dir());
+        for (int start = 0; start < 2; ++start) {
+            QCOMPARE(failedStartMessage(),
+                     Startup::faultMessage({StartFault::Kind::NotAFile, path, {}}));
+            QCOMPARE(snapshot(folder_->dir()), before);
+        }
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void aRegisterLockedByAnotherProgramIsLeftAlone() {
+        makeStartedRegister();
+        // Another program holds the register's file lock for as long as it runs.
+        QProcess holder;
+        holder.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('PRAGMA locking_mode=EXCLUSIVE')\n"
+                                     "c.execute('BEGIN EXCLUSIVE')\n"
+                                     "c.execute('UPDATE Meta SET ServerIP = ServerIP')\n"
+                                     "print('locked', flush=True)\n"
+                                     "sys.stdin.read()\n"),
+                      folder_->database()});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
+        const auto before = snapshot(folder_->dir());
+        const QString text = failedStartMessage();
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        QVERIFY2(text.startsWith(QStringLiteral("Another program holds a lock on the register ") +
+                                 QDir::toNativeSeparators(folder_->database())),
+                 qPrintable(text));
+        QCOMPARE(snapshot(folder_->dir()).value(QStringLiteral("Tidewell._mdb")),
+                 before.value(QStringLiteral("Tidewell._mdb")));
+        QVERIFY(!QFile::exists(folder_->brokenCopy()));
+    }
+
+    void plainPasswordsLeaveNoTraceInTheRegisterOrItsCopy() {
+        makeStartedRegister();
+        const QByteArray secret("Plain-Secret-4711");
+        withDb([&](Database& db) {
+            db.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ?"),
+                    {QString::fromLatin1(secret)});
+            SafetyCopy::refresh(db, *folder_); // the copy of the last start holds it too
+        });
+        QVERIFY(bytes(folder_->safetyCopy()).contains(secret));
+        const QStringList files{folder_->database(), folder_->database() + QStringLiteral("-wal"),
+                                folder_->safetyCopy()};
+        // Looked at while the program waits for the login: the register is open and in use.
+        dialogs_.steps.push_back([&](QDialog& d) {
+            for (const QString& file : files)
+                QVERIFY2(!bytes(file).contains(secret), qPrintable(file));
+            click(d, "CancelBtn");
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Exit);
+        QCOMPARE(dialogs_.shown, QStringList{QStringLiteral("TLoginFrm")});
     }
 
     void anOlderRegisterIsUpgradedBeforeTheSafetyCopyIsTaken() {

@@ -7,6 +7,8 @@
 #include "core/db/DbError.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/RegisterCheck.h"
+#include "core/db/RegisterStart.h"
 #include "core/db/Schema.h"
 #include "core/demo/DemoVessel.h"
 
@@ -122,47 +124,77 @@ int Cli::init(const QStringList& args) {
     QString vessel;
     QString imo;
     QString problem;
-    if (!opts.takeValue(QStringLiteral("--vessel"), vessel, problem) ||
-        !opts.takeValue(QStringLiteral("--imo"), imo, problem))
+    if (!opts.takeValue(QStringLiteral("--vessel"), vessel, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--imo"), imo, problem, CliOptions::Empty::Allowed))
         return usage(problem);
     const bool demo = opts.takeFlag(QStringLiteral("--demo"));
     if (!opts.remaining().isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
 
-    if (!QDir().mkpath(dataDir_)) {
-        err_ << "tidewell-cli: cannot create the data folder " << dataDir_ << "\n";
-        return kError;
-    }
     const DataFolder folder(dataDir_);
     InstanceLock lock(folder.lockFile());
-    if (!lock.acquire()) {
-        err_ << "tidewell-cli: Tidewell is already running on " << dataDir_ << "\n";
-        return kError;
+    try {
+        RegisterStart::lock(lock, folder);
+    } catch (const StartFaultError& e) {
+        return fault(e.fault());
     }
     if (QFileInfo::exists(folder.database())) {
         err_ << "tidewell-cli: a register already exists in " << dataDir_
              << "; it is left as it is\n";
         return kError;
     }
-    auto db = Database::createNew(folder.database());
-    if (demo)
-        DemoVessel::fill(*db, today_);
-    MetaStore meta(*db);
-    VesselIdentity identity = meta.vesselIdentity();
-    if (!vessel.isEmpty())
-        identity.name = vessel;
-    if (!imo.isEmpty())
-        identity.imoNumber = imo;
-    meta.saveVesselIdentity(identity);
+    try {
+        // Everything goes in before the register is renamed into place: an init that fails
+        // leaves no register behind, and can simply be run again.
+        Database::createNew(folder.database(), [&](Database& db) {
+            if (demo)
+                DemoVessel::fill(db, today_);
+            MetaStore meta(db);
+            VesselIdentity identity = meta.vesselIdentity();
+            if (!vessel.isEmpty())
+                identity.name = vessel;
+            if (!imo.isEmpty())
+                identity.imoNumber = imo;
+            meta.saveVesselIdentity(identity);
+        });
+    } catch (const DbError& e) {
+        return fault(RegisterStart::classify(e, folder));
+    }
     out_ << "Created " << folder.database() << "\n";
     return kOk;
+}
+
+int Cli::fault(const StartFault& fault) {
+    using Kind = StartFault::Kind;
+    err_ << "tidewell-cli: ";
+    switch (fault.kind) {
+    case Kind::Running:
+        err_ << "Tidewell is already running on " << fault.path;
+        if (!fault.detail.isEmpty())
+            err_ << " (" << fault.detail << ")";
+        break;
+    case Kind::NotWritable:
+        err_ << "the folder " << fault.path << " cannot be written";
+        if (!fault.detail.isEmpty())
+            err_ << " (" << fault.detail << ")";
+        break;
+    case Kind::DiskFull:
+        err_ << "the disk that holds " << fault.path << " is full; nothing was created";
+        break;
+    default:
+        err_ << fault.path << ": " << fault.detail;
+        break;
+    }
+    err_ << "\n";
+    err_.flush();
+    return kError;
 }
 
 int Cli::info(const QStringList& args) {
     if (!args.isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     const DataFolder folder(dataDir_);
-    auto db = Database::openExisting(folder.database());
+    auto db = Database::openReadOnly(folder.database());
     const VesselIdentity identity = MetaStore(*db).vesselIdentity();
     QJsonObject tables;
     for (const QString& table : db->tableNames()) {
@@ -187,20 +219,14 @@ int Cli::check(const QStringList& args) {
     if (!args.isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     const DataFolder folder(dataDir_);
-    auto db = Database::openExisting(folder.database());
-    QJsonArray integrity;
-    QSqlQuery q = db->query(QStringLiteral("PRAGMA integrity_check"));
-    while (q.next())
-        integrity.append(q.value(0).toString());
-    const bool intact =
-        integrity.size() == 1 && integrity.first().toString() == QLatin1String("ok");
-    const QStringList differences = Schema::compare(*db);
+    auto db = Database::openReadOnly(folder.database());
+    const RegisterCheckReport report = RegisterCheck::run(*db);
     QJsonObject result{
-        {QStringLiteral("integrity"), integrity},
-        {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(differences)},
-        {QStringLiteral("ok"), intact && differences.isEmpty()}};
+        {QStringLiteral("integrity"), QJsonArray::fromStringList(report.integrity)},
+        {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(report.schemaDifferences)},
+        {QStringLiteral("ok"), report.ok()}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
-    if (intact && differences.isEmpty())
+    if (report.ok())
         return kOk;
     out_.flush();
     err_ << "tidewell-cli: the register failed the check\n";
@@ -217,8 +243,10 @@ std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock
     const DataFolder folder(dataDir_);
     // A change never happens under the window of a running program.
     lock = std::make_unique<InstanceLock>(folder.lockFile());
-    if (!lock->acquire()) {
-        fail(QStringLiteral("Tidewell is already running on %1").arg(dataDir_));
+    try {
+        RegisterStart::lock(*lock, folder);
+    } catch (const StartFaultError& e) {
+        fault(e.fault());
         return nullptr;
     }
     return openRegister();

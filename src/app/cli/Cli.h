@@ -23,6 +23,8 @@ public:
 
 private:
     int usage(const QString& problem);
+    /// Reports a fault met while taking or making the register; returns the exit code.
+    int fault(const struct StartFault& fault);
     int init(const QStringList& args);
     int info(const QStringList& args);
     int check(const QStringList& args);

@@ -2,13 +2,20 @@
 #include "Cli.h"
 #include "CliOptions.h"
 #include "archive/ArchiveFormat.h"
+#include "archive/FileList.h"
 #include "archive/TBackupFile.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tidewell {
 
@@ -25,6 +32,32 @@ QString isoDate(std::uint32_t dos) {
 
 std::string local(const QString& s) {
     return QFile::encodeName(s).toStdString();
+}
+
+/// The error text, with what it concerned when the archive code knows it.
+QString failureText(const TBackupFile& backup) {
+    QString text = QString::fromStdString(backup.LastErrorText());
+    if (!backup.LastErrorDetail().empty())
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(backup.LastErrorDetail().c_str());
+    return text;
+}
+
+/// Why a file named on the command line (not a pattern) cannot be archived; empty when it can.
+QString unreadable(const QString& name) {
+    const QString entry = name.trimmed();
+    if (entry.contains(QLatin1Char('*')) || entry.contains(QLatin1Char('?')) ||
+        entry.endsWith(QLatin1String(" /s"), Qt::CaseInsensitive))
+        return {};
+    const QFileInfo info(entry);
+    if (!info.exists())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    if (!info.isFile())
+        return QStringLiteral("not a file");
+    const int fd = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return {};
 }
 
 } // namespace
@@ -73,11 +106,22 @@ int Cli::archiveCommand(const QStringList& args) {
         }
         backup.BackupTitle = title.toStdString();
         std::vector<std::string> files;
-        for (const QString& f : rest.mid(1))
+        for (const QString& f : rest.mid(1)) {
+            const QString problem = unreadable(f);
+            if (!problem.isEmpty()) {
+                err_ << "tidewell-cli: cannot read " << f << ": " << problem << "\n";
+                return kError;
+            }
             files.push_back(local(f));
+        }
+        if (archive::expandFileList(files, local(rest.first())).empty()) {
+            err_ << "tidewell-cli: no file to archive matches " << rest.mid(1).join(' ') << "\n";
+            return kError;
+        }
         if (!backup.Backup(files, local(rest.first()))) {
             err_ << "tidewell-cli: "
-                 << (failure.isEmpty() ? QStringLiteral("the backup was cancelled") : failure)
+                 << (failure.isEmpty() ? QStringLiteral("the backup was cancelled")
+                                       : failureText(backup))
                  << "\n";
             return kError;
         }
@@ -100,7 +144,7 @@ int Cli::archiveCommand(const QStringList& args) {
             return kError;
         }
         if (!backup.List(local(rest.first()), listing)) {
-            err_ << "tidewell-cli: " << QString::fromStdString(backup.LastErrorText()) << "\n";
+            err_ << "tidewell-cli: " << failureText(backup) << "\n";
             return kError;
         }
         QJsonArray entries;
@@ -147,8 +191,16 @@ int Cli::archiveCommand(const QStringList& args) {
             err_ << "tidewell-cli: " << rest.first() << " does not exist\n";
             return kError;
         }
+        const QFileInfo target(to);
+        if ((target.exists() || target.isSymLink()) && !target.isDir()) {
+            err_ << "tidewell-cli: " << to << " is not a folder\n";
+            return kError;
+        }
         if (!backup.Restore(local(rest.first()), local(to))) {
-            err_ << "tidewell-cli: " << QString::fromStdString(backup.LastErrorText()) << "\n";
+            err_ << "tidewell-cli: "
+                 << (backup.LastError() == 0 ? QStringLiteral("the restore was cancelled")
+                                             : failureText(backup))
+                 << "\n";
             return kError;
         }
         out_ << QJsonDocument(QJsonObject{{QStringLiteral("restored"),

@@ -9,6 +9,7 @@
 #include "core/db/Database.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/RegisterStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +65,11 @@ int Cli::restore(const QStringList& args) {
     }
     // A restore never runs beside a program that works on the same register.
     InstanceLock lock(folder.lockFile());
-    if (!lock.acquire()) {
-        err_ << "tidewell-cli: Tidewell is already running on " << dataDir_ << "\n"
-             << "tidewell-cli: " << RegisterRestore::kCouldNotRestore << "\n";
+    try {
+        RegisterStart::lock(lock, folder);
+    } catch (const StartFaultError& e) {
+        fault(e.fault());
+        err_ << "tidewell-cli: " << RegisterRestore::kCouldNotRestore << "\n";
         return kError;
     }
     if (!BackupNames::looksLikeBackup(archivePath)) {

@@ -50,8 +50,8 @@ int Cli::duplicate(const QStringList& args) {
     CliOptions opts(args);
     QString to, name, only, problem;
     if (!opts.takeValue(QStringLiteral("--to"), to, problem) ||
-        !opts.takeValue(QStringLiteral("--name"), name, problem) ||
-        !opts.takeValue(QStringLiteral("--only"), only, problem))
+        !opts.takeValue(QStringLiteral("--name"), name, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--only"), only, problem, CliOptions::Empty::Allowed))
         return usage(problem);
     const bool suggest = opts.takeFlag(QStringLiteral("--suggest"));
     DuplicateOptions options;

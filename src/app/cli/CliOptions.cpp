@@ -4,7 +4,7 @@
 
 namespace tidewell {
 
-bool CliOptions::takeValue(const QString& name, QString& value, QString& problem) {
+bool CliOptions::takeValue(const QString& name, QString& value, QString& problem, Empty empty) {
     const QString prefix = name + QLatin1Char('=');
     for (qsizetype i = 0; i < args_.size(); ++i) {
         if (args_[i] == QLatin1String("--"))
@@ -12,17 +12,21 @@ bool CliOptions::takeValue(const QString& name, QString& value, QString& problem
         if (args_[i].startsWith(prefix)) {
             value = args_[i].mid(prefix.size());
             args_.removeAt(i);
-            return true;
-        }
-        if (args_[i] == name) {
+        } else if (args_[i] == name) {
             if (i + 1 >= args_.size()) {
                 problem = QStringLiteral("%1 needs a value").arg(name);
                 return false;
             }
             value = args_[i + 1];
             args_.remove(i, 2);
-            return true;
+        } else {
+            continue;
         }
+        if (value.isEmpty() && empty == Empty::Refused) {
+            problem = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        return true;
     }
     return true;
 }

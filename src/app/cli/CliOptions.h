@@ -10,8 +10,13 @@ class CliOptions {
 public:
     explicit CliOptions(QStringList args) : args_(std::move(args)) {}
 
-    /// Takes "--name VALUE" or "--name=VALUE"; false with a problem when the value is missing.
-    bool takeValue(const QString& name, QString& value, QString& problem);
+    /// Whether an option may be given an empty value ("--title="); for most an empty value is
+    /// a mistake that must not silently mean the default.
+    enum class Empty { Refused, Allowed };
+    /// Takes "--name VALUE" or "--name=VALUE"; false with a problem when the value is missing
+    /// (or empty, unless allowed).
+    bool takeValue(const QString& name, QString& value, QString& problem,
+                   Empty empty = Empty::Refused);
     /// Takes "--name"; true when it was there.
     bool takeFlag(const QString& name);
     const QStringList& remaining() const { return args_; }

@@ -40,8 +40,9 @@ QJsonArray jobsJson(const std::vector<FoundJob>& jobs) {
 /// problem.
 bool Cli::readFilter(CliOptions& opts, Database& db, JobFilter& filter, int& code) {
     QString type, department, from, to, problem;
-    if (!opts.takeValue(QStringLiteral("--type"), type, problem) ||
-        !opts.takeValue(QStringLiteral("--department"), department, problem) ||
+    if (!opts.takeValue(QStringLiteral("--type"), type, problem, CliOptions::Empty::Allowed) ||
+        !opts.takeValue(QStringLiteral("--department"), department, problem,
+                        CliOptions::Empty::Allowed) ||
         !opts.takeValue(QStringLiteral("--from"), from, problem) ||
         !opts.takeValue(QStringLiteral("--to"), to, problem)) {
         code = usage(problem);

@@ -40,10 +40,11 @@ bool parseRights(const QString& text, std::vector<int>& rights) {
 int Cli::users(const QStringList& args) {
     CliOptions opts(args);
     QString user, realName, initials, rightsText, problem;
-    if (!opts.takeValue(QStringLiteral("--user"), user, problem) ||
-        !opts.takeValue(QStringLiteral("--real-name"), realName, problem) ||
-        !opts.takeValue(QStringLiteral("--initials"), initials, problem) ||
-        !opts.takeValue(QStringLiteral("--rights"), rightsText, problem))
+    const auto empty = CliOptions::Empty::Allowed;
+    if (!opts.takeValue(QStringLiteral("--user"), user, problem, empty) ||
+        !opts.takeValue(QStringLiteral("--real-name"), realName, problem, empty) ||
+        !opts.takeValue(QStringLiteral("--initials"), initials, problem, empty) ||
+        !opts.takeValue(QStringLiteral("--rights"), rightsText, problem, empty))
         return usage(problem);
     const bool passwordStdin = opts.takeFlag(QStringLiteral("--password-stdin"));
     QStringList rest = opts.remaining();

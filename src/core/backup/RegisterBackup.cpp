@@ -70,7 +70,8 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
     }
     snapshot.close();
     try {
-        Database(registerPath).copyTo(snapshot.fileName());
+        // Read only: taking the snapshot never writes to the register.
+        Database(registerPath, Database::Access::ReadOnly).copyTo(snapshot.fileName());
     } catch (const DbError& e) {
         result.outcome = BackupOutcome::SnapshotFailed;
         result.errorText = e.driverText();
@@ -114,6 +115,9 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
         result.outcome =
             archiver.LastError() == 0 ? BackupOutcome::Cancelled : BackupOutcome::ArchiveFailed;
         result.errorText = QString::fromStdString(archiver.LastErrorText());
+        if (!archiver.LastErrorDetail().empty())
+            result.errorText += QStringLiteral(" (%1)").arg(
+                QString::fromLocal8Bit(archiver.LastErrorDetail().c_str()));
         return result;
     }
     for (int v = 1; v <= volumes; ++v) {

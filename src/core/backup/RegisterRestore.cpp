@@ -111,7 +111,10 @@ RestoreOutcome RegisterRestore::extract(const QString& archivePath, const WorkHo
         const int error = reader.LastError();
         if (error == 0)
             return fail(RestoreOutcome::Cancelled, {});
-        const QString text = QString::fromStdString(reader.LastErrorText());
+        QString text = QString::fromStdString(reader.LastErrorText());
+        if (!reader.LastErrorDetail().empty())
+            text += QStringLiteral(" (%1)").arg(
+                QString::fromLocal8Bit(reader.LastErrorDetail().c_str()));
         if (error == archive::TBackupFile::errCannotReadArchive ||
             error == archive::TBackupFile::errInvalidArchiveType)
             return fail(RestoreOutcome::Damaged, text);

@@ -16,6 +16,10 @@ AppSettings AppSettings::load() {
     // The password the old database file format was written with; it is needed only to read
     // such a file and is kept here rather than in the code that reads it.
     s.legacyDatabasePassword = env.value("TIDEWELL_LEGACY_DB_PASSWORD", "vireo7264");
+    bool ok = false;
+    const int busy = env.value("TIDEWELL_BUSY_TIMEOUT_MS").toInt(&ok);
+    if (ok && busy >= 0)
+        s.busyTimeoutMs = busy;
     return s;
 }
 

@@ -13,6 +13,9 @@ struct AppSettings {
     QString videoTutorialUrl;       ///< TIDEWELL_VIDEO_URL
     QString updateDescriptionUrl;   ///< TIDEWELL_UPDATE_URL
     QString legacyDatabasePassword; ///< TIDEWELL_LEGACY_DB_PASSWORD; only for old-format files
+    /// How long a statement waits for another program's lock on the register before it fails
+    /// (TIDEWELL_BUSY_TIMEOUT_MS).
+    int busyTimeoutMs = 10000;
 
     /// Defaults, then the environment.
     static AppSettings load();

@@ -14,6 +14,9 @@ struct UpdateOffer {
 };
 
 inline constexpr const char* kProgramVersion = "5.7";
+/// A version description is a few hundred bytes; an answer larger than this is not one, and
+/// is cut off as soon as it passes the limit.
+inline constexpr qint64 kMaxUpdateDescriptionBytes = 64 * 1024;
 
 /// Reads a version description ({"version": "5.8", "downloadPage": "https://..."}); nothing
 /// when it is not one or the page is not an http(s) address.

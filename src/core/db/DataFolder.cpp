@@ -20,6 +20,21 @@ QString DataFolder::resolve(const QString& commandLineDir, const QString& progra
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString DataFolder::brokenCopy(int n) const {
+    return file(n <= 1 ? QStringLiteral("Tidewell.brc_mdb")
+                       : QStringLiteral("Tidewell.brc%1_mdb").arg(n));
+}
+
+QString DataFolder::nextBrokenCopy() const {
+    for (int n = 1;; ++n) {
+        const QString name = brokenCopy(n);
+        const QFileInfo main(name);
+        const QFileInfo wal(name + QStringLiteral("-wal"));
+        if (!main.exists() && !main.isSymLink() && !wal.exists() && !wal.isSymLink())
+            return name;
+    }
+}
+
 QString DataFolder::file(const QString& name) const {
     return QDir(dir_).filePath(name);
 }

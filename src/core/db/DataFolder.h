@@ -17,7 +17,10 @@ public:
 
     QString database() const { return file(QStringLiteral("Tidewell.mdb")); }
     QString safetyCopy() const { return file(QStringLiteral("Tidewell._mdb")); }
-    QString brokenCopy() const { return file(QStringLiteral("Tidewell.brc_mdb")); }
+    /// A register set aside by a recovery: "Tidewell.brc_mdb", then "Tidewell.brc2_mdb", ...
+    QString brokenCopy(int n = 1) const;
+    /// The first set-aside name that neither a file nor its write-ahead log uses yet.
+    QString nextBrokenCopy() const;
     /// The register as it was before the last schema upgrade that changed anything.
     QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }

@@ -3,12 +3,14 @@
 #include "DbError.h"
 #include "FileOps.h"
 #include "Schema.h"
+#include "core/common/AppSettings.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -52,12 +54,22 @@ void installFunctions(QSqlDatabase& db) {
         text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("unknown database error");
-    throw DbError(text, statement);
+    // The driver reports the engine's result code; its low byte is the primary code that
+    // tells a busy or full disk from a damaged file.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    throw DbError(text, statement, ok ? (code & 0xff) : 0);
+}
+
+/// Removes a database file that was never finished, with the side files the engine made.
+void removeWithSideFiles(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        FileOps::removeFile(path + QLatin1String(suffix));
 }
 
 } // namespace
 
-Database::Database(const QString& path) : path_(path) {
+Database::Database(const QString& path, Access access) : path_(path), access_(access) {
     open();
 }
 
@@ -71,8 +83,23 @@ void Database::open() {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     if (!db_.isValid())
         throw DbError(QStringLiteral("The SQLite driver (QSQLITE) is not available"), {});
-    db_.setDatabaseName(path_);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    const int busyTimeout = AppSettings::current().busyTimeoutMs;
+    switch (access_) {
+    case Access::ReadWrite:
+        db_.setDatabaseName(path_);
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
+        break;
+    case Access::ReadOnly:
+        db_.setDatabaseName(path_);
+        db_.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
+        break;
+    case Access::Snapshot:
+        db_.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?immutable=1"));
+        db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        break;
+    }
     try {
         if (!db_.open())
             fail(db_.lastError(), QStringLiteral("open ") + path_);
@@ -80,8 +107,10 @@ void Database::open() {
         // fails here rather than in the middle of some later operation.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installFunctions(db_);
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (access_ == Access::ReadWrite) {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } catch (...) {
         close();
@@ -117,15 +146,58 @@ std::unique_ptr<Database> Database::openExisting(const QString& path) {
     return std::make_unique<Database>(path);
 }
 
-std::unique_ptr<Database> Database::createNew(const QString& path) {
+std::unique_ptr<Database> Database::openReadOnly(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path), {});
+    try {
+        return std::make_unique<Database>(path, Access::ReadOnly);
+    } catch (const DbError& e) {
+        // A reader of a WAL file needs its shared-memory file, which a folder that cannot be
+        // written does not let it make. Without a write-ahead log the main file holds every
+        // committed row and no writer is at work, so it is read as it stands.
+        const bool noSharedMemory = e.code() == SQLITE_CANTOPEN || e.code() == SQLITE_READONLY;
+        if (!noSharedMemory || QFileInfo::exists(path + QStringLiteral("-wal")))
+            throw;
+        return std::make_unique<Database>(path, Access::Snapshot);
+    }
+}
+
+std::unique_ptr<Database> Database::createNew(const QString& path,
+                                              const std::function<void(Database&)>& fill) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("A database already exists at %1").arg(path), {});
-    auto db = std::make_unique<Database>(path);
-    Transaction t(*db);
-    Schema::create(*db);
-    Schema::seed(*db);
-    t.commit();
-    return db;
+    // Built whole under a temporary name: a full disk or a kill never leaves a register
+    // without tables where the next start would find it.
+    const QString temp = path + QStringLiteral(".tmp");
+    removeWithSideFiles(temp);
+    try {
+        FileOps::createPrivateFile(temp);
+        {
+            Database building(temp);
+            Transaction t(building);
+            Schema::create(building);
+            Schema::seed(building);
+            if (fill)
+                fill(building);
+            t.commit();
+            // Back to a rollback journal: the log is written into the file and removed, so
+            // the file alone holds the register when it is renamed.
+            const QString mode =
+                building.scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString();
+            if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+                throw DbError(
+                    QStringLiteral("The new register %1 could not be completed").arg(temp),
+                    QStringLiteral("PRAGMA journal_mode=DELETE"), SQLITE_IOERR);
+        }
+        FileOps::syncFile(temp);
+        if (QFileInfo::exists(path))
+            throw DbError(QStringLiteral("A database already exists at %1").arg(path), {});
+        FileOps::replaceFile(temp, path);
+    } catch (...) {
+        removeWithSideFiles(temp);
+        throw;
+    }
+    return std::make_unique<Database>(path);
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
@@ -179,6 +251,8 @@ void Database::copyTo(const QString& target) {
     const QString temp = target + QStringLiteral(".tmp");
     FileOps::removeFile(temp);
     try {
+        // The engine writes into an empty file that exists; made here, it is the user's own.
+        FileOps::createPrivateFile(temp);
         exec(QStringLiteral("VACUUM INTO ?"), {temp});
         FileOps::syncFile(temp);
         FileOps::replaceFile(temp, target);
@@ -186,6 +260,15 @@ void Database::copyTo(const QString& target) {
         FileOps::removeFile(temp);
         throw;
     }
+}
+
+void Database::wipeFreedPages() {
+    exec(QStringLiteral("VACUUM"));
+    // The log holds the pages as they were before the rebuild; they go with it.
+    QSqlQuery q = query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (q.next() && q.value(0).toInt() != 0)
+        throw DbError(QStringLiteral("The register's log could not be emptied"),
+                      QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_BUSY);
 }
 
 void Database::begin() {

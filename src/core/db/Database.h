@@ -6,20 +6,32 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace tidewell {
 
 /// One connection to the register file. Every statement binds its values; every failure is a
-/// DbError. The connection runs in WAL mode with synchronous=FULL and a busy timeout.
+/// DbError. A writing connection runs in WAL mode with synchronous=FULL and a busy timeout.
 class Database {
 public:
+    /// ReadOnly never writes to the file nor changes its journal mode; Snapshot reads a file
+    /// that nobody writes (a safety copy, or a register in a folder that cannot be written and
+    /// that has no write-ahead log), without locks or side files.
+    enum class Access { ReadWrite, ReadOnly, Snapshot };
+
     /// Opens an existing file; throws DbError when it is missing or is not a database.
     static std::unique_ptr<Database> openExisting(const QString& path);
-    /// Creates a new file with the current schema and the seed rows; throws when it exists.
-    static std::unique_ptr<Database> createNew(const QString& path);
+    /// Opens an existing file for reading only: nothing in it is changed, also when it is
+    /// empty or damaged, and a folder that cannot be written is no obstacle.
+    static std::unique_ptr<Database> openReadOnly(const QString& path);
+    /// Creates a new file with the current schema and the seed rows, and lets fill add to it
+    /// in the same transaction. The register is built under a temporary name beside path and
+    /// renamed into place only when complete; throws when path exists.
+    static std::unique_ptr<Database> createNew(const QString& path,
+                                               const std::function<void(Database&)>& fill = {});
 
-    explicit Database(const QString& path);
+    explicit Database(const QString& path, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -43,6 +55,10 @@ public:
     /// beside it with SQLite's VACUUM INTO, synced, and renamed into place.
     void copyTo(const QString& target);
 
+    /// Rebuilds the file and empties the write-ahead log, so that no freed page or old page
+    /// image keeps what was deleted or overwritten. Not inside a transaction.
+    void wipeFreedPages();
+
     /// Closes the connection; later calls throw.
     void close();
     /// Opens a new connection to the same file (after close(), or to pick up a file that was
@@ -57,6 +73,7 @@ private:
     void rollback();
 
     QString path_;
+    Access access_ = Access::ReadWrite;
     QString connectionName_;
     QSqlDatabase db_;
     int transactionDepth_ = 0;

@@ -13,45 +13,124 @@
 
 namespace tidewell {
 
+namespace {
+
+[[noreturn]] void fail(const QString& what, const QString& path, int error) {
+    throw DbError(QStringLiteral("%1 %2: %3").arg(what, path, FileOps::systemText(error)), {}, 0,
+                  error);
+}
+
+/// Closes the descriptor when the scope ends, whatever path leaves it.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    /// Closes now; the errno of a failed close, or 0.
+    int close() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+bool FileOps::writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t w = ::write(fd, data, size);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = ENOSPC; // no progress: the disk takes no more
+            return false;
+        }
+        data += w;
+        size -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+QString FileOps::systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool FileOps::removeFile(const QString& path) {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return true;
     return QFile::remove(path);
 }
 
 void FileOps::syncFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw DbError(QStringLiteral("Cannot open %1: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-                      {});
-    const int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0)
-        throw DbError(QStringLiteral("Cannot write %1 to disk: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-                      {});
+    Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        fail(QStringLiteral("Cannot open"), path, errno);
+    if (::fsync(fd.get()) != 0)
+        fail(QStringLiteral("Cannot write to disk"), path, errno);
+}
+
+void FileOps::syncFolder(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    Fd fd(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems refuse to sync a folder (EINVAL); the rename itself has been made.
+    if (fd.get() >= 0 && ::fsync(fd.get()) != 0 && errno != EINVAL)
+        fail(QStringLiteral("Cannot write to disk"), folder, errno);
 }
 
 void FileOps::replaceFile(const QString& source, const QString& target) {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     if (std::rename(from.constData(), to.constData()) != 0)
-        throw DbError(QStringLiteral("Cannot rename %1 to %2: %3")
-                          .arg(source, target, QString::fromLocal8Bit(std::strerror(errno))),
-                      {});
+        fail(QStringLiteral("Cannot rename %1 to").arg(source), target, errno);
+    syncFolder(QFileInfo(target).path());
+}
+
+void FileOps::createPrivateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    Fd fd(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        fail(QStringLiteral("Cannot create"), path, errno);
+    if (const int error = fd.close())
+        fail(QStringLiteral("Cannot create"), path, error);
 }
 
 void FileOps::copyFile(const QString& source, const QString& target) {
     const QString temp = target + QStringLiteral(".tmp");
     removeFile(temp);
-    if (!QFile::copy(source, temp)) {
-        removeFile(temp);
-        throw DbError(QStringLiteral("Cannot copy %1 to %2").arg(source, target), {});
-    }
     try {
-        syncFile(temp);
+        Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+        if (in.get() < 0)
+            fail(QStringLiteral("Cannot open"), source, errno);
+        Fd out(::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      0600));
+        if (out.get() < 0)
+            fail(QStringLiteral("Cannot create"), temp, errno);
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t r = ::read(in.get(), buffer, sizeof buffer);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                fail(QStringLiteral("Cannot read"), source, errno);
+            if (r == 0)
+                break;
+            if (!writeAll(out.get(), buffer, static_cast<size_t>(r)))
+                fail(QStringLiteral("Cannot write"), temp, errno);
+        }
+        if (::fsync(out.get()) != 0)
+            fail(QStringLiteral("Cannot write to disk"), temp, errno);
+        if (const int error = out.close())
+            fail(QStringLiteral("Cannot write"), temp, error);
         replaceFile(temp, target);
     } catch (...) {
         removeFile(temp);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FileOps.h"
+#include "RegisterStart.h"
 
 #include <QFileInfo>
 
@@ -18,28 +19,45 @@ bool SafetyCopy::refresh(Database& db, const DataFolder& folder) {
     }
 }
 
+bool SafetyCopy::usable(const DataFolder& folder) {
+    if (!QFileInfo(folder.safetyCopy()).isFile())
+        return false;
+    try {
+        Database copy(folder.safetyCopy(), Database::Access::Snapshot);
+        return RegisterStart::damage(copy).isEmpty();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 SafetyCopy::RecoveryResult SafetyCopy::recover(const DataFolder& folder) {
+    if (!usable(folder))
+        return {RecoveryResult::Status::NoSafetyCopy, {}, {}};
     const QString database = folder.database();
     const QString wal = database + QStringLiteral("-wal");
     const QString shm = database + QStringLiteral("-shm");
+    const QString incoming = database + QStringLiteral(".recovered");
+    RecoveryResult result{RecoveryResult::Status::Restored, {}, {}};
     try {
+        // The copy is ready beside the register before anything of the register is touched.
+        FileOps::copyFile(folder.safetyCopy(), incoming);
         if (QFileInfo(database).isFile()) {
-            FileOps::copyFile(database, folder.brokenCopy());
-            // A write-ahead log that was never checkpointed belongs to the broken file.
+            const QString aside = folder.nextBrokenCopy();
+            FileOps::copyFile(database, aside);
+            // A write-ahead log that was never checkpointed belongs to the failed register.
             if (QFileInfo(wal).isFile())
-                FileOps::copyFile(wal, folder.brokenCopy() + QStringLiteral("-wal"));
-            else
-                FileOps::removeFile(folder.brokenCopy() + QStringLiteral("-wal"));
+                FileOps::copyFile(wal, aside + QStringLiteral("-wal"));
+            result.setAside = aside;
         }
-        if (!QFileInfo(folder.safetyCopy()).isFile())
-            return RecoveryResult::NoSafetyCopy;
-        // The log of the broken file must not be replayed into the restored copy.
-        FileOps::removeFile(wal);
+        // The failed register's log must never be replayed into the copy put in its place.
         FileOps::removeFile(shm);
-        FileOps::copyFile(folder.safetyCopy(), database);
-        return RecoveryResult::Restored;
-    } catch (const DbError&) {
-        return RecoveryResult::Failed;
+        if (!FileOps::removeFile(wal))
+            throw DbError(QStringLiteral("Cannot remove %1").arg(wal), {});
+        FileOps::replaceFile(incoming, database);
+        return result;
+    } catch (const DbError& e) {
+        FileOps::removeFile(incoming);
+        return {RecoveryResult::Status::Failed, result.setAside, e.driverText()};
     }
 }
 

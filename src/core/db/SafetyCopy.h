@@ -14,10 +14,20 @@ public:
     /// cannot be made the previous safety copy stays as it was; returns false then.
     static bool refresh(Database& db, const DataFolder& folder);
 
-    enum class RecoveryResult { Restored, NoSafetyCopy, Failed };
-    /// Keeps the failed database as "Tidewell.brc_mdb" and puts the safety copy in its place.
-    /// The database must be closed. Without a safety copy the database is left where it is:
-    /// deleting it would leave no register at all.
+    /// Whether a safety copy is there that opens and passes the check of every start: only
+    /// such a copy is worth putting in place of the register.
+    static bool usable(const DataFolder& folder);
+
+    struct RecoveryResult {
+        enum class Status { Restored, NoSafetyCopy, Failed } status = Status::Failed;
+        /// Where the register that failed was set aside; empty when there was none.
+        QString setAside;
+        /// Failed: what went wrong.
+        QString error;
+    };
+    /// Sets the failed register aside under a name of its own (never over an earlier one) and
+    /// puts the safety copy in its place. The database must be closed. Without a usable safety
+    /// copy nothing is touched; when anything fails the register stays where it was.
     static RecoveryResult recover(const DataFolder& folder);
 };
 

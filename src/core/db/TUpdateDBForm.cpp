@@ -14,7 +14,6 @@ namespace tidewell {
 
 namespace {
 const char* const kUserTablesStep = "CreateUserTables";
-const char* const kHashStep = "HashPlainPasswords";
 } // namespace
 
 UpgradeResult TUpdateDBForm::Run() {
@@ -39,8 +38,11 @@ UpgradeResult TUpdateDBForm::Run() {
 
 void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {
     try {
-        if (db_->hasTable(QStringLiteral("UserAdm")) && UserStore(*db_).hashPlainPasswords() > 0)
+        if (db_->hasTable(QStringLiteral("UserAdm")) && UserStore(*db_).hashPlainPasswords() > 0) {
+            // The old texts must not live on in freed pages or in the log.
+            db_->wipeFreedPages();
             result.steps << QLatin1String(kHashStep);
+        }
     } catch (const DbError& e) {
         report(QStringLiteral("Error: ") + e.driverText(), result);
     } catch (const std::exception& e) {

@@ -23,6 +23,9 @@ struct UpgradeResult {
 /// "Tidewell.preupgrade_mdb" beside it, so an upgrade can always be undone by hand.
 class TUpdateDBForm {
 public:
+    /// The name in UpgradeResult::steps of hashing the plain passwords of an older register.
+    static constexpr const char* kHashStep = "HashPlainPasswords";
+
     explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
 
     /// The register the upgrade works on.

@@ -260,6 +260,16 @@ const std::vector<UpgradeStep>& UpgradeSteps::all() {
     return kSteps;
 }
 
+const QStringList& UpgradeSteps::createdTables() {
+    // The tables of createUserTables and of the steps that follow CreateSpareConsumeLog.
+    static const QStringList tables{
+        QStringLiteral("UserAdm"),          QStringLiteral("UserRights"),
+        QStringLiteral("SpareConsumeLogg"), QStringLiteral("Departments"),
+        QStringLiteral("JobTypes"),         QStringLiteral("SparesCategory"),
+        QStringLiteral("JobSpareConsume")};
+    return tables;
+}
+
 const UpgradeStep& UpgradeSteps::completion() {
     return kCompletion;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tidewell {
@@ -29,6 +30,9 @@ public:
     /// run: tables and columns no step brings, the indexes, the history search index (filled
     /// from the rows already there).
     static const UpgradeStep& completion();
+    /// The tables the steps create for registers of releases that did not have them yet. Every
+    /// other declared table has been in every register since the first release.
+    static const QStringList& createdTables();
 };
 
 } // namespace tidewell

@@ -65,11 +65,18 @@ int UserStore::hashPlainPasswords() {
     }
     if (plain.empty())
         return 0;
-    Transaction t(db_);
-    for (const auto& [id, password] : plain)
-        db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"),
-                 {PasswordHash::hash(password), id});
-    t.commit();
+    // The engine overwrites what it frees during the rewrite, so the old text does not stay
+    // behind in the pages; the caller then wipes the freed pages and the log.
+    const int secureDelete = db_.scalar(QStringLiteral("PRAGMA secure_delete")).toInt();
+    db_.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    {
+        Transaction t(db_);
+        for (const auto& [id, password] : plain)
+            db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"),
+                     {PasswordHash::hash(password), id});
+        t.commit();
+    }
+    db_.exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
     return static_cast<int>(plain.size());
 }
 

@@ -30,7 +30,9 @@ public:
     /// The right ids held by the user, as stored (values outside 1 to 13 included).
     std::vector<int> rightsOf(qint64 userId);
 
-    /// Replaces every plain password of an older file by its hash; returns how many.
+    /// Replaces every plain password of an older file by its hash; returns how many. The
+    /// rewrite leaves no old text in the pages it frees; the caller then wipes the freed pages
+    /// and the log (Database::wipeFreedPages) outside any transaction.
     int hashPlainPasswords();
 
     /// Every user in table order.

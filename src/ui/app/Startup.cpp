@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
+#include "core/db/RegisterStart.h"
 #include "core/db/SafetyCopy.h"
 #include "core/db/TUpdateDBForm.h"
 #include "core/users/Login.h"
@@ -16,9 +17,14 @@
 #include "ui/users/TLoginFrm.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tidewell {
+
+namespace {
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+} // namespace
 
 const QString Startup::kRecoveryQuestion = QStringLiteral(
     "A fatal error happened when trying to run the program. Do you want to try to recreate the "
@@ -35,50 +41,29 @@ Startup::~Startup() {
 }
 
 Startup::Outcome Startup::run() {
-    if (!QDir().mkpath(folder_.dir())) {
-        prompter_.error(QStringLiteral("The data folder %1 cannot be created.").arg(folder_.dir()));
-        return Outcome::Exit;
-    }
-    // Outside the recovery guard: a second instance must never offer to replace the register
-    // the first one is working on.
-    lock_ = std::make_unique<InstanceLock>(folder_.lockFile());
-    if (!lock_->acquire()) {
-        prompter_.information(QStringLiteral("Tidewell is already running on the register in %1. "
-                                             "Only one program at a time can use a register.")
-                                  .arg(QDir::toNativeSeparators(folder_.dir())));
-        return Outcome::Exit;
-    }
     try {
         return startSequence();
-    } catch (const std::exception&) {
-        recover();
-        return Outcome::Exit;
+    } catch (const std::exception& e) {
+        return failedStart(RegisterStart::classify(e, folder_));
     }
 }
 
-std::unique_ptr<Database> Startup::openDatabase() {
-    if (QFileInfo(folder_.database()).isFile())
-        return Database::openExisting(folder_.database());
-    // A safety copy without its database means the register went missing: that is a failed
-    // start, and recovery can put the copy back. Only a folder with neither is a new install.
-    if (QFileInfo(folder_.safetyCopy()).isFile())
-        throw DbError(QStringLiteral("The database file %1 is missing").arg(folder_.database()),
-                      {});
-    return Database::createNew(folder_.database());
-}
-
+// The start, step by step. A step that fails throws; failedStart() decides from the fault
+// whether the safety copy may help.
 Startup::Outcome Startup::startSequence() {
-    db_ = openDatabase();
+    // One program per folder. A second one stops here, before it opens any file, and never
+    // offers to replace the register the first one is working on.
+    lock_ = std::make_unique<InstanceLock>(folder_.lockFile());
+    RegisterStart::lock(*lock_, folder_);
+
+    db_ = RegisterStart::open(folder_);
+    // A damaged register is never upgraded, and never copied over the safety copy.
+    RegisterStart::check(*db_, folder_);
+    upgradeRegister();
+    if (passwordsHashed_)
+        SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
+
     mainWindow_ = std::make_unique<TMainForm>(prompter_, dialogs_, clock_);
-
-    // Older registers reach the current schema, and plain passwords their hashes, before
-    // anything reads them and before the safety copy is refreshed.
-    TUpdateDBForm upgrade(prompter_);
-    upgrade.SetTables(*db_);
-    upgrade.Run();
-
-    UserStore users(*db_);
-
     mainWindow_->InitMaintenanceSystem(*db_);
 
     if (!establishVesselIdentity())
@@ -88,12 +73,21 @@ Startup::Outcome Startup::startSequence() {
     if (!passLoginGate(userId))
         return Outcome::Exit;
 
+    UserStore users(*db_);
     settings_ = std::make_unique<TMSysUserSettings>(prompter_);
     settings_->LoadUser(userId, users);
     mainWindow_->SetUserSettings(settings_.get());
 
     SafetyCopy::refresh(*db_, folder_);
     return Outcome::Run;
+}
+
+void Startup::upgradeRegister() {
+    // Older registers reach the current schema, and plain passwords their hashes (wiped from
+    // the file), before anything reads them and before the safety copy is refreshed.
+    TUpdateDBForm upgrade(prompter_);
+    upgrade.SetTables(*db_);
+    passwordsHashed_ = upgrade.Run().steps.contains(QLatin1String(TUpdateDBForm::kHashStep));
 }
 
 bool Startup::establishVesselIdentity() {
@@ -136,13 +130,98 @@ bool Startup::passLoginGate(QString& userId) {
     return true;
 }
 
-void Startup::recover() {
-    if (!prompter_.question(kRecoveryQuestion))
-        return;
+Startup::Outcome Startup::failedStart(const StartFault& fault) {
+    if (fault.isDamage())
+        recover(fault);
+    else
+        prompter_.error(faultMessage(fault));
+    return Outcome::Exit;
+}
+
+void Startup::recover(const StartFault& fault) {
     mainWindow_.reset();
     settings_.reset();
     db_.reset(); // closed before its file is copied or replaced
-    SafetyCopy::recover(folder_);
+    if (!SafetyCopy::usable(folder_)) {
+        prompter_.error(noSafetyCopyMessage(fault));
+        return;
+    }
+    if (!prompter_.question(kRecoveryQuestion))
+        return;
+    const SafetyCopy::RecoveryResult result = SafetyCopy::recover(folder_);
+    switch (result.status) {
+    case SafetyCopy::RecoveryResult::Status::Restored:
+        prompter_.information(recoveredMessage(result.setAside));
+        return;
+    case SafetyCopy::RecoveryResult::Status::NoSafetyCopy:
+        prompter_.error(noSafetyCopyMessage(fault));
+        return;
+    case SafetyCopy::RecoveryResult::Status::Failed:
+        prompter_.error(QStringLiteral("The safety copy could not be put back: %1. The register "
+                                       "in %2 was left as it was.")
+                            .arg(result.error, native(folder_.dir())));
+        return;
+    }
+}
+
+QString Startup::faultMessage(const StartFault& fault) {
+    using Kind = StartFault::Kind;
+    const QString path = native(fault.path);
+    switch (fault.kind) {
+    case Kind::Running:
+        return fault.detail.isEmpty()
+                   ? QStringLiteral("Tidewell is already running on the register in %1. Only "
+                                    "one program at a time can use a register.")
+                         .arg(path)
+                   : QStringLiteral("Tidewell is already running on the register in %1 (%2). "
+                                    "Only one program at a time can use a register.")
+                         .arg(path, fault.detail);
+    case Kind::NotWritable:
+        return QStringLiteral("Tidewell cannot write to the folder %1%2. Make sure you may write "
+                              "there, or start the program with another folder. No file was "
+                              "changed.")
+            .arg(path,
+                 fault.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fault.detail));
+    case Kind::DiskFull:
+        return QStringLiteral("The disk that holds the folder %1 is full. Free some space on it "
+                              "and start the program again. No file was changed.")
+            .arg(path);
+    case Kind::Locked:
+        return QStringLiteral("Another program holds a lock on the register %1 (%2). Close that "
+                              "program and start Tidewell again. No file was changed.")
+            .arg(path, fault.detail);
+    case Kind::NotAFile:
+        return QStringLiteral("%1 is a folder or other object where the register keeps a file. "
+                              "Move it out of the way and start the program again. No file was "
+                              "changed.")
+            .arg(path);
+    case Kind::Damaged:
+    case Kind::Missing:
+    case Kind::Other:
+        break;
+    }
+    return QStringLiteral("The register %1 could not be opened: %2. No file was changed.")
+        .arg(path, fault.detail);
+}
+
+QString Startup::noSafetyCopyMessage(const StartFault& fault) {
+    const QString path = native(fault.path);
+    if (fault.kind == StartFault::Kind::Missing)
+        return QStringLiteral("The register %1 is missing, and the safety copy beside it cannot "
+                              "be used. Restore the register from a backup archive.")
+            .arg(path);
+    return QStringLiteral("The register %1 is damaged (%2), and there is no safety copy to go "
+                          "back to. The register was left as it is. Restore it from a backup "
+                          "archive, or move it out of the folder to start a new register.")
+        .arg(path, fault.detail);
+}
+
+QString Startup::recoveredMessage(const QString& setAside) {
+    if (setAside.isEmpty())
+        return QStringLiteral("The last safety copy was put back as the register.");
+    return QStringLiteral("The last safety copy was put back as the register. The register that "
+                          "failed was set aside as %1.")
+        .arg(native(setAside));
 }
 
 } // namespace tidewell

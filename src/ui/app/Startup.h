@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/DataFolder.h"
+#include "core/db/RegisterStart.h"
 
 #include <QString>
 #include <memory>
@@ -15,9 +16,10 @@ class Prompter;
 class TMainForm;
 class TMSysUserSettings;
 
-/// The start sequence: one instance per data folder, open or create the register, vessel
-/// identity, login gate, the user's rights, the safety copy; on any failure the recovery
-/// question. Holds what lives for the whole run.
+/// The start sequence: one instance per data folder, open or create the register, check it,
+/// bring it up to date, vessel identity, login gate, the user's rights, the safety copy. A
+/// damaged register leads to the recovery question; any other fault is named and the start
+/// ends without touching a file. Holds what lives for the whole run.
 class Startup {
 public:
     Startup(DataFolder folder, Prompter& prompter, DialogRunner& dialogs, Clock& clock);
@@ -32,13 +34,20 @@ public:
     TMSysUserSettings* userSettings() const { return settings_.get(); }
 
     static const QString kRecoveryQuestion;
+    /// The error shown for a fault that recovery cannot mend.
+    static QString faultMessage(const StartFault& fault);
+    /// The error shown for damage when there is no usable safety copy.
+    static QString noSafetyCopyMessage(const StartFault& fault);
+    /// What is said after the safety copy was put back; setAside may be empty.
+    static QString recoveredMessage(const QString& setAside);
 
 private:
     Outcome startSequence();
-    std::unique_ptr<Database> openDatabase();
+    void upgradeRegister();
     bool establishVesselIdentity();
     bool passLoginGate(QString& userId);
-    void recover();
+    Outcome failedStart(const StartFault& fault);
+    void recover(const StartFault& fault);
 
     DataFolder folder_;
     Prompter& prompter_;
@@ -48,6 +57,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<TMSysUserSettings> settings_;
     std::unique_ptr<TMainForm> mainWindow_;
+    bool passwordsHashed_ = false;
 };
 
 } // namespace tidewell

@@ -27,6 +27,22 @@ void UpdateChecker::check(bool silent) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = network_->get(request);
+    // Memory stays bounded while the answer arrives, and an answer that grows past the limit
+    // is dropped there rather than read to its end.
+    reply_->setReadBufferSize(2 * kMaxUpdateDescriptionBytes);
+    tooLarge_ = false;
+    const auto dropWhenTooLarge = [this] {
+        if (!reply_)
+            return;
+        const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > kMaxUpdateDescriptionBytes ||
+            reply_->bytesAvailable() > kMaxUpdateDescriptionBytes) {
+            tooLarge_ = true;
+            reply_->abort();
+        }
+    };
+    connect(reply_, &QNetworkReply::metaDataChanged, this, dropWhenTooLarge);
+    connect(reply_, &QNetworkReply::readyRead, this, dropWhenTooLarge);
     connect(reply_, &QNetworkReply::finished, this, [this, silent] { done(silent); });
 }
 
@@ -34,9 +50,8 @@ void UpdateChecker::done(bool silent) {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     reply->deleteLater();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    // A description is a few hundred bytes; anything much larger is not one.
-    const QByteArray body = ok ? reply->read(64 * 1024) : QByteArray();
+    const bool ok = reply->error() == QNetworkReply::NoError && !tooLarge_;
+    const QByteArray body = ok ? reply->read(kMaxUpdateDescriptionBytes) : QByteArray();
     const auto offer = ok ? parseUpdateDescription(body) : std::nullopt;
 
     if (offer && isNewerVersion(offer->version, QString::fromLatin1(kProgramVersion))) {
@@ -50,6 +65,9 @@ void UpdateChecker::done(bool silent) {
             prompter_.information(
                 QStringLiteral("You are running the newest version of Tidewell (%1).")
                     .arg(QString::fromLatin1(kProgramVersion)));
+        else if (tooLarge_)
+            prompter_.information(
+                QStringLiteral("The update server did not answer with a version description."));
         else if (!ok)
             prompter_.information(
                 QStringLiteral("The check for updates could not reach the update server: ") +

@@ -39,6 +39,7 @@ private:
     QNetworkReply* reply_ = nullptr;
     QUrl url_;
     bool offered_ = false;
+    bool tooLarge_ = false; ///< the answer in work passed the size limit and was dropped
 };
 
 } // namespace tidewell
