@@ -14,7 +14,8 @@ namespace tidewell::bench {
 void generateLargeVessel(Database& db, const QDate& today, int jobs = 40000,
                          int historyRows = 1000000);
 
-/// The large register in path, made on first use.
-QString largeVesselPath(const QString& folder, const QDate& today);
+/// The large register in the folder (as fileName), made on first use.
+QString largeVesselPath(const QString& folder, const QDate& today,
+                        const QString& fileName = QStringLiteral("large-vessel.mdb"));
 
 } // namespace tidewell::bench

@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     python3 python3-pyftpdlib python3-openssl openssl time gzip
+    poppler-utils fonts-dejavu-core
 )
 
 missing=()

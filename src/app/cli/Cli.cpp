@@ -46,6 +46,14 @@ const char* const kUsageText =
     "  duplicate SOURCE --suggest\n"
     "  classification list [--file PATH]\n"
     "  classification import NUMBER... [--file PATH]\n"
+    "  report NAME --pdf FILE [OPTIONS]              write a report as PDF; NAME and OPTIONS:\n"
+    "    joborders [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME]\n"
+    "              [--from N --to N]\n"
+    "    components | certificates | rh-mainlist | suppliers\n"
+    "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
+    "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
+    "                [--category NAME] [--department NAME]\n"
+    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n"
     "  backup --to DIR                            dated backup archive of the register (JSON)\n"
     "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
@@ -105,6 +113,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return classification(rest);
         if (verb == QLatin1String("upgrade"))
             return upgrade(rest);
+        if (verb == QLatin1String("report"))
+            return report(rest);
         if (verb == QLatin1String("backup"))
             return backup(rest);
         if (verb == QLatin1String("restore"))
