@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
     tidewell::TidewellApplication app(argc, argv);
     app.setErrorPrompter(&prompter);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
+    QApplication::setOrganizationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral("5.7"));
 
     QCommandLineParser parser;

@@ -53,7 +53,11 @@ const char* const kUsageText =
     "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
     "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
     "                [--category NAME] [--department NAME]\n"
-    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n";
+    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n"
+    "  backup --to DIR                            dated backup archive of the register (JSON)\n"
+    "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
+    "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
+    "                                             send the register to the office by FTP\n";
 
 } // namespace
 
@@ -111,6 +115,12 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return upgrade(rest);
         if (verb == QLatin1String("report"))
             return report(rest);
+        if (verb == QLatin1String("backup"))
+            return backup(rest);
+        if (verb == QLatin1String("restore"))
+            return restore(rest);
+        if (verb == QLatin1String("send"))
+            return send(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

@@ -34,6 +34,9 @@ private:
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
     int upgrade(const QStringList& args);
+    int backup(const QStringList& args);
+    int restore(const QStringList& args);
+    int send(const QStringList& args);
     /// Opens the register of the data folder and brings it to the current schema first, as
     /// the program does at its start; the upgrade's errors go to stderr.
     std::unique_ptr<Database> openRegister();
