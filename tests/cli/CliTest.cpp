@@ -164,6 +164,13 @@ TEST_F(CliTest, ErrorsAndUsage) {
     }
 }
 
+TEST_F(CliTest, VersionNamesTheRelease) {
+    const CliRun r = cli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QByteArray("tidewell-cli 5.7\n"));
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
 TEST_F(CliTest, ArchiveCreateListExtract) {
     const QDir d(dir.path());
     QFile f(d.filePath("Tidewell.mdb"));

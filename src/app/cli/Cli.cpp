@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "core/common/Clock.h"
+#include "core/common/Version.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -25,6 +26,7 @@ namespace {
 
 const char* const kUsageText =
     "usage: tidewell-cli [--data-dir DIR] [--today YYYY-MM-DD] COMMAND [OPTIONS]\n"
+    "       tidewell-cli --version\n"
     "commands:\n"
     "  init [--vessel NAME] [--imo TEXT] [--demo]   create a new register\n"
     "  info                                       vessel identity and row counts (JSON)\n"
@@ -70,6 +72,11 @@ int Cli::usage(const QString& problem) {
 }
 
 int Cli::run(const QStringList& arguments, const QString& programDir) {
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        out_ << "tidewell-cli " << kProgramVersion << "\n";
+        out_.flush();
+        return kOk;
+    }
     CliOptions global(arguments);
     QString dataDir;
     QString todayText;

@@ -3,6 +3,7 @@
 #include "UpdateChecker.h"
 #include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
+#include "core/common/Version.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/Icons.h"
 #include "ui/model/DetailGrid.h"
@@ -25,7 +26,7 @@
 
 namespace tidewell {
 
-const QString TMainForm::kCaption = QStringLiteral("Tidewell - v5.7");
+const QString TMainForm::kCaption = QStringLiteral("Tidewell - v") + QLatin1String(kProgramVersion);
 
 namespace {
 
