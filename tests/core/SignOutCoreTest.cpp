@@ -131,6 +131,12 @@ TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
     EXPECT_EQ(r.status, SignOutResult::Status::Failed);
     EXPECT_EQ(r.error, QStringLiteral("locked"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
+
+    // A job gone from the register is its own case, not a database failure.
+    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, id + 100, {QString(), "JH", d("20.03.2026"), "x"}, {})
+                  .status,
+              SignOutResult::Status::JobMissing);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
 }
 
 TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {

@@ -11,7 +11,7 @@
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
 #include "ui/jobs/TSertMerInfoFrm.h"
-#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TForfalltFrm.h"
 #include "ui/signout/HistoryDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
@@ -124,18 +124,18 @@ private slots:
         QComboBox combo;
         const std::vector<ComboEntry> rows = {{1, QStringLiteral("D"), QStringLiteral("Deck")},
                                               {2, QStringLiteral("M"), QStringLiteral("Machine")}};
-        FillCombo(&combo, rows, true, 2);
+        FillCombo(&combo, rows, EmptyEntry::First, 2);
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentIndex(), 2);
         QCOMPARE(GetComboId(&combo), QStringLiteral("2"));
         combo.setCurrentIndex(0);
         QCOMPARE(GetComboId(&combo), QString()); // the empty entry means none
 
-        FillCombo(&combo, rows, false, 99);
+        FillCombo(&combo, rows, EmptyEntry::None, 99);
         QCOMPARE(combo.count(), 2);
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(GetComboId(&combo), QString());
-        FillCombo(&combo, {}, true, 1);
+        FillCombo(&combo, {}, EmptyEntry::First, 1);
         QCOMPARE(combo.count(), 0);
     }
 };

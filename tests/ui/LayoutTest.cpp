@@ -6,7 +6,7 @@
 #include "core/common/AppLocale.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/RunningHourDialogs.h"
-#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TSoekResFrm.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
 #include "ui/spares/SupplierDialogs.h"
 

@@ -118,9 +118,10 @@ private slots:
             edit(d, "edtUnitPrice")->clear();
             edit(d, "edtMinStock")->setText(QStringLiteral("two"));
             click(d, "btnOK");
-            QVERIFY(f.prompter.asked.back().text.startsWith(QStringLiteral(
-                "Saving the user data failed. Please contact the software vendor at ")));
-            QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("Invalid value entered for minimum stock."));
+            QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Information"));
+            QCOMPARE(d.focusWidget(), edit(d, "edtMinStock"));
             edit(d, "edtMinStock")->clear();
             click(d, "btnOK");
         });

@@ -41,8 +41,10 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
     try {
         Transaction t(db);
         const std::optional<JobRecord> job = JobStore(db).load(jobId);
-        if (!job)
-            throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+        if (!job) {
+            result.status = SignOutResult::Status::JobMissing;
+            return result;
+        }
         const QString hours = e.hoursPerformed.trimmed();
         db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
                                "DatoUFRT, InfoHBleG, JobbID, "

@@ -26,6 +26,7 @@ struct SignOutResult {
         Done,
         AdvanceFailed, ///< no known interval unit, or no running hours performed
         OutOfRange,    ///< the next due point would pass the year 9999 or the 32-bit hours
+        JobMissing,    ///< the job is no longer in the register; nothing was written
         Failed         ///< the database refused; see error
     } status = Status::Done;
     QString error; ///< the database's text when Failed

@@ -82,10 +82,13 @@ private:
     void addSpare();
     void editSpare();
     void deleteSpare();
+    /// Shows a field's message and puts the focus in it.
+    using Refusal = std::function<void(const QString&, QLineEdit*)>;
     TLogHelper::JobValues currentValues() const;
-    JobRecord recordFromFields() const;
+    /// The job as the fields give it; none (refused) when a number or date field does not read.
+    std::optional<JobRecord> recordFromFields(const Refusal& refuse) const;
     /// The intervals and due hours of the kind being saved; refuse shows a field's message.
-    bool checkIntervals(const std::function<void(const QString&, QLineEdit*)>& refuse) const;
+    bool checkIntervals(const Refusal& refuse) const;
     void btnOKClick();
 
     Database& db_;

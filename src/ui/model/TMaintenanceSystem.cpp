@@ -251,6 +251,9 @@ void TMaintenanceSystem::LoadSpecification() {
         w_.criticalLabel->setText(v.criticalForSafety);
         w_.miscLabel->setText(v.miscInfo);
     } catch (const DbError&) {
+        // Deliberately quiet: the panes are read at every selection change, and a message box
+        // each time would lock the user out of the tree. The pane stays empty; the command run
+        // next on the register reports the database's failure.
     }
 }
 
@@ -260,6 +263,7 @@ void TMaintenanceSystem::LoadJobs() {
         rows = DetailPanes(db_).jobs(GetSelectedComponentNumber(), clock_.today(),
                                      TMiscUtils::ToIntOrZero(currentRunningHours_));
     } catch (const DbError&) {
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
     DetailGrid* g = w_.jobsGrid;
     if (!g->PrepareRows(static_cast<int>(rows.size())))
@@ -278,6 +282,7 @@ void TMaintenanceSystem::LoadHistory() {
     try {
         rows = DetailPanes(db_).history(GetSelectedComponentNumber());
     } catch (const DbError&) {
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
     DetailGrid* g = w_.historyGrid;
     if (!g->PrepareRows(static_cast<int>(rows.size())))
@@ -298,6 +303,7 @@ void TMaintenanceSystem::LoadSpareParts() {
     try {
         rows = DetailPanes(db_).spareParts(GetSelectedComponentNumber());
     } catch (const DbError&) {
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
     DetailGrid* g = w_.sparesGrid;
     if (!g->PrepareRows(static_cast<int>(rows.size())))

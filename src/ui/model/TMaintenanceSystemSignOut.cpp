@@ -6,8 +6,9 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/runninghours/RunningHourDialogs.h"
-#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TForfalltFrm.h"
 #include "ui/search/TFrmGeneralSearch.h"
 #include "ui/search/TfrmTaskList.h"
 #include "ui/signout/HistoryDialogs.h"
@@ -29,8 +30,11 @@ void TMaintenanceSystem::SignOutJob() {
     try {
         TNyHistorikkFKomp dialog(db_, prompter_, *dialogs_, clock_, owner_);
         dialog.SetPerformedBy(settings_->Initials());
-        dialog.InitSignOut(id, [this](const QString& number) { return GetRunningHours(number); });
-        if (dialogs_->run(dialog) == QDialog::Accepted) {
+        if (!dialog.InitSignOut(id,
+                                [this](const QString& number) { return GetRunningHours(number); }))
+            prompter_.error(vendorFailureMessage(QStringLiteral("Loading the job data"),
+                                                 TNyHistorikkFKomp::missingJobText(id)));
+        else if (dialogs_->run(dialog) == QDialog::Accepted) {
             LoadJobs();
             LoadHistory();
         }

@@ -33,30 +33,24 @@ void ReportFilterDialog::addButtons(QBoxLayout* layout) {
 QComboBox* ReportFilterDialog::codeCombo(QWidget* parent, const char* name, CodeList list) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    std::vector<ComboEntry> rows;
     try {
-        for (const CodeEntry& e : CodeListStore(db_, list).list())
-            rows.push_back({e.id, e.name, e.description});
+        FillCodeCombo(combo, db_, list);
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Loading the filter lists"), e.driverText()));
     }
-    FillCombo(combo, rows, true, -1);
     return combo;
 }
 
 QComboBox* ReportFilterDialog::supplierCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    std::vector<ComboEntry> rows;
     try {
-        for (const Supplier& s : SupplierStore(db_).list())
-            rows.push_back({s.id, s.name, {}});
+        FillSupplierCombo(combo, db_);
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Loading the filter lists"), e.driverText()));
     }
-    FillCombo(combo, rows, true, -1);
     return combo;
 }
 

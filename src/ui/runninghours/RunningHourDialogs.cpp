@@ -164,7 +164,8 @@ void TGangTHovedListe::fillChoice() {
     ComboBox1_->clear();
     try {
         ComboBox1_->addItems(ComponentStore(db_).componentCaptions(RadioButton2_->isChecked()));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
     }
     ComboBox1_->setCurrentIndex(-1);
 }
@@ -180,7 +181,8 @@ void TGangTHovedListe::fillList() {
                                                            AppLocale::dateToText(e.lastChanged)});
             item->setData(0, Qt::UserRole, e.id);
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
     }
     fitColumns(RHListView_);
     if (selected >= 0 && selected < RHListView_->topLevelItemCount())
@@ -264,7 +266,9 @@ void TGangTHovedListe::updateClick() {
     std::optional<RunningHourEntry> entry;
     try {
         entry = RunningHourList(db_).entry(item->data(0, Qt::UserRole).toLongLong());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
+        return;
     }
     if (!entry) {
         prompter_.information(QStringLiteral("No record found!"));

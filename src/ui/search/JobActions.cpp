@@ -16,7 +16,11 @@ bool JobActions::signOut(qint64 jobId) {
     try {
         TNyHistorikkFKomp dialog(db, prompter, dialogs, clock, owner);
         dialog.SetPerformedBy(settings.Initials());
-        dialog.InitSignOut(jobId, runningHours);
+        if (!dialog.InitSignOut(jobId, runningHours)) {
+            prompter.error(vendorFailureMessage(QStringLiteral("Loading the job data"),
+                                                TNyHistorikkFKomp::missingJobText(jobId)));
+            return false;
+        }
         return dialogs.run(dialog) == QDialog::Accepted;
     } catch (const DbError& e) {
         prompter.error(

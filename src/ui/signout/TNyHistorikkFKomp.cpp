@@ -94,12 +94,16 @@ void TNyHistorikkFKomp::SetPerformedBy(const QString& initials) {
     item_->setPerformedBy(initials);
 }
 
-void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
+QString TNyHistorikkFKomp::missingJobText(qint64 jobId) {
+    return QStringLiteral("The job %1 no longer exists").arg(jobId);
+}
+
+bool TNyHistorikkFKomp::InitSignOut(qint64 jobId,
                                     std::function<QString(const QString&)> runningHours) {
     runningHours_ = std::move(runningHours);
     job_ = JobStore(db_).load(jobId);
     if (!job_)
-        throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+        return false;
     lblComponentNr_->setText(job_->componentNumber);
     memoJobName_->setPlainText(job_->name);
     if (job_->isDateJob) {
@@ -114,6 +118,7 @@ void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
     }
     consumption_ = TDbUpdateHelper::LoadJobConsumption(db_, jobId);
     showConsumeCount();
+    return true;
 }
 
 QString TNyHistorikkFKomp::consumeText() const {
@@ -223,13 +228,15 @@ bool TNyHistorikkFKomp::report(const SignOutResult& r) {
     case SignOutResult::Status::OutOfRange:
         prompter_.information(job_->isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
         return false;
+    case SignOutResult::Status::JobMissing:
     case SignOutResult::Status::Failed:
         break;
     }
     prompter_.error(
         QStringLiteral("Saving the history data failed. Please contact the software vendor at ") +
         AppSettings::current().supportEmail +
-        QStringLiteral(", and report the issue.Error message: ") + r.error);
+        QStringLiteral(", and report the issue.Error message: ") +
+        (r.status == SignOutResult::Status::JobMissing ? missingJobText(job_->id) : r.error));
     return false;
 }
 

@@ -29,7 +29,10 @@ public:
     /// The default performer: the user's initials, none for "admin".
     void SetPerformedBy(const QString& initials);
     /// Prepares the dialog for the job; runningHours gives a component's current running hours.
-    void InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    /// False when the job is no longer in the register. Throws DbError when it cannot be read.
+    bool InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    /// What is said of a job that is no longer in the register.
+    static QString missingJobText(qint64 jobId);
     /// The count text of the spare parts this sign-out consumes.
     QString consumeText() const;
     std::vector<TSpareConsumeData>& consumption() { return consumption_; }

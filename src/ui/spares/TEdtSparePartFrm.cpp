@@ -24,28 +24,12 @@ namespace tidewell {
 
 namespace {
 
-std::vector<ComboEntry> codeEntries(Database& db, CodeList list) {
-    std::vector<ComboEntry> out;
-    for (const CodeEntry& e : CodeListStore(db, list).list())
-        out.push_back({e.id, e.name, e.description});
-    return out;
-}
-
-std::vector<ComboEntry> supplierEntries(Database& db) {
-    std::vector<ComboEntry> out;
-    for (const Supplier& s : SupplierStore(db).list())
-        out.push_back({s.id, s.name, {}});
-    return out;
-}
-
-/// A number field's text as a value: blank is none; a text that is not a number throws.
+/// A checked number field's text as a value: blank is none.
 template <typename T>
 std::optional<T> fieldValue(const QString& text, bool (*parse)(const QString&, T&)) {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
     T v{};
-    if (!parse(text.trimmed(), v))
-        throw DbError(QStringLiteral("'%1' is not a valid number").arg(text.trimmed()), {});
+    if (text.trimmed().isEmpty() || !parse(text.trimmed(), v))
+        return std::nullopt;
     return v;
 }
 
@@ -174,9 +158,9 @@ TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunne
 }
 
 void TEdtSparePartFrm::fillCombos(qint64 category, qint64 department, qint64 supplier) {
-    FillCombo(cbxCategory_, codeEntries(db_, CodeList::SparesCategory), true, category);
-    FillCombo(cbxDepartment_, codeEntries(db_, CodeList::Departments), true, department);
-    FillCombo(cbxSupplier_, supplierEntries(db_), true, supplier);
+    FillCodeCombo(cbxCategory_, db_, CodeList::SparesCategory, category);
+    FillCodeCombo(cbxDepartment_, db_, CodeList::Departments, department);
+    FillSupplierCombo(cbxSupplier_, db_, supplier);
 }
 
 qint64 TEdtSparePartFrm::chosenId(const QComboBox* combo) const {
@@ -221,6 +205,9 @@ void TEdtSparePartFrm::btnOKClick() {
         edtPartName_->setFocus();
         return;
     }
+    // A number typed wrong is refused with its field's message, never stored as none.
+    if (!checkUnitPrice() || !checkMinStock() || !checkCurrentStock())
+        return;
     try {
         SparePart p;
         p.id = spareId_;

@@ -220,6 +220,8 @@ void TfrmOptions::ShowOptions(Database& db, Prompter& prompter, DialogRunner& di
     try {
         d.SetAutoUpdate(meta.isAutoUpdateEnabled());
     } catch (const DbError&) {
+        // Deliberately quiet: the option shows unticked, and saving it below reports the
+        // database's failure.
     }
     dialogs.run(d);
     // The option is kept however the dialog was closed.
