@@ -175,7 +175,7 @@ private slots:
         f.main(101, QStringLiteral("Main engine"));
         f.open();
         QTemporaryDir settingsDir;
-        f.window->userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
+        f.window->context().userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
 
         f.dialogs.steps.push_back([&](QDialog& d) {
             auto& form = static_cast<TSendDataFrm&>(d);

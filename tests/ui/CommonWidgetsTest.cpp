@@ -6,6 +6,7 @@
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/ComboFill.h"
 #include "ui/common/TFieldValidation.h"
 #include "ui/jobs/TEditJobFrm.h"
@@ -85,15 +86,17 @@ private slots:
         test::ScriptedDialogRunner dialogs;
         FixedClock clock(QDate(2026, 12, 13));
         TMSysUserSettings settings(prompter);
-        const JobActions actions{*reg.db, prompter, dialogs, clock, settings, {}, nullptr};
+        AppContext ctx(*reg.db, prompter, dialogs, clock);
+        ctx.user = &settings;
+        const JobActions actions(ctx, {});
 
-        TEditJobFrm job(*reg.db, prompter, dialogs, clock);
+        TEditJobFrm job(ctx);
         job.InitDialog(true, 0, QStringLiteral("0"));
-        TSertMerInfoFrm certificate(prompter, dialogs, clock);
-        TPostphoneFrm postpone(prompter, dialogs, clock);
+        TSertMerInfoFrm certificate(ctx);
+        TPostphoneFrm postpone(ctx);
         postpone.SetupPostpone(true, QString(), QStringLiteral("13.12.2026"));
-        TNyHistorikkFKomp signOut(*reg.db, prompter, dialogs, clock);
-        TServiceReportFrm event(*reg.db, prompter, dialogs, clock);
+        TNyHistorikkFKomp signOut(ctx);
+        TServiceReportFrm event(ctx);
         TForfalltFrm search(actions, true, true);
         search.findChild<QRadioButton*>(QStringLiteral("rbSpecifiedExpiredJobs"))->click();
         const std::pair<QDialog*, const char*> fields[] = {

@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -75,8 +75,8 @@ private:
         f.open();
     }
     void run(MainWindowFixture& f, ReportKind kind) {
-        ReportRunner(*f.db, f.prompter, f.dialogs, f.clock,
-                     QStringLiteral("Tidewell - v5.7 (MV Test)"), f.window.get())
+        ReportRunner(f.window->context(), QStringLiteral("Tidewell - v5.7 (MV Test)"),
+                     f.window.get())
             .Run(kind);
     }
 

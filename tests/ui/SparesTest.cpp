@@ -170,7 +170,8 @@ private slots:
         QFETCH(QString, warning);
         MainWindowFixture f;
         test::ScriptedDialogRunner dialogs;
-        TEdtSparePartFrm d(*f.db, f.prompter, dialogs, QStringLiteral("101"), 0);
+        AppContext ctx(*f.db, f.prompter, dialogs, f.clock);
+        TEdtSparePartFrm d(ctx, QStringLiteral("101"), 0);
         d.show();
         auto* e = d.findChild<QLineEdit*>(field);
         e->setText(text);
@@ -188,7 +189,7 @@ private slots:
         f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
         MetaStore(*f.db).setAutoUpdateEnabled(true);
         test::ScriptedDialogRunner& dialogs = f.dialogs;
-        TEdtSparePartFrm d(*f.db, f.prompter, dialogs, QStringLiteral("101"), 0);
+        TEdtSparePartFrm d(f.ctx(), QStringLiteral("101"), 0);
         d.show();
         combo(d, "cbxCategory")->setCurrentIndex(1);
         dialogs.steps.push_back([&dialogs](QDialog& options) {

@@ -310,7 +310,7 @@ private slots:
         MainWindowFixture f;
         const qint64 kari = f.addUser(QStringLiteral("Kari"), {8, 11});
         f.open(kari);
-        QVERIFY(f.settings->HasRight(Right::CreateBackup, false));
+        QVERIFY(f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
         f.dialogs.steps.push_back([](QDialog& d) {
             selectRow(d, QStringLiteral("Kari"));
             click(d, "EditUserBtn");
@@ -322,8 +322,8 @@ private slots:
             click(d, "OKBtn");
         });
         f.window->runCommand(QStringLiteral("UserAdmin"));
-        QVERIFY(!f.settings->HasRight(Right::CreateBackup, false));
-        QVERIFY(f.settings->HasRight(Right::ChangeUserRights, false));
+        QVERIFY(!f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
+        QVERIFY(f.settings->HasRight(Right::ChangeUserRights, TMSysUserSettings::Refusal::Silent));
         QCOMPARE(f.settings->Initials(), QStringLiteral("KN"));
     }
 };

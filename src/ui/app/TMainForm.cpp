@@ -1,4 +1,5 @@
 #include "TMainForm.h"
+#include "ui/common/AppContext.h"
 
 #include "UpdateChecker.h"
 #include "core/common/AppSettings.h"
@@ -342,26 +343,27 @@ QWidget* TMainForm::buildBottomPanel() {
 }
 
 void TMainForm::InitMaintenanceSystem(Database& db) {
-    model_ = std::make_unique<TMaintenanceSystem>(db, prompter_, clock_, *w_);
-    model_->SetUserSettings(settings_);
-    model_->SetDialogContext(&dialogs_, this);
+    model_.reset();
+    context_ = std::make_unique<AppContext>(db, prompter_, dialogs_, clock_, this);
+    context_->user = settings_;
+    context_->vessel = vessel_;
+    model_ = std::make_unique<TMaintenanceSystem>(*context_, *w_);
     wireReactions();
     model_->LoadComponentTree();
 }
 
 void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber) {
-    vesselName_ = name;
-    imoNumber_ = imoNumber;
+    vessel_ = {name, imoNumber};
     VslNameShape_->setText(name);
     ImoNoLbl_->setText(imoNumber);
-    if (model_)
-        model_->SetVesselName(name);
+    if (context_)
+        context_->vessel = vessel_;
 }
 
 void TMainForm::SetUserSettings(TMSysUserSettings* settings) {
     settings_ = settings;
-    if (model_)
-        model_->SetUserSettings(settings);
+    if (context_)
+        context_->user = settings;
 }
 
 bool TMainForm::event(QEvent* event) {

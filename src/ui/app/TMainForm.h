@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/MetaStore.h"
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -19,6 +20,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DetailGrid;
@@ -44,8 +46,10 @@ public:
     void InitMaintenanceSystem(Database& db);
     void ShowVesselIdentity(const QString& name, const QString& imoNumber);
     void SetUserSettings(TMSysUserSettings* settings);
-    const QString& vesselName() const { return vesselName_; }
+    const QString& vesselName() const { return vessel_.name; }
     TMaintenanceSystem* model() const { return model_.get(); }
+    /// The services the commands and their dialogs share; there once the register is open.
+    AppContext& context() { return *context_; }
 
     /// Each activation: the caption names a user who is not "admin" (once), and the silent
     /// update check runs while it is enabled.
@@ -66,8 +70,6 @@ public:
     /// How links and files are opened (the platform's way; tests put a recorder here).
     std::function<bool(const QUrl&)> urlOpener;
     UpdateChecker* updateChecker() const { return updater_; }
-    /// The user's own settings file (send-data options); empty: the platform's settings.
-    QString userSettingsFile;
 
 protected:
     bool event(QEvent* event) override;
@@ -103,16 +105,15 @@ private:
     void RestoreBackupMenuItemClick();
     void ReloadAfterRestore();
     void SendDataBtnClick();
-    std::unique_ptr<QSettings> userSettings() const;
 
     Prompter& prompter_;
     DialogRunner& dialogs_;
     const Clock& clock_;
     std::unique_ptr<MaintenanceWidgets> w_;
+    std::unique_ptr<AppContext> context_;
     std::unique_ptr<TMaintenanceSystem> model_;
     TMSysUserSettings* settings_ = nullptr;
-    QString vesselName_;
-    QString imoNumber_;
+    VesselIdentity vessel_;
     QString lastBackupFolder_;
     bool treeReaction_ = true;
     struct Command {

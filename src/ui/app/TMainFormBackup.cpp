@@ -14,6 +14,7 @@
 #include "ui/backup/TBackupDirSelectFrm.h"
 #include "ui/backup/TRestoreBckFrm.h"
 #include "ui/backup/TSendDataFrm.h"
+#include "ui/common/AppContext.h"
 #include "ui/model/TMaintenanceSystem.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@
 #include <QTreeWidget>
 
 namespace tidewell {
-
-std::unique_ptr<QSettings> TMainForm::userSettings() const {
-    if (userSettingsFile.isEmpty())
-        return std::make_unique<QSettings>();
-    return std::make_unique<QSettings>(userSettingsFile, QSettings::IniFormat);
-}
 
 void TMainForm::CreateBackupMenuItemClick() {
     if (!model_ || !settings_ || !settings_->HasRight(Right::CreateBackup))
@@ -39,7 +34,7 @@ void TMainForm::CreateBackupMenuItemClick() {
         return;
     const QString folder = QDir(folderDialog.selectedPath().trimmed()).absolutePath();
     lastBackupFolder_ = folder;
-    const QString name = BackupNames::archiveName(vesselName_, clock_.today());
+    const QString name = BackupNames::archiveName(vessel_.name, clock_.today());
     const QString registerPath = model_->database().path();
 
     BackupResult result;
@@ -76,7 +71,7 @@ void TMainForm::RestoreBackupMenuItemClick() {
         return;
     // Selection changes while the register is replaced must not load anything.
     treeReaction_ = false;
-    TRestoreBckFrm dialog(model_->database(), prompter_, this);
+    TRestoreBckFrm dialog(*context_, this);
     if (dialogs_.run(dialog) == QDialog::Accepted)
         ReloadAfterRestore();
     treeReaction_ = true;
@@ -107,8 +102,8 @@ void TMainForm::ReloadAfterRestore() {
 void TMainForm::SendDataBtnClick() {
     if (!model_ || !settings_ || !settings_->HasRight(Right::SendData))
         return;
-    const std::unique_ptr<QSettings> options = userSettings();
-    TSendDataFrm dialog(model_->database(), prompter_, clock_, *options, vesselName_, this);
+    const std::unique_ptr<QSettings> options = context_->openUserSettings();
+    TSendDataFrm dialog(*context_, *options, this);
     dialogs_.run(dialog);
 }
 

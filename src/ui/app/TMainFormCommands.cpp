@@ -11,6 +11,7 @@
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include "ui/spares/SupplierDialogs.h"
@@ -110,7 +111,7 @@ void TMainForm::defineCommands() {
         QStringLiteral("Options"),
         [this] {
             if (model_)
-                TfrmOptions::ShowOptions(model_->database(), prompter_, dialogs_, this, -1);
+                TfrmOptions::ShowOptions(*context_, this, -1);
         },
         true);
 
@@ -143,8 +144,9 @@ void TMainForm::defineCommands() {
         QStringLiteral("ExpiredJobs"),
         [this] {
             if (model_ && settings_)
-                model_->ShowExpiredJobSearch(settings_->HasRight(Right::SignOutJob, false),
-                                             settings_->HasRight(Right::PostponeJob, false));
+                model_->ShowExpiredJobSearch(
+                    settings_->HasRight(Right::SignOutJob, TMSysUserSettings::Refusal::Silent),
+                    settings_->HasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent));
         },
         true);
 
@@ -420,8 +422,9 @@ void TMainForm::ShowPdfManual() {
 void TMainForm::ShowSuppliers() {
     if (!model_)
         return;
-    TEnNyAdresse suppliers(model_->database(), prompter_, dialogs_, this);
-    suppliers.SetSupplierRight(settings_ && settings_->HasRight(Right::EditSuppliers, false));
+    TEnNyAdresse suppliers(*context_, this);
+    suppliers.SetSupplierRight(
+        context_->hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
     dialogs_.run(suppliers);
     // Supplier names show in the spare part details.
     if (w_->sparesGrid->hasRows())
@@ -430,7 +433,7 @@ void TMainForm::ShowSuppliers() {
 
 void TMainForm::ShowAbout() {
     TAbout about(
-        vesselName_, [this](const QUrl& u) { return urlOpener(u); }, this);
+        vessel_.name, [this](const QUrl& u) { return urlOpener(u); }, this);
     dialogs_.run(about);
 }
 

@@ -1,4 +1,5 @@
 #include "TEditJobFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "TSertMerInfoFrm.h"
 #include "core/common/AppLocale.h"
@@ -75,9 +76,9 @@ bool wholeOrNone(const QString& text, std::optional<int>& value) {
 
 } // namespace
 
-TEditJobFrm::TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                         const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TEditJobFrm::TEditJobFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TEditJobFrm"));
     setWindowTitle(QStringLiteral("Edit job"));
     pcJobList_ = new QTabWidget(this);
@@ -395,7 +396,7 @@ void TEditJobFrm::pickDate() {
 }
 
 void TEditJobFrm::showCertificateInfo() {
-    TSertMerInfoFrm info(prompter_, dialogs_, clock_, this);
+    TSertMerInfoFrm info(ctx_, this);
     info.setValues(certificateIssued_, certificateAuthority_);
     dialogs_.run(info);
     // Whichever way it closed, the texts it shows are taken back.
@@ -447,7 +448,7 @@ void TEditJobFrm::reloadSpareGrid() {
 }
 
 void TEditJobFrm::addSpare() {
-    TFrmEditSpareConsumption d(db_, prompter_, this);
+    TFrmEditSpareConsumption d(ctx_, this);
     if (!initSpareDialog(d, true, QStringLiteral("1"), 0))
         return;
     d.duplicateTest = [this](qint64 id) {
@@ -480,7 +481,7 @@ void TEditJobFrm::editSpare() {
     const int row = ConsumptionGrid_->currentDataRow();
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
-    TFrmEditSpareConsumption d(db_, prompter_, this);
+    TFrmEditSpareConsumption d(ctx_, this);
     if (!initSpareDialog(d, false, amount, spareId))
         return;
     if (dialogs_.run(d) != QDialog::Accepted)

@@ -20,6 +20,7 @@ class QTabWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DetailGrid;
@@ -31,8 +32,7 @@ class TFrmEditSpareConsumption;
 class TEditJobFrm : public QDialog {
     Q_OBJECT
 public:
-    TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                QWidget* parent = nullptr);
+    explicit TEditJobFrm(AppContext& ctx, QWidget* parent = nullptr);
     ~TEditJobFrm() override;
 
     void setComponentNumber(const QString& number) { componentNumber_ = number; }
@@ -91,6 +91,7 @@ private:
     bool checkIntervals(const Refusal& refuse) const;
     void btnOKClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,4 +1,5 @@
 #include "TMaintenanceSystem.h"
+#include "ui/common/AppContext.h"
 
 #include "DetailGrid.h"
 #include "core/common/Clock.h"
@@ -78,11 +79,11 @@ const QString TMaintenanceSystem::kDeleteComponentQuestion = QStringLiteral(
     "Are you sure you want to delete this component and loose all data related to the component "
     "such as jobs and other data?");
 
-TMaintenanceSystem::TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
-                                       const MaintenanceWidgets& widgets, QObject* parent)
-    : QObject(parent), db_(db), prompter_(prompter), clock_(clock), w_(widgets),
-      finder_(std::make_unique<TRunningHourFinder>(db)),
-      log_(std::make_unique<TLogHelper>(db, prompter, clock)) {}
+TMaintenanceSystem::TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
+                                       QObject* parent)
+    : QObject(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock),
+      w_(widgets), finder_(std::make_unique<TRunningHourFinder>(ctx.db)),
+      log_(std::make_unique<TLogHelper>(ctx.db, ctx.prompter, ctx.clock)) {}
 
 TMaintenanceSystem::~TMaintenanceSystem() = default;
 
@@ -157,7 +158,7 @@ void TMaintenanceSystem::CollapseAll() {
 }
 
 bool TMaintenanceSystem::DeleteSelectedComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return false;
     QTreeWidgetItem* node = selectedNode();
     if (!node)
@@ -363,7 +364,7 @@ void TMaintenanceSystem::ShowHistoryDetails() {
 }
 
 void TMaintenanceSystem::DeleteJob() {
-    if (!settings_ || !settings_->HasRight(Right::EditJobs))
+    if (!ctx_.hasRight(Right::EditJobs))
         return;
     DetailGrid* g = w_.jobsGrid;
     if (!g->hasRows()) {
@@ -375,7 +376,7 @@ void TMaintenanceSystem::DeleteJob() {
                            "with the job! Are you sure you want to delete this job?"))) {
         // The register changes first: when it fails, the grid still shows what is stored.
         try {
-            JobStore(db_).deleteJob(g->currentId(), settings_->Initials(), clock_.today());
+            JobStore(db_).deleteJob(g->currentId(), ctx_.initials(), clock_.today());
         } catch (const DbError& e) {
             prompter_.error(
                 vendorFailureMessage(QStringLiteral("Deleting the job"), e.driverText()));
@@ -399,7 +400,7 @@ void TMaintenanceSystem::DeleteJob() {
 }
 
 void TMaintenanceSystem::DeleteSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
+    if (!ctx_.hasRight(Right::EditSpareParts))
         return;
     DetailGrid* g = w_.sparesGrid;
     if (!g->hasRows()) {

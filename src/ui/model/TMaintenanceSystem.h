@@ -14,6 +14,7 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -51,18 +52,10 @@ struct MaintenanceWidgets {
 class TMaintenanceSystem : public QObject {
     Q_OBJECT
 public:
-    TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
-                       const MaintenanceWidgets& widgets, QObject* parent = nullptr);
+    TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
+                       QObject* parent = nullptr);
     ~TMaintenanceSystem() override;
 
-    void SetUserSettings(TMSysUserSettings* settings) { settings_ = settings; }
-    /// Where the model's dialogs run and whose children they are.
-    void SetDialogContext(DialogRunner* dialogs, QWidget* owner) {
-        dialogs_ = dialogs;
-        owner_ = owner;
-    }
-    void SetVesselName(const QString& name) { vesselName_ = name; }
-    const QString& vesselName() const { return vesselName_; }
     Database& database() { return db_; }
     TLogHelper& logHelper() { return *log_; }
 
@@ -166,16 +159,13 @@ private:
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     const Clock& clock_;
     MaintenanceWidgets w_;
-    TMSysUserSettings* settings_ = nullptr;
-    DialogRunner* dialogs_ = nullptr;
-    QWidget* owner_ = nullptr;
     std::unique_ptr<TRunningHourFinder> finder_;
     std::unique_ptr<TLogHelper> log_;
-    QString vesselName_;
     QStringList classificationPlaces_;
     QString currentRunningHours_ = QStringLiteral("0");
 };

@@ -10,6 +10,7 @@
 #include "core/db/DbError.h"
 #include "core/model/ComponentTree.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
 #include "ui/components/TNySpeifikasjonsF.h"
@@ -40,11 +41,11 @@ bool TMaintenanceSystem::dbFailed(const QString& operation, const std::exception
 }
 
 void TMaintenanceSystem::AddMainComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return;
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.setWindowTitle(QStringLiteral("Add main component"));
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     // "007" and "+7" are component 7: the caption, the rows and the lookup use the plain form.
     const QString number = ComponentNumber::normalizedMainNumber(dialog.number());
@@ -104,16 +105,16 @@ void TMaintenanceSystem::placeMainNode(QTreeWidgetItem* node, const QString& num
 
 void TMaintenanceSystem::AddSubComponent() {
     QTreeWidgetItem* parent = selectedNode();
-    if (!settings_ || !settings_->HasRight(Right::EditComponents) || !parent)
+    if (!ctx_.hasRight(Right::EditComponents) || !parent)
         return;
     const QString parentSub = parent->data(0, kSubRole).toString();
     const QString mainNumber = parent->data(0, kMainRole).toString();
     const QString parentNumber = parentSub.isEmpty() ? mainNumber : parentSub;
 
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.setWindowTitle(QStringLiteral("Add sub component"));
     dialog.setNumber(parentNumber + QLatin1Char('.'));
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString number = dialog.number().trimmed();
     const QString dot = QStringLiteral(".");
@@ -174,7 +175,7 @@ bool TMaintenanceSystem::InsertSubComponentNode(const QString& mainNumber, const
 }
 
 void TMaintenanceSystem::EditComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return;
     QTreeWidgetItem* node = selectedNode();
     if (!node)
@@ -182,11 +183,11 @@ void TMaintenanceSystem::EditComponent() {
     const QString sub = node->data(0, kSubRole).toString();
     const QString main = node->data(0, kMainRole).toString();
     const QString number = sub.isEmpty() ? main : sub;
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.SetEditMode();
     dialog.setNumber(number);
     dialog.setName(node->data(0, kNameRole).toString());
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.name();
     try {
@@ -204,7 +205,7 @@ void TMaintenanceSystem::EditComponent() {
 }
 
 void TMaintenanceSystem::EditSpecification() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpecification))
+    if (!ctx_.hasRight(Right::EditSpecification))
         return;
     if (!selectedNode()) {
         prompter_.information(
@@ -213,8 +214,8 @@ void TMaintenanceSystem::EditSpecification() {
         return;
     }
     try {
-        TNySpeifikasjonsF dialog(db_, prompter_, GetSelectedComponentNumber(), owner_);
-        if (dialogs_->run(dialog) == QDialog::Accepted)
+        TNySpeifikasjonsF dialog(ctx_, GetSelectedComponentNumber(), ctx_.owner);
+        if (ctx_.dialogs.run(dialog) == QDialog::Accepted)
             LoadSpecification();
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the specification data"), e);
@@ -222,7 +223,7 @@ void TMaintenanceSystem::EditSpecification() {
 }
 
 void TMaintenanceSystem::AddSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
+    if (!ctx_.hasRight(Right::EditSpareParts))
         return;
     if (!selectedNode()) {
         prompter_.information(
@@ -231,9 +232,10 @@ void TMaintenanceSystem::AddSparePart() {
         return;
     }
     try {
-        TEdtSparePartFrm dialog(db_, prompter_, *dialogs_, GetSelectedComponentNumber(), 0, owner_);
-        dialog.SetSupplierRight(settings_->HasRight(Right::EditSuppliers, false));
-        if (dialogs_->run(dialog) != QDialog::Accepted)
+        TEdtSparePartFrm dialog(ctx_, GetSelectedComponentNumber(), 0, ctx_.owner);
+        dialog.SetSupplierRight(
+            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
+        if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
             return;
         LoadSpareParts();
         w_.sparesGrid->selectId(dialog.savedId());
@@ -243,7 +245,7 @@ void TMaintenanceSystem::AddSparePart() {
 }
 
 void TMaintenanceSystem::EditSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
+    if (!ctx_.hasRight(Right::EditSpareParts))
         return;
     if (!w_.sparesGrid->hasRows()) {
         prompter_.information(QStringLiteral("Please select a spare part to edit!"));
@@ -251,10 +253,10 @@ void TMaintenanceSystem::EditSparePart() {
     }
     const qint64 id = w_.sparesGrid->currentId();
     try {
-        TEdtSparePartFrm dialog(db_, prompter_, *dialogs_, GetSelectedComponentNumber(), id,
-                                owner_);
-        dialog.SetSupplierRight(settings_->HasRight(Right::EditSuppliers, false));
-        if (dialogs_->run(dialog) != QDialog::Accepted)
+        TEdtSparePartFrm dialog(ctx_, GetSelectedComponentNumber(), id, ctx_.owner);
+        dialog.SetSupplierRight(
+            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
+        if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
             return;
         LoadSpareParts();
         w_.sparesGrid->selectId(id);
@@ -270,8 +272,8 @@ void TMaintenanceSystem::ShowSparePartInfo() {
         return;
     }
     try {
-        TResDelMerInfo info(db_, *dialogs_, w_.sparesGrid->currentId(), owner_);
-        dialogs_->run(info);
+        TResDelMerInfo info(db_, ctx_.dialogs, w_.sparesGrid->currentId(), ctx_.owner);
+        ctx_.dialogs.run(info);
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the spare part data"), e);
     }

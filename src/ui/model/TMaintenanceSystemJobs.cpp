@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/jobs/JobViews.h"
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
@@ -15,7 +16,7 @@
 namespace tidewell {
 
 void TMaintenanceSystem::AddJob(bool copy) {
-    if (!settings_ || !settings_->HasRight(Right::EditJobs))
+    if (!ctx_.hasRight(Right::EditJobs))
         return;
     if (!selectedNode()) {
         prompter_.information(QStringLiteral(
@@ -31,14 +32,14 @@ void TMaintenanceSystem::AddJob(bool copy) {
     const QString component = GetSelectedComponentNumber();
     try {
         const QString entry = finder_->FindSourceNumber(component.trimmed());
-        TEditJobFrm dialog(db_, prompter_, *dialogs_, clock_, owner_);
+        TEditJobFrm dialog(ctx_, ctx_.owner);
         dialog.setComponentNumber(component);
         dialog.setCopyMode(copy);
         dialog.InitDialog(true, copy ? before : 0, entry);
-        dialog.SetUserInitials(settings_->Initials());
+        dialog.SetUserInitials(ctx_.initials());
         dialog.setOkCaption(QStringLiteral("Add"));
         dialog.setWindowTitle(copy ? QStringLiteral("Copy job") : QStringLiteral("Add job"));
-        if (dialogs_->run(dialog) != QDialog::Accepted) {
+        if (ctx_.dialogs.run(dialog) != QDialog::Accepted) {
             jobs->selectId(before);
             return;
         }
@@ -52,7 +53,7 @@ void TMaintenanceSystem::AddJob(bool copy) {
 }
 
 void TMaintenanceSystem::EditJob() {
-    if (!settings_ || !settings_->HasRight(Right::EditJobs))
+    if (!ctx_.hasRight(Right::EditJobs))
         return;
     if (!selectedNode()) {
         prompter_.information(QStringLiteral("Please select the component on the left side of the "
@@ -67,11 +68,11 @@ void TMaintenanceSystem::EditJob() {
     const qint64 id = jobs->currentId();
     const QString component = GetSelectedComponentNumber();
     try {
-        TEditJobFrm dialog(db_, prompter_, *dialogs_, clock_, owner_);
+        TEditJobFrm dialog(ctx_, ctx_.owner);
         dialog.setComponentNumber(component);
         dialog.InitDialog(false, id, finder_->FindSourceNumber(component.trimmed()));
-        dialog.SetUserInitials(settings_->Initials());
-        const bool saved = dialogs_->run(dialog) == QDialog::Accepted;
+        dialog.SetUserInitials(ctx_.initials());
+        const bool saved = ctx_.dialogs.run(dialog) == QDialog::Accepted;
         if (saved) {
             LoadJobs();
             if (dialog.HasJobChanged())
@@ -86,7 +87,7 @@ void TMaintenanceSystem::EditJob() {
 }
 
 void TMaintenanceSystem::PostponeJob() {
-    if (!settings_ || !settings_->HasRight(Right::PostponeJob))
+    if (!ctx_.hasRight(Right::PostponeJob))
         return;
     DetailGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
@@ -95,8 +96,7 @@ void TMaintenanceSystem::PostponeJob() {
     }
     const qint64 id = jobs->currentId();
     try {
-        if (!TPostponeJobHelper::RunPostponement(db_, id, *settings_, prompter_, *dialogs_, clock_,
-                                                 owner_))
+        if (!TPostponeJobHelper::RunPostponement(ctx_, id))
             return;
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Saving the job data"), e);
@@ -122,8 +122,9 @@ void TMaintenanceSystem::ShowJobAnalysis() {
     }
     try {
         const QTableWidgetItem* name = jobs->item(jobs->currentDataRow(), 1);
-        TfrmJobHistory analysis(db_, name ? name->text() : QString(), jobs->currentId(), owner_);
-        dialogs_->run(analysis);
+        TfrmJobHistory analysis(db_, name ? name->text() : QString(), jobs->currentId(),
+                                ctx_.owner);
+        ctx_.dialogs.run(analysis);
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DbError*>(&e);
         prompter_.ask(QStringLiteral("Error"),

@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/search/TForfalltFrm.h"
@@ -19,7 +20,7 @@
 namespace tidewell {
 
 void TMaintenanceSystem::SignOutJob() {
-    if (!settings_ || !settings_->HasRight(Right::SignOutJob))
+    if (!ctx_.hasRight(Right::SignOutJob))
         return;
     DetailGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
@@ -28,13 +29,13 @@ void TMaintenanceSystem::SignOutJob() {
     }
     const qint64 id = jobs->currentId();
     try {
-        TNyHistorikkFKomp dialog(db_, prompter_, *dialogs_, clock_, owner_);
-        dialog.SetPerformedBy(settings_->Initials());
+        TNyHistorikkFKomp dialog(ctx_, ctx_.owner);
+        dialog.SetPerformedBy(ctx_.initials());
         if (!dialog.InitSignOut(id,
                                 [this](const QString& number) { return GetRunningHours(number); }))
             prompter_.error(vendorFailureMessage(QStringLiteral("Loading the job data"),
                                                  TNyHistorikkFKomp::missingJobText(id)));
-        else if (dialogs_->run(dialog) == QDialog::Accepted) {
+        else if (ctx_.dialogs.run(dialog) == QDialog::Accepted) {
             LoadJobs();
             LoadHistory();
         }
@@ -47,7 +48,7 @@ void TMaintenanceSystem::SignOutJob() {
 }
 
 void TMaintenanceSystem::NewUnscheduledEvent() {
-    if (!settings_ || !settings_->HasRight(Right::AddUnscheduledEvent))
+    if (!ctx_.hasRight(Right::AddUnscheduledEvent))
         return;
     if (!selectedNode()) {
         prompter_.information(QStringLiteral(
@@ -55,13 +56,13 @@ void TMaintenanceSystem::NewUnscheduledEvent() {
         return;
     }
     try {
-        TServiceReportFrm dialog(db_, prompter_, *dialogs_, clock_, owner_);
-        dialog.SetPerformedBy(settings_->Initials());
+        TServiceReportFrm dialog(ctx_, ctx_.owner);
+        dialog.SetPerformedBy(ctx_.initials());
         const QString source =
             finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
         dialog.SetupEvent(GetSelectedComponentNumber(),
                           !source.isEmpty() && source != QLatin1String("0"));
-        if (dialogs_->run(dialog) != QDialog::Accepted)
+        if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
             return;
         LoadHistory();
         if (w_.historyGrid->hasRows())
@@ -78,18 +79,18 @@ void TMaintenanceSystem::ShowHistoryItem() {
         return;
     }
     try {
-        THistorikkFrm item(db_, w_.historyGrid->currentId(), owner_);
-        dialogs_->run(item);
+        THistorikkFrm item(db_, w_.historyGrid->currentId(), ctx_.owner);
+        ctx_.dialogs.run(item);
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the history data"), e);
     }
 }
 
 void TMaintenanceSystem::ShowRunningHourMainList() {
-    TGangTHovedListe list(db_, prompter_, *dialogs_, clock_, owner_);
-    list.setUser(settings_ && settings_->HasRight(Right::EditRunningHours, false),
-                 settings_ ? settings_->RealName() : QString());
-    dialogs_->run(list);
+    TGangTHovedListe list(ctx_, ctx_.owner);
+    list.setUser(ctx_.hasRight(Right::EditRunningHours, TMSysUserSettings::Refusal::Silent),
+                 ctx_.user ? ctx_.user->RealName() : QString());
+    ctx_.dialogs.run(list);
     if (list.changed() && selectedNode()) {
         LoadCurrentRunningHours();
         LoadJobs();
@@ -101,30 +102,27 @@ void TMaintenanceSystem::ShowRunningHourMainList() {
 }
 
 JobActions TMaintenanceSystem::jobActions() {
-    return JobActions{db_,        prompter_,
-                      *dialogs_,  clock_,
-                      *settings_, [this](const QString& number) { return GetRunningHours(number); },
-                      owner_};
+    return JobActions(ctx_, [this](const QString& number) { return GetRunningHours(number); });
 }
 
 void TMaintenanceSystem::ShowExpiredJobSearch(bool signOutRight, bool postponeRight) {
-    if (!settings_)
+    if (!ctx_.user)
         return;
     JobActions actions = jobActions();
-    TForfalltFrm search(actions, signOutRight, postponeRight, owner_);
+    TForfalltFrm search(actions, signOutRight, postponeRight, ctx_.owner);
     search.afterResults = [this] {
         LoadJobs();
         LoadHistory();
     };
-    dialogs_->run(search);
+    ctx_.dialogs.run(search);
 }
 
 void TMaintenanceSystem::ShowTaskList() {
-    if (!settings_)
+    if (!ctx_.user)
         return;
     JobActions actions = jobActions();
-    TfrmTaskList list(actions, owner_);
-    dialogs_->run(list);
+    TfrmTaskList list(actions, ctx_.owner);
+    ctx_.dialogs.run(list);
     LoadJobs();
     LoadHistory();
     if (w_.historyGrid->hasRows())
@@ -132,10 +130,10 @@ void TMaintenanceSystem::ShowTaskList() {
 }
 
 void TMaintenanceSystem::ShowGeneralSearch() {
-    TFrmGeneralSearch search(db_, prompter_, owner_);
+    TFrmGeneralSearch search(ctx_, ctx_.owner);
     search.SetGotoHandler(
         [this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
-    dialogs_->run(search);
+    ctx_.dialogs.run(search);
 }
 
 } // namespace tidewell

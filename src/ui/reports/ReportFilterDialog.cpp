@@ -1,4 +1,5 @@
 #include "ReportFilterDialog.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Prompter.h"
@@ -13,9 +14,8 @@
 
 namespace tidewell {
 
-ReportFilterDialog::ReportFilterDialog(ReportKind kind, Database& db, Prompter& prompter,
-                                       const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), kind_(kind) {}
+ReportFilterDialog::ReportFilterDialog(ReportKind kind, AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), kind_(kind) {}
 
 void ReportFilterDialog::plainMessage(Prompter& prompter, const QString& text) {
     prompter.ask(QStringLiteral("Tidewell"), text, Prompter::Icon::None, Prompter::Buttons::Ok);

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DetailGrid;
 class Prompter;
@@ -22,7 +23,7 @@ class Prompter;
 class TFrmGeneralSearch : public QDialog {
     Q_OBJECT
 public:
-    TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TFrmGeneralSearch(AppContext& ctx, QWidget* parent = nullptr);
     /// The jump to a match: key text, record id, kind number.
     void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) {
         goto_ = std::move(handler);

@@ -1,4 +1,5 @@
 #include "TfrmTaskList.h"
+#include "ui/common/AppContext.h"
 
 #include "JobFilterGroup.h"
 #include "core/common/AppLocale.h"
@@ -175,7 +176,7 @@ void TfrmTaskList::moreJobInfo() {
 }
 
 void TfrmTaskList::signOutJob() {
-    if (!actions_.settings.HasRight(Right::SignOutJob))
+    if (!actions_.ctx.hasRight(Right::SignOutJob))
         return;
     qint64 id = 0;
     QString name;
@@ -189,7 +190,7 @@ void TfrmTaskList::signOutJob() {
 
 void TfrmTaskList::postponeJob() {
     // Asked silently, and refused here once, with or without a selection.
-    if (!actions_.settings.HasRight(Right::PostponeJob, false)) {
+    if (!actions_.ctx.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent)) {
         actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
         return;
     }

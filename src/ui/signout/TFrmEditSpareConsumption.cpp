@@ -1,4 +1,5 @@
 #include "TFrmEditSpareConsumption.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Prompter.h"
@@ -24,9 +25,8 @@ namespace {
 constexpr int kPriceRole = Qt::UserRole + 1;
 }
 
-TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& prompter,
-                                                   QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter) {
+TFrmEditSpareConsumption::TFrmEditSpareConsumption(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TFrmEditSpareConsumption"));
     setWindowTitle(QStringLiteral("Edit spare consumption"));
     cbxSpareParts_ = new QComboBox(this);

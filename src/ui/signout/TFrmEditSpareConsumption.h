@@ -10,6 +10,7 @@ class QSpinBox;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class Prompter;
 
@@ -17,7 +18,7 @@ class Prompter;
 class TFrmEditSpareConsumption : public QDialog {
     Q_OBJECT
 public:
-    TFrmEditSpareConsumption(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TFrmEditSpareConsumption(AppContext& ctx, QWidget* parent = nullptr);
 
     /// add: a new entry (else the part is fixed); newJob: the caller keeps the result and
     /// nothing is written; showPrice: the unit price can be overridden.

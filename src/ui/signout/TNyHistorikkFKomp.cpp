@@ -1,4 +1,5 @@
 #include "TNyHistorikkFKomp.h"
+#include "ui/common/AppContext.h"
 
 #include "HistoryItemGroup.h"
 #include "MultiPeriodDialogs.h"
@@ -36,9 +37,9 @@ const QString TNyHistorikkFKomp::kFutureMessage =
     QStringLiteral("Cannot complete a job that is into the future. Please postpone job if the job "
                    "cannot be completed on or before expire date.");
 
-TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                     const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TNyHistorikkFKomp::TNyHistorikkFKomp(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TNyHistorikkFKomp"));
     setWindowTitle(QStringLiteral("Sign out job"));
     item_ = new HistoryItemGroup(QStringLiteral("History item:"), {"Edit4", "Label4", "Edit2"},
@@ -78,8 +79,8 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
     connect(override, &QPushButton::clicked, this, [this] {
         if (!job_)
             return;
-        TFrmOverrideSparePartConsumption d(db_, prompter_, dialogs_, job_->id,
-                                           job_->componentNumber, consumption_, this);
+        TFrmOverrideSparePartConsumption d(ctx_, job_->id, job_->componentNumber, consumption_,
+                                           this);
         dialogs_.run(d);
         showConsumeCount();
     });

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -23,8 +24,7 @@ class Prompter;
 class TNyHistorikkFKomp : public QDialog {
     Q_OBJECT
 public:
-    TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                      QWidget* parent = nullptr);
+    explicit TNyHistorikkFKomp(AppContext& ctx, QWidget* parent = nullptr);
 
     /// The default performer: the user's initials, none for "admin".
     void SetPerformedBy(const QString& initials);
@@ -53,6 +53,7 @@ private:
     void showConsumeCount();
     void Button1Click();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

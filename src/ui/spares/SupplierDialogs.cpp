@@ -1,4 +1,5 @@
 #include "SupplierDialogs.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
@@ -24,9 +25,8 @@ QString saveFailed(const DbError& e) {
 }
 } // namespace
 
-TLeverandEditFrm::TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
-                                   QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), supplier_(supplier) {
+TLeverandEditFrm::TLeverandEditFrm(AppContext& ctx, const Supplier& supplier, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), supplier_(supplier) {
     setObjectName(QStringLiteral("TLeverandEditFrm"));
     setWindowTitle(QStringLiteral("Edit supplier"));
     auto* group = new QGroupBox(QStringLiteral("Options:"), this);
@@ -104,9 +104,9 @@ TLeverandoerFrm::TLeverandoerFrm(const Supplier& s, QWidget* parent)
 const QString TEnNyAdresse::kDeleteQuestion = QStringLiteral(
     "Are you sure you want to delete this supplier? It will be removed from all spare parts.");
 
-TEnNyAdresse::TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      prompter_(prompter), dialogs_(dialogs) {
+TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
+      db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs) {
     setObjectName(QStringLiteral("TEnNyAdresse"));
     setWindowTitle(QStringLiteral("Add supplier"));
 
@@ -228,7 +228,7 @@ void TEnNyAdresse::btnEditClick() {
         prompter_.error(saveFailed(e));
     }
     if (s) {
-        TLeverandEditFrm edit(db_, prompter_, *s, this);
+        TLeverandEditFrm edit(ctx_, *s, this);
         if (dialogs_.run(edit) == QDialog::Accepted) {
             rememberedName_ = edit.supplier().name;
             fill();

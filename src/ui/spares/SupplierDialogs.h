@@ -9,6 +9,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
@@ -17,8 +18,7 @@ class Prompter;
 class TLeverandEditFrm : public QDialog {
     Q_OBJECT
 public:
-    TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
-                     QWidget* parent = nullptr);
+    TLeverandEditFrm(AppContext& ctx, const Supplier& supplier, QWidget* parent = nullptr);
     const Supplier& supplier() const { return supplier_; }
 
 private:
@@ -41,8 +41,7 @@ public:
 class TEnNyAdresse : public QDialog {
     Q_OBJECT
 public:
-    TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                 QWidget* parent = nullptr);
+    explicit TEnNyAdresse(AppContext& ctx, QWidget* parent = nullptr);
     void SetSupplierRight(bool allowed) { supplierRight_ = allowed; }
 
     static const QString kDeleteQuestion;
@@ -56,6 +55,7 @@ private:
     void btnDeleteClick();
     void btnMoreInfoClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,4 +1,5 @@
 #include "TEdtSparePartFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "SupplierDialogs.h"
 #include "TfrmOptions.h"
@@ -46,9 +47,9 @@ bool parseWhole(const QString& t, int& v) {
 
 } // namespace
 
-TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                   const QString& componentNumber, qint64 spareId, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs),
+TEdtSparePartFrm::TEdtSparePartFrm(AppContext& ctx, const QString& componentNumber, qint64 spareId,
+                                   QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
       componentNumber_(componentNumber), spareId_(spareId) {
     setObjectName(QStringLiteral("TEdtSparePartFrm"));
     setWindowTitle(spareId == 0 ? QStringLiteral("Add spare part")
@@ -120,17 +121,17 @@ TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunne
             &TEdtSparePartFrm::checkCurrentStock);
     connect(btnCategory, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxCategory_);
-        TfrmOptions::ShowCodeList(db_, prompter_, dialogs_, this, TfrmOptions::SpareCategoriesPage);
+        TfrmOptions::ShowCodeList(ctx_, this, TfrmOptions::SpareCategoriesPage);
         fillCombos(chosen, chosenId(cbxDepartment_), chosenId(cbxSupplier_));
     });
     connect(btnDepartment, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxDepartment_);
-        TfrmOptions::ShowCodeList(db_, prompter_, dialogs_, this, TfrmOptions::DepartmentsPage);
+        TfrmOptions::ShowCodeList(ctx_, this, TfrmOptions::DepartmentsPage);
         fillCombos(chosenId(cbxCategory_), chosen, chosenId(cbxSupplier_));
     });
     connect(btnSupplier, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxSupplier_);
-        TEnNyAdresse suppliers(db_, prompter_, dialogs_, this);
+        TEnNyAdresse suppliers(ctx_, this);
         suppliers.SetSupplierRight(supplierRight_);
         dialogs_.run(suppliers);
         fillCombos(chosenId(cbxCategory_), chosenId(cbxDepartment_), chosen);
