@@ -9,8 +9,8 @@
 #include "ui/app/TMainForm.h"
 #include "ui/app/TidewellApplication.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/components/TfrmAddComponent.h"
-#include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include <QCheckBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/Version.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/Icons.h"
-#include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
 #include <QDesktopServices>

@@ -12,7 +12,7 @@
 #include "core/db/MetaStore.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/AppContext.h"
-#include "ui/model/DetailGrid.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include "ui/spares/SupplierDialogs.h"
 #include "ui/spares/TfrmOptions.h"

@@ -4,8 +4,8 @@
 #include "core/db/DbError.h"
 #include "core/jobs/JobStore.h"
 #include "core/spares/CodeListStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -12,10 +12,10 @@
 #include "core/model/Scheduling.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "ui/common/ComboFill.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/TDatoForm1.h"
 #include "ui/common/TFieldValidation.h"
-#include "ui/model/DetailGrid.h"
 #include "ui/signout/TFrmEditSpareConsumption.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,6 @@
 #include "TMaintenanceSystem.h"
 #include "ui/common/AppContext.h"
 
-#include "DetailGrid.h"
 #include "core/common/Clock.h"
 #include "core/common/ComponentNumber.h"
 #include "core/common/Prompter.h"
@@ -16,6 +15,7 @@
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/spares/SpareStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
 #include "ui/model/TreeRoles.h"

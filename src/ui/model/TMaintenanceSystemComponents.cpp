@@ -1,5 +1,4 @@
 // Adding, renaming and specifying components, and the spare part commands of the model.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/ComponentNumber.h"
@@ -11,6 +10,7 @@
 #include "core/model/ComponentTree.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
 #include "ui/components/TNySpeifikasjonsF.h"

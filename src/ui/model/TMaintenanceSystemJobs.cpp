@@ -1,5 +1,4 @@
 // The job commands of the model: add, copy, edit, postpone and analyse a job.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
@@ -7,6 +6,7 @@
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/jobs/JobViews.h"
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"

@@ -1,5 +1,4 @@
 // Signing out, unscheduled events, history items and the running hour main list.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
@@ -7,6 +6,7 @@
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/search/TForfalltFrm.h"

@@ -2,8 +2,8 @@
 #include "ui/common/AppContext.h"
 
 #include "core/db/DbError.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>

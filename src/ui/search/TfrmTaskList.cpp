@@ -7,8 +7,8 @@
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QComboBox>
 #include <QFormLayout>

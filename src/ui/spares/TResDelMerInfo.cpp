@@ -6,8 +6,8 @@
 #include "core/common/TMiscUtils.h"
 #include "core/spares/SpareStore.h"
 #include "core/spares/SupplierStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QFormLayout>
 #include <QLabel>

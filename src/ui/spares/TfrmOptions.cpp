@@ -6,8 +6,8 @@
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
