@@ -53,7 +53,7 @@ private slots:
         f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
         f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Nordic Marine')"));
         f.open();
-        f.window->runCommand(QStringLiteral("AddSparePart"));
+        f.window->runCommand(CommandId::AddSparePart);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
                                          "Please select the component on the left side of the user "
                                          "interface to add spare parts to.")});
@@ -76,7 +76,7 @@ private slots:
             combo(d, "cbxDepartment")->setCurrentIndex(3);
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("AddSparePart"));
+        f.window->runCommand(CommandId::AddSparePart);
         QSqlQuery q = f.db->query(QStringLiteral(
             "SELECT UnderCompN, Navn, UnitPrice, MinStock, CurrentStock, SparesCategoryId, "
             "DepartmentId, SupplierId, KFSikkerhet, IsDeleted FROM ResDeler"));
@@ -105,7 +105,7 @@ private slots:
             combo(d, "cbxCategory")->setCurrentIndex(1);
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditSparePart"));
+        f.window->runCommand(CommandId::EditSparePart);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT UnitPrice || '/' || MinStock || '/' || "
                                         "CurrentStock || '/' || SparesCategoryId FROM ResDeler"))
@@ -125,7 +125,7 @@ private slots:
             edit(d, "edtMinStock")->clear();
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditSparePart"));
+        f.window->runCommand(CommandId::EditSparePart);
         QSqlQuery r =
             f.db->query(QStringLiteral("SELECT UnitPrice, MinStock, CurrentStock FROM ResDeler"));
         QVERIFY(r.next());
@@ -273,7 +273,7 @@ private slots:
             o.findChild<QCheckBox*>(QStringLiteral("rbEnableAutoUpdate"))->setChecked(false);
             o.reject(); // closed with Escape: the option is still stored
         });
-        f.window->runCommand(QStringLiteral("Options"));
+        f.window->runCommand(CommandId::Options);
         QVERIFY(!MetaStore(*f.db).isAutoUpdateEnabled());
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT Description FROM JobTypes WHERE Name = ?"),
                               {QStringLiteral("Owner's")})
@@ -306,7 +306,7 @@ private slots:
             click(d, "btnMoreInfo"); // needs no right
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("Suppliers"));
+        f.window->runCommand(CommandId::Suppliers);
         QCOMPARE(f.dialogs.shown, (QStringList{"TEnNyAdresse", "TLeverandoerFrm"}));
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
@@ -342,7 +342,7 @@ private slots:
             QCOMPARE(list->topLevelItemCount(), 1);
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("Suppliers"));
+        f.window->runCommand(CommandId::Suppliers);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(Navn) FROM Leverandoer")).toString(),
             QStringLiteral("  Alpha "));
@@ -362,7 +362,7 @@ private slots:
                            "AmountConsumed, CurrentUnitPrice) "
                            "VALUES (1, 1, '2026-11-01', 2, 12.5), (1, 1, '2026-12-01', 1, 10)"));
         f.open();
-        f.window->runCommand(QStringLiteral("SparePartInfo"));
+        f.window->runCommand(CommandId::SparePartInfo);
         QCOMPARE(
             f.prompter.texts(),
             QStringList{QStringLiteral("Please select a spare part to display more info about!")});
@@ -381,7 +381,7 @@ private slots:
             QVERIFY(log->item(1, 3)->text().contains(QStringLiteral("25,00")));
             click(d, "CloseBtn");
         });
-        f.window->runCommand(QStringLiteral("SparePartInfo"));
+        f.window->runCommand(CommandId::SparePartInfo);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TResDelMerInfo")});
     }
 };

@@ -1,5 +1,13 @@
 #include "TMainForm.h"
+#include "ui/backup/BackupCommands.h"
 #include "ui/common/AppContext.h"
+#include "ui/jobs/JobCommands.h"
+#include "ui/reports/ReportCommands.h"
+#include "ui/runninghours/RunningHourCommands.h"
+#include "ui/search/SearchCommands.h"
+#include "ui/signout/SignOutCommands.h"
+#include "ui/spares/SpareCommands.h"
+#include "ui/users/UserCommands.h"
 
 #include "UpdateChecker.h"
 #include "core/common/AppSettings.h"
@@ -348,6 +356,14 @@ void TMainForm::InitMaintenanceSystem(Database& db) {
     context_->user = settings_;
     context_->vessel = vessel_;
     model_ = std::make_unique<TMaintenanceSystem>(*context_, *w_);
+    jobs_ = std::make_unique<JobCommands>(*context_, *model_);
+    signOut_ = std::make_unique<SignOutCommands>(*context_, *model_);
+    runningHours_ = std::make_unique<RunningHourCommands>(*context_, *model_);
+    spares_ = std::make_unique<SpareCommands>(*context_, *model_);
+    search_ = std::make_unique<SearchCommands>(*context_, *model_);
+    reports_ = std::make_unique<ReportCommands>(*context_);
+    users_ = std::make_unique<UserCommands>(*context_);
+    backup_ = std::make_unique<BackupCommands>(*context_, [this] { ReloadAfterRestore(); });
     wireReactions();
     model_->LoadComponentTree();
 }

@@ -7,13 +7,11 @@
 #include "core/common/TMiscUtils.h"
 #include "core/components/ComponentStore.h"
 #include "core/db/DbError.h"
-#include "core/jobs/JobStore.h"
 #include "core/model/ComponentTree.h"
 #include "core/model/DetailPanes.h"
 #include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/runninghours/TRunningHourFinder.h"
-#include "core/spares/SpareStore.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
@@ -363,68 +361,21 @@ void TMaintenanceSystem::ShowHistoryDetails() {
     }
 }
 
-void TMaintenanceSystem::DeleteJob() {
-    if (!ctx_.hasRight(Right::EditJobs))
-        return;
-    DetailGrid* g = w_.jobsGrid;
-    if (!g->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a job to delete!"));
-        return;
-    }
-    if (prompter_.question(
-            QStringLiteral("Deleting this job will have affects on history assosiated "
-                           "with the job! Are you sure you want to delete this job?"))) {
-        // The register changes first: when it fails, the grid still shows what is stored.
-        try {
-            JobStore(db_).deleteJob(g->currentId(), ctx_.initials(), clock_.today());
-        } catch (const DbError& e) {
-            prompter_.error(
-                vendorFailureMessage(QStringLiteral("Deleting the job"), e.driverText()));
-            return;
-        }
-        g->DeleteCurrentRow();
-        LoadHistory();
-        if (w_.historyGrid->hasRows())
-            ShowHistoryDetails();
-        else
-            w_.historyDetailsPanel->hide();
-        if (!g->hasRows())
-            LoadJobs();
-    } else {
-        g->setFocus();
-    }
-    if (!g->hasRows())
+void TMaintenanceSystem::HideDetails(DetailPanel panel) {
+    switch (panel) {
+    case DetailPanel::Job:
         w_.jobDetailsPanel->hide();
-    else
-        ShowJobDetails();
-}
-
-void TMaintenanceSystem::DeleteSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
-    DetailGrid* g = w_.sparesGrid;
-    if (!g->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a spare part to delete!"));
-        return;
-    }
-    if (prompter_.question(QStringLiteral("Are you sure you want to delete this spare part?"))) {
-        try {
-            SpareStore(db_).markDeleted(g->currentId());
-        } catch (const DbError& e) {
-            prompter_.error(
-                vendorFailureMessage(QStringLiteral("Deleting the spare part"), e.driverText()));
-            return;
-        }
-        g->DeleteCurrentRow();
+        break;
+    case DetailPanel::SparePart:
         w_.spareDetailsPanel->hide();
-    } else {
-        g->setFocus();
+        break;
+    case DetailPanel::History:
+        w_.historyDetailsPanel->hide();
+        break;
     }
-    if (g->hasRows())
-        ShowSparePartDetails();
 }
 
-void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id, int kind) {
+void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id, SearchKind kind) {
     const QString before = GetSelectedComponentNumber();
     if (!SelectComponentNode(number.trimmed()))
         return;
@@ -432,22 +383,23 @@ void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id,
         ShowSelectedComponent(); // the same node: no selection change reloads the panes
     const qint64 rowId = id.trimmed().toLongLong();
     switch (kind) {
-    case 3:
+    case SearchKind::Specifications:
         w_.pager->setCurrentIndex(0);
         break;
-    case 2:
+    case SearchKind::Jobs:
         w_.pager->setCurrentIndex(1);
         w_.jobsGrid->selectId(rowId);
         break;
-    case 4:
+    case SearchKind::SpareParts:
         w_.pager->setCurrentIndex(2);
         w_.sparesGrid->selectId(rowId);
         break;
-    case 5:
+    case SearchKind::History:
         w_.pager->setCurrentIndex(3);
         w_.historyGrid->selectId(rowId);
         break;
-    default:
+    case SearchKind::Components:
+    case SearchKind::Suppliers:
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MaintenanceView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,6 @@ class Clock;
 class Database;
 class DialogRunner;
 class DetailGrid;
-struct JobActions;
 class Prompter;
 class TLogHelper;
 class TMSysUserSettings;
@@ -47,9 +48,10 @@ struct MaintenanceWidgets {
     QPlainTextEdit* historyWhatWasDoneMemo = nullptr;
 };
 
-/// The controller between the main window and the register: the component tree, the four
-/// detail panes and the commands on them. Every change of data goes through a core store.
-class TMaintenanceSystem : public QObject {
+/// The holder of the main window's component tree, the four detail panes and the selection.
+/// The commands of each subsystem work on it through MaintenanceView; the component commands
+/// that reshape the tree are still here.
+class TMaintenanceSystem : public QObject, public MaintenanceView {
     Q_OBJECT
 public:
     TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
@@ -61,7 +63,6 @@ public:
 
     // Component tree
     void LoadComponentTree();
-    QString GetSelectedComponentNumber() const;
     QString GetSelectedMainNumber() const;
     /// Selects the first node, in tree order, whose number equals the text; false when none.
     bool SelectComponentNode(const QString& number);
@@ -94,55 +95,32 @@ public:
     /// data folder, the register's folder unless set otherwise).
     void SetClassificationPlaces(const QStringList& places) { classificationPlaces_ = places; }
     QStringList classificationPlaces() const;
-    /// The user administration (right 11); the current user is reloaded afterwards.
-    void ShowUserAdmin();
 
-    // Jobs
-    void AddJob(bool copy);
-    void EditJob();
-    void PostponeJob();
-    void ShowJobAnalysis();
-
-    // Sign-out, history and running hours
-    void SignOutJob();
-    void NewUnscheduledEvent();
-    void ShowHistoryItem();
-    void ShowRunningHourMainList();
-
-    // Searches
-    void ShowExpiredJobSearch(bool signOutRight, bool postponeRight);
-    void ShowTaskList();
-    void ShowGeneralSearch();
-
-    // Reports
-    void ShowReports();
-
-    // Spare parts
-    void AddSparePart();
-    void EditSparePart();
-    void ShowSparePartInfo();
+    // MaintenanceView
+    bool hasSelectedComponent() const override { return selectedNode() != nullptr; }
+    QString GetSelectedComponentNumber() const override;
+    DetailGrid& jobsGrid() override { return *w_.jobsGrid; }
+    DetailGrid& sparesGrid() override { return *w_.sparesGrid; }
+    DetailGrid& historyGrid() override { return *w_.historyGrid; }
+    void HideDetails(DetailPanel panel) override;
+    void GoToSearchHit(const QString& number, const QString& id, SearchKind kind) override;
 
     // Running hours of the selected component
-    QString GetRunningHours(const QString& number);
-    void LoadCurrentRunningHours();
+    QString GetRunningHours(const QString& number) override;
+    void LoadCurrentRunningHours() override;
     const QString& currentRunningHours() const { return currentRunningHours_; }
     bool HasReachedRunningHours(const QString& dueHours) const;
 
     // Detail panes
     void ShowSelectedComponent();
     void LoadDetailPanes();
-    void LoadSpecification();
-    void LoadJobs();
-    void LoadHistory();
-    void LoadSpareParts();
-    void ShowJobDetails();
-    void ShowSparePartDetails();
-    void ShowHistoryDetails();
-    void DeleteJob();
-    void DeleteSparePart();
-    /// Jumps to a search hit: the component, then the tab and row of its kind (2 job,
-    /// 3 specification, 4 spare part, 5 history item).
-    void GoToSearchHit(const QString& number, const QString& id, int kind);
+    void LoadSpecification() override;
+    void LoadJobs() override;
+    void LoadHistory() override;
+    void LoadSpareParts() override;
+    void ShowJobDetails() override;
+    void ShowSparePartDetails() override;
+    void ShowHistoryDetails() override;
     void AddLogItem(const QString& text, const QString& componentNumber, const QString& jobId,
                     const QString& mainNumber, const QString& initials);
 
@@ -154,8 +132,6 @@ private:
     /// Puts a main component node among the main nodes in numeric order.
     void placeMainNode(QTreeWidgetItem* node, const QString& number);
     bool dbFailed(const QString& operation, const std::exception& e);
-    /// What the search windows may do with a job, on this register and for this user.
-    JobActions jobActions();
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
 

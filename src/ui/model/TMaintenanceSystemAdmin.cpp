@@ -1,5 +1,4 @@
-// Duplicating a component tree, importing components from the classification file, and the
-// user administration.
+// Duplicating a component tree and importing components from the classification file.
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/DialogRunner.h"
@@ -105,20 +104,6 @@ void TMaintenanceSystem::ImportClassificationComponents() {
 
 void TMaintenanceSystem::ReloadComponentTree() {
     LoadComponentTree();
-}
-
-void TMaintenanceSystem::ShowUserAdmin() {
-    if (!ctx_.hasRight(Right::ChangeUserRights))
-        return;
-    TUserAdminFrm dialog(ctx_, ctx_.owner);
-    ctx_.dialogs.run(dialog);
-    // Changed rights and initials of the current user take effect at once.
-    UserStore users(db_);
-    try {
-        ctx_.user->ReloadUser(users);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the user data"), e);
-    }
 }
 
 } // namespace tidewell

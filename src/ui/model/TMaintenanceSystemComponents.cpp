@@ -1,4 +1,4 @@
-// Adding, renaming and specifying components, and the spare part commands of the model.
+// Adding, renaming and specifying components: the commands that reshape the tree.
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/ComponentNumber.h"
@@ -15,8 +15,6 @@
 #include "ui/common/Icons.h"
 #include "ui/components/TNySpeifikasjonsF.h"
 #include "ui/components/TfrmAddComponent.h"
-#include "ui/spares/TEdtSparePartFrm.h"
-#include "ui/spares/TResDelMerInfo.h"
 
 #include <QTreeWidget>
 
@@ -219,63 +217,6 @@ void TMaintenanceSystem::EditSpecification() {
             LoadSpecification();
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the specification data"), e);
-    }
-}
-
-void TMaintenanceSystem::AddSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
-    if (!selectedNode()) {
-        prompter_.information(
-            QStringLiteral("Please select the component on the left side of the user interface to "
-                           "add spare parts to."));
-        return;
-    }
-    try {
-        TEdtSparePartFrm dialog(ctx_, GetSelectedComponentNumber(), 0, ctx_.owner);
-        dialog.SetSupplierRight(
-            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
-        if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
-            return;
-        LoadSpareParts();
-        w_.sparesGrid->selectId(dialog.savedId());
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
-    }
-}
-
-void TMaintenanceSystem::EditSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
-    if (!w_.sparesGrid->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a spare part to edit!"));
-        return;
-    }
-    const qint64 id = w_.sparesGrid->currentId();
-    try {
-        TEdtSparePartFrm dialog(ctx_, GetSelectedComponentNumber(), id, ctx_.owner);
-        dialog.SetSupplierRight(
-            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
-        if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
-            return;
-        LoadSpareParts();
-        w_.sparesGrid->selectId(id);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
-    }
-}
-
-void TMaintenanceSystem::ShowSparePartInfo() {
-    if (!w_.sparesGrid->hasRows()) {
-        prompter_.information(
-            QStringLiteral("Please select a spare part to display more info about!"));
-        return;
-    }
-    try {
-        TResDelMerInfo info(db_, ctx_.dialogs, w_.sparesGrid->currentId(), ctx_.owner);
-        ctx_.dialogs.run(info);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
     }
 }
 

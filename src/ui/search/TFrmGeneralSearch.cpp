@@ -147,7 +147,7 @@ void TFrmGeneralSearch::btnGotoClick() {
         if (keepsIds(kind_))
             id = QString::number(g->currentId());
     }
-    goto_(key, id, static_cast<int>(kind_));
+    goto_(key, id, kind_);
 }
 
 } // namespace tidewell

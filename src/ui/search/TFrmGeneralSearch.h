@@ -24,8 +24,8 @@ class TFrmGeneralSearch : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmGeneralSearch(AppContext& ctx, QWidget* parent = nullptr);
-    /// The jump to a match: key text, record id, kind number.
-    void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) {
+    /// The jump to a match: key text, record id, kind.
+    void SetGotoHandler(std::function<void(const QString&, const QString&, SearchKind)> handler) {
         goto_ = std::move(handler);
     }
     DetailGrid* grid(SearchKind kind) const { return grids_.at(kind); }
@@ -41,7 +41,7 @@ private:
 
     Database& db_;
     Prompter& prompter_;
-    std::function<void(const QString&, const QString&, int)> goto_;
+    std::function<void(const QString&, const QString&, SearchKind)> goto_;
     SearchKind kind_ = SearchKind::Components;
     bool searched_ = false;
     std::map<SearchKind, QRadioButton*> buttons_;

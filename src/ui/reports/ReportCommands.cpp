@@ -1,14 +1,14 @@
-// The report catalogue, opened from the main window.
-#include "TMaintenanceSystem.h"
+#include "ReportCommands.h"
+
+#include "TRapporterFrm.h"
 #include "reports/ReportCatalogue.h"
 #include "ui/common/AppContext.h"
-#include "ui/reports/TRapporterFrm.h"
 
 #include <QWidget>
 
 namespace tidewell {
 
-void TMaintenanceSystem::ShowReports() {
+void ReportCommands::ShowReports() {
     // The footer of every report names the program as the window's caption does now (with
     // the user when it is not the admin) and the vessel.
     const QString caption = ctx_.owner ? ctx_.owner->window()->windowTitle() : QString();
