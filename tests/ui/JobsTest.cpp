@@ -380,6 +380,32 @@ private slots:
         QCOMPARE(f.grid("HistoryAdvStringGrid")->rowCount(), 2);
     }
 
+    void anEditWhoseChangeLogCannotBeWrittenIsNotSaved() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Clean "
+                                  "turbo', 1, '2027-01-10', 3, 'Mnds')"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT "
+                                  "RAISE(ABORT, 'disk full'); END"));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Clean turbo side"));
+            click(d, "btnOK");
+            QVERIFY(d.isVisible()); // what was typed is still there to save again
+            QCOMPARE(edit(d, "JobNameEdt")->text(), QStringLiteral("Clean turbo side"));
+            QCOMPARE(f.prompter.texts(),
+                     QStringList{QStringLiteral(
+                         "Saving the job data failed. Please contact the software vendor at "
+                         "support@tidewell-pms.example, and report the issue. Error message: disk "
+                         "full")});
+        });
+        f.window->runCommand(CommandId::EditJob);
+        QCOMPARE(jobColumn(*f.db, "Jobbordre", 1), QStringLiteral("Clean turbo"));
+        QCOMPARE(logCount(*f.db), 0);
+    }
+
     void postponeBothKinds() {
         MainWindowFixture f;
         vessel(f);

@@ -62,7 +62,8 @@ qint64 JobStore::insert(const JobRecord& j, const std::vector<PendingSpare>& spa
     return id;
 }
 
-void JobStore::update(const JobRecord& j) {
+void JobStore::update(const JobRecord& j, const std::vector<LogItem>& changeLog) {
+    Transaction t(db_);
     db_.exec(
         QStringLiteral(
             "UPDATE Jobber SET HListGTID = ?, CompNr = ?, UNDERCOMPN = ?, IsDateJob = ?, JobTypeId "
@@ -77,6 +78,9 @@ void JobStore::update(const JobRecord& j) {
          optionalValue(j.dueHours), dateValue(j.dueDate), optionalValue(j.dateInterval),
          optionalValue(j.departmentId), j.unit, dateValue(j.certificateIssued),
          textOrNull(j.authority), j.id});
+    for (const LogItem& item : changeLog)
+        insertLogItem(db_, item);
+    t.commit();
 }
 
 void JobStore::postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,

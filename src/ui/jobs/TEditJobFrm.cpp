@@ -643,11 +643,12 @@ void TEditJobFrm::btnOKClick() {
         const JobRecord& j = *record;
         JobStore store(db_);
         if (editMode_) {
-            store.update(j);
+            // The edit and its change-log entries are stored together: a log that cannot be
+            // written leaves the job as it was, and the dialog open with what was typed.
+            const TLogHelper::JobValues now = currentValues();
+            store.update(j, log_ ? log_->JobChangeEntries(now, initials_) : std::vector<LogItem>{});
             savedId_ = j.id;
-            changed_ = log_ && log_->HasJobChanged(currentValues());
-            if (log_)
-                log_->LogJobChanges(currentValues(), initials_);
+            changed_ = log_ && log_->HasJobChanged(now);
         } else {
             // A new job and its spare list are written together.
             savedId_ = store.insert(j, pending_);
