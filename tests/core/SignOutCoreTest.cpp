@@ -202,6 +202,18 @@ TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 2600);
 }
 
+TEST_F(SignOutTest, WhatTheHoursPerformedMayBe) {
+    const JobRecord job = *JobStore(*reg.db).load(hourJob(1000, 500));
+    const std::pair<qint64, HoursPerformedCheck> cases[] = {
+        {1000, HoursPerformedCheck::Ok},
+        {4000, HoursPerformedCheck::Ok},
+        {999, HoursPerformedCheck::BeforeDue},
+        {500, HoursPerformedCheck::BeforeDue},
+        {499, HoursPerformedCheck::BeforeOneInterval}};
+    for (const auto& [hours, result] : cases)
+        EXPECT_EQ(SignOut::checkHoursPerformed(job, hours), result) << hours;
+}
+
 TEST_F(SignOutTest, WhatTheDatePerformedMayBe) {
     const JobRecord job = *JobStore(*reg.db).load(dateJob(d("15.12.2026"), 1, "Mnds"));
     const QDate today = d("20.12.2026");

@@ -35,6 +35,15 @@ DatePerformedCheck SignOut::checkDatePerformed(const JobRecord* job, const QDate
     return DatePerformedCheck::Ok;
 }
 
+HoursPerformedCheck SignOut::checkHoursPerformed(const JobRecord& job, qint64 hoursPerformed) {
+    const qint64 due = job.dueHours.value_or(0);
+    if (hoursPerformed < due - job.hourInterval.value_or(0))
+        return HoursPerformedCheck::BeforeOneInterval;
+    if (hoursPerformed < due)
+        return HoursPerformedCheck::BeforeDue;
+    return HoursPerformedCheck::Ok;
+}
+
 SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEntry& e,
                                      const std::vector<TSpareConsumeData>& consumption) {
     SignOutResult result;

@@ -165,18 +165,21 @@ bool TNyHistorikkFKomp::validate() {
             prompter_.information(kBadHours);
             return false;
         }
-        if (hours < static_cast<qint64>(job.dueHours.value_or(0)) - job.hourInterval.value_or(0)) {
+        switch (SignOut::checkHoursPerformed(job, hours)) {
+        case HoursPerformedCheck::Ok:
+            break;
+        case HoursPerformedCheck::BeforeOneInterval:
             prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
                                                  "running hours then one expire interval."));
             return false;
+        case HoursPerformedCheck::BeforeDue:
+            if (!prompter_.question(QStringLiteral(
+                    "The amount for running hours performed that you have entered, is lower then "
+                    "the expire running hours. Are you sure you want to sign out this job with "
+                    "the selected running hours?")))
+                return false;
+            break;
         }
-        if (hours < job.dueHours.value_or(0) &&
-            !prompter_.question(QStringLiteral(
-                "The amount for running hours performed that you have entered, is lower then the "
-                "expire running hours. Are you sure you want to sign out this job with the "
-                "selected "
-                "running hours?")))
-            return false;
     }
     if (!item_->checkRequired(prompter_))
         return false;
