@@ -32,5 +32,7 @@ int main(int argc, char* argv[]) {
         return 0;
     prompter.setParent(startup.mainWindow());
     startup.mainWindow()->showMaximized();
-    return app.exec();
+    const int code = app.exec();
+    startup.waitForSafetyCopy();
+    return code;
 }

@@ -10,6 +10,7 @@
 #include "core/db/RegisterCheck.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/Schema.h"
+#include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 
 #include <QDir>
@@ -211,9 +212,17 @@ int Cli::check(const QStringList& args) {
     const DataFolder folder(dataDir_);
     auto db = Database::openReadOnly(folder.database());
     const RegisterCheckReport report = RegisterCheck::run(*db);
+    // The search index is derived data the program builds anew when it must: its state is told
+    // apart, and never makes the register fail the check.
+    const SearchIndex::Report index = SearchIndex::inspect(*db);
+    QJsonObject searchIndex{{QStringLiteral("state"), SearchIndex::stateName(index.state)},
+                            {QStringLiteral("rows"), index.rows}};
+    if (!index.detail.isEmpty())
+        searchIndex.insert(QStringLiteral("detail"), index.detail);
     QJsonObject result{
         {QStringLiteral("integrity"), QJsonArray::fromStringList(report.integrity)},
         {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(report.schemaDifferences)},
+        {QStringLiteral("searchIndex"), searchIndex},
         {QStringLiteral("ok"), report.ok()}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
     if (report.ok())

@@ -37,11 +37,19 @@ void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
                         SQLITE_TRANSIENT);
 }
 
-void installFunctions(QSqlDatabase& db) {
+sqlite3* engineHandle(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+int stopWhenCancelled(void* cancel) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+void installFunctions(QSqlDatabase& db) {
+    sqlite3* connection = engineHandle(db);
     if (connection)
         sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                    nullptr, &unicodeLower, nullptr, nullptr, nullptr);
@@ -251,6 +259,15 @@ void Database::copyTo(const QString& target) {
         FileOps::removeFile(temp);
         throw;
     }
+}
+
+void Database::setCancel(const std::atomic<bool>* cancel) {
+    sqlite3* connection = engineHandle(db_);
+    if (!connection)
+        return;
+    // Looked at every few thousand steps of the engine: a long statement stops soon after.
+    sqlite3_progress_handler(connection, cancel ? 4000 : 0, cancel ? &stopWhenCancelled : nullptr,
+                             const_cast<std::atomic<bool>*>(cancel));
 }
 
 void Database::wipeFreedPages() {

@@ -37,6 +37,8 @@ public:
 private:
     void hashPlainPasswords(UpgradeResult& result);
     bool keepCopy(UpgradeResult& result);
+    bool hasRetiredIndex(UpgradeResult& result);
+    void giveSpaceBack(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);
     void report(const QString& text, UpgradeResult& result);
 
