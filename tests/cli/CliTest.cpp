@@ -1,6 +1,8 @@
 #include "HistoricalRegister.h"
+#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/UpgradeSteps.h"
 
 #include <QCoreApplication>
@@ -60,6 +62,8 @@ void writeFile(const QString& path, const QByteArray& data) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
 }
+
+const QString kDoneText = QStringLiteral("done \"as planned\"\n\tøl\\ \x01 \u2013 end");
 
 class CliTest : public ::testing::Test {
 protected:
@@ -374,7 +378,8 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
         db->exec(job, {101, "101", "hours 10000", 0, QVariant(), 10000, 2});
         db->exec(job, {101, "101", "hours 11000", 0, QVariant(), 11000, 2});
         db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', 'done')"));
+                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', ?)"),
+                 {kDoneText});
     }
     const CliRun now = cli(at({"--today", "2026-12-13", "expired"}));
     ASSERT_EQ(now.code, 0) << now.err.toStdString();
@@ -399,8 +404,9 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     EXPECT_EQ(t.value("due30").toArray().size(), 1);
     EXPECT_EQ(t.value("due31to60").toArray().size(), 2);
     ASSERT_EQ(t.value("completed30").toArray().size(), 1);
+    // Texts come out whole, whatever characters they hold.
     EXPECT_EQ(t.value("completed30").toArray()[0].toObject().value("whatWasDone").toString(),
-              QStringLiteral("done"));
+              kDoneText);
 
     const CliRun unknown = cli(at({"expired", "--department", "Galley"}));
     EXPECT_EQ(unknown.code, 1);
@@ -487,3 +493,44 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+TEST_F(CliTest, CheckTellsTheSearchIndexApartFromTheRegister) {
+    ASSERT_EQ(cli(at({"--today", "2026-12-13", "init", "--demo"})).code, 0);
+    const DataFolder folder(dir.path());
+    const auto indexOf = [](const CliRun& run) {
+        const QJsonObject index = run.json().value("searchIndex").toObject();
+        return index.value("state").toString() + QLatin1Char('/') +
+               QString::number(index.value("rows").toInteger());
+    };
+
+    // No index yet: the register is sound all the same.
+    CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(indexOf(check), QStringLiteral("missing/0"));
+
+    qint64 history = 0;
+    {
+        auto db = Database::openExisting(folder.database());
+        SearchIndex::build(folder.database());
+        ASSERT_EQ(SearchIndex::adopt(*db), SearchIndex::State::Current);
+        history = db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toLongLong();
+    }
+    ASSERT_GT(history, 0);
+    check = cli(at({"check"}));
+    EXPECT_EQ(indexOf(check), QStringLiteral("current/%1").arg(history));
+
+    // A damaged index is told as such and is no damage of the register; check changes neither.
+    writeFile(folder.searchIndex(), QByteArray(4096, 'x'));
+    const QByteArray registerBefore = bytes(folder.database());
+    check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(indexOf(check), QStringLiteral("damaged/0"));
+    EXPECT_EQ(bytes(folder.searchIndex()), QByteArray(4096, 'x'));
+    EXPECT_EQ(bytes(folder.database()), registerBefore);
+}
+
+} // namespace
