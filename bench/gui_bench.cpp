@@ -12,6 +12,7 @@
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/FileOps.h"
+#include "core/db/RegisterCheck.h"
 #include "core/model/DetailPanes.h"
 #include "core/search/GeneralSearch.h"
 #include "core/search/JobSearch.h"
@@ -160,7 +161,17 @@ int main(int argc, char* argv[]) {
         startup.waitForSafetyCopy();
         copy.gui.push_back(ms(t));
     }
+    // The part of the start that reads the whole register: the quick integrity check.
+    Figure check{"  of which the quick check", {}, {}};
+    for (int r = 0; r < runs; ++r) {
+        Database db(folder.database(), Database::Access::ReadOnly);
+        QElapsedTimer t;
+        t.start();
+        RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
+        check.gui.push_back(ms(t));
+    }
     print(start);
+    print(check);
     print(copy);
 
     Startup startup(folder, prompter, dialogs, clock);

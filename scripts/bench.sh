@@ -20,7 +20,8 @@ echo "== core queries (made on first use: the large register and its search inde
 
 echo
 echo "== the desktop program, in-process and offscreen (median of $RUNS)"
-./bench/gui_bench --runs "$RUNS" | tee gui_bench.txt
+# The offscreen platform's notes go to a file of their own.
+./bench/gui_bench --runs "$RUNS" 2>gui_bench.log | tee gui_bench.txt
 
 DATA="$BUILD/bench-data/gui"
 echo
