@@ -69,12 +69,6 @@ void installFunctions(QSqlDatabase& db) {
     throw DbError(text, statement, ok ? (code & 0xff) : 0);
 }
 
-/// Removes a database file that was never finished, with the side files the engine made.
-void removeWithSideFiles(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        FileOps::removeFile(path + QLatin1String(suffix));
-}
-
 } // namespace
 
 Database::Database(const QString& path, Access access)
@@ -168,7 +162,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
     // Built whole under a temporary name: a full disk or a kill never leaves a register
     // without tables where the next start would find it.
     const QString temp = path + QStringLiteral(".tmp");
-    removeWithSideFiles(temp);
+    FileOps::removeDatabaseFiles(temp);
     try {
         FileOps::createPrivateFile(temp);
         {
@@ -193,7 +187,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
             throw DbError(QStringLiteral("A database already exists at %1").arg(path), {});
         FileOps::replaceFile(temp, path);
     } catch (...) {
-        removeWithSideFiles(temp);
+        FileOps::removeDatabaseFiles(temp);
         throw;
     }
     return std::make_unique<Database>(path);

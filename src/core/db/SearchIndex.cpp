@@ -29,11 +29,6 @@ struct IndexState {
     qint64 covered = 0; ///< the highest history id the index has taken
 };
 
-void removeWithSideFiles(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        FileOps::removeFile(path + QLatin1String(suffix));
-}
-
 qint64 number(Database& db, const QString& sql, const QVariantList& values = {}) {
     return db.scalar(sql, values).toLongLong();
 }
@@ -147,7 +142,7 @@ void SearchIndex::detach(Database& db) {
 
 void SearchIndex::discard(Database& db) {
     detach(db);
-    removeWithSideFiles(pathFor(db.path()));
+    FileOps::removeDatabaseFiles(pathFor(db.path()));
 }
 
 bool SearchIndex::catchUp(Database& db) {
@@ -207,7 +202,7 @@ void SearchIndex::build(const QString& registerPath, const std::atomic<bool>* ca
     stopWhenCancelled();
     const QString target = pathFor(registerPath);
     const QString temp = target + QStringLiteral(".tmp");
-    removeWithSideFiles(temp);
+    FileOps::removeDatabaseFiles(temp);
     try {
         FileOps::createPrivateFile(temp);
         {
@@ -253,7 +248,7 @@ void SearchIndex::build(const QString& registerPath, const std::atomic<bool>* ca
         FileOps::removeFile(target + QStringLiteral("-shm"));
         FileOps::replaceFile(temp, target);
     } catch (...) {
-        removeWithSideFiles(temp);
+        FileOps::removeDatabaseFiles(temp);
         throw;
     }
 }
