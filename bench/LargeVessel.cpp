@@ -115,9 +115,9 @@ void generateLargeVessel(Database& db, const QDate& today, int jobs, int history
     t.commit();
 }
 
-QString largeVesselPath(const QString& folder, const QDate& today) {
+QString largeVesselPath(const QString& folder, const QDate& today, const QString& fileName) {
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("large-vessel.mdb"));
+    const QString path = QDir(folder).filePath(fileName);
     if (!QFileInfo::exists(path)) {
         auto db = Database::createNew(path);
         generateLargeVessel(*db, today);

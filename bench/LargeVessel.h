@@ -15,7 +15,9 @@ namespace tidewell::bench {
 void generateLargeVessel(Database& db, const QDate& today, int jobs = 40000,
                          int historyRows = 1000000);
 
-/// The large register in folder, made on first use, with its search index beside it.
-QString largeVesselPath(const QString& folder, const QDate& today);
+/// The large register in the folder (as fileName), made on first use, with its search index
+/// beside it.
+QString largeVesselPath(const QString& folder, const QDate& today,
+                        const QString& fileName = QStringLiteral("large-vessel.mdb"));
 
 } // namespace tidewell::bench

@@ -9,7 +9,8 @@ PACKAGES=(
     libsqlite3-dev zlib1g-dev libsodium-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    python3 python3-pyftpdlib time gzip
+    python3 python3-pyftpdlib python3-openssl openssl time gzip
+    poppler-utils fonts-dejavu-core
     sqlite3
 )
 

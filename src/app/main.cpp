@@ -11,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
+    QApplication::setOrganizationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral("5.7"));
 
     QCommandLineParser parser;

@@ -171,6 +171,11 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
     }
     o_.totalSize_ = total;
     o_.fileCount_ = static_cast<std::int32_t>(list.size());
+    if (o_.OnStoreFile) {
+        for (Entry& e : entries)
+            if (e.storedName != kFileListName)
+                o_.OnStoreFile(e.path, e.storedName);
+    }
 
     if (!openVolume())
         return false;

@@ -69,6 +69,9 @@ public:
     /// After a file is written, before it is closed; fd is the open target file.
     std::function<void(std::string& filename, int fd)> OnFileRestored;
     std::function<void(int error, const std::string& text)> OnError;
+    /// Before a listed file is stored; may change the name it is stored under (a snapshot
+    /// taken into a temporary file keeps the name of the file it was taken from).
+    std::function<void(const std::string& path, std::string& storedName)> OnStoreFile;
 
     /// Writes the archive; true only when its closing 0 was written.
     bool Backup(const std::vector<std::string>& files, const std::string& archive);

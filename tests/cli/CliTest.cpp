@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "HistoricalRegister.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
@@ -21,20 +22,10 @@ using namespace tidewell;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using test::CliRun;
 
 CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.setProgram(QStringLiteral(TIDEWELL_CLI_PATH));
-    p.setArguments(args);
-    p.start();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return test::runCli(args);
 }
 
 /// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the

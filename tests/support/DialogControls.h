@@ -26,4 +26,12 @@ inline void click(QDialog& d, const char* name) {
     d.findChild<QPushButton*>(QLatin1String(name))->click();
 }
 
+/// The entries of a choice list, in order.
+inline QStringList comboTexts(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
 } // namespace tidewell::test

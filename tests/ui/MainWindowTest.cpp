@@ -568,12 +568,13 @@ private slots:
         QCOMPARE(pager->currentIndex(), 0);
     }
 
-    void commandsOfLaterWorkAreSwitchedOffAndShortcutsAreUnique() {
+    void everyCommandIsAvailableAndShortcutsAreUnique() {
         MainWindowFixture f;
         f.open();
-        for (const char* later : {"Reports", "CreateBackup", "RestoreBackup"})
-            QVERIFY2(!f.window->isCommandAvailable(QLatin1String(later)), later);
-        QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
+        for (const char* command :
+             {"Reports", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData", "BackupMenu"})
+            QVERIFY2(f.window->isCommandAvailable(QLatin1String(command)), command);
+        QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
         QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),

@@ -46,7 +46,19 @@ const char* const kUsageText =
     "  duplicate SOURCE --to NEW --name NAME [--specs] [--jobs] [--spares] [--only SUB,...]\n"
     "  duplicate SOURCE --suggest\n"
     "  classification list [--file PATH]\n"
-    "  classification import NUMBER... [--file PATH]\n";
+    "  classification import NUMBER... [--file PATH]\n"
+    "  report NAME --pdf FILE [OPTIONS]              write a report as PDF; NAME and OPTIONS:\n"
+    "    joborders [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME]\n"
+    "              [--from N --to N]\n"
+    "    components | certificates | rh-mainlist | suppliers\n"
+    "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
+    "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
+    "                [--category NAME] [--department NAME]\n"
+    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n"
+    "  backup --to DIR                            dated backup archive of the register (JSON)\n"
+    "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
+    "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
+    "                                             send the register to the office by FTP\n";
 
 } // namespace
 
@@ -102,6 +114,14 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
             return classification(rest);
         if (verb == QLatin1String("upgrade"))
             return upgrade(rest);
+        if (verb == QLatin1String("report"))
+            return report(rest);
+        if (verb == QLatin1String("backup"))
+            return backup(rest);
+        if (verb == QLatin1String("restore"))
+            return restore(rest);
+        if (verb == QLatin1String("send"))
+            return send(rest);
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();

@@ -16,6 +16,8 @@ class Cli {
 public:
     Cli(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
     int run(const QStringList& arguments, const QString& programDir);
+    /// Whether the command draws text (a report), which needs a GUI application.
+    static bool needsGui(const QStringList& arguments);
 
     static constexpr int kOk = 0;
     static constexpr int kError = 1;
@@ -32,9 +34,13 @@ private:
     int expired(const QStringList& args);
     int tasklist(const QStringList& args);
     int upgrade(const QStringList& args);
+    int backup(const QStringList& args);
+    int restore(const QStringList& args);
+    int send(const QStringList& args);
     /// Opens the register of the data folder and brings it to the current schema first, as
     /// the program does at its start; the upgrade's errors go to stderr.
     std::unique_ptr<Database> openRegister();
+    int report(const QStringList& args);
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);
     int users(const QStringList& args);

@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include <QTextStream>
+
 namespace tidewell {
 
 bool CliOptions::takeValue(const QString& name, QString& value, QString& problem, Empty empty) {
@@ -39,6 +41,14 @@ bool CliOptions::takeFlag(const QString& name) {
         }
     }
     return false;
+}
+
+QString CliOptions::readPasswordLine() {
+    QTextStream in(stdin);
+    QString line = in.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
 }
 
 } // namespace tidewell

@@ -21,6 +21,9 @@ public:
     bool takeFlag(const QString& name);
     const QStringList& remaining() const { return args_; }
 
+    /// One line of standard input, without its line end. The password is never echoed or kept.
+    static QString readPasswordLine();
+
 private:
     QStringList args_;
 };

@@ -17,15 +17,6 @@ namespace tidewell {
 
 namespace {
 
-/// One line of standard input, without its line end. The password is never echoed or kept.
-QString readPasswordLine() {
-    QTextStream in(stdin);
-    QString line = in.readLine();
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    return line;
-}
-
 /// "1,2,13" in the user editor's order; false when an entry is not a right id.
 bool parseRights(const QString& text, std::vector<int>& rights) {
     std::vector<bool> wanted(kRightCount + 1, false);
@@ -95,7 +86,7 @@ int Cli::users(const QStringList& args) {
         edit.userName = user;
         edit.realName = realName;
         edit.initials = initials;
-        edit.password = readPasswordLine();
+        edit.password = CliOptions::readPasswordLine();
         edit.repeat = edit.password;
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
@@ -117,7 +108,7 @@ int Cli::users(const QStringList& args) {
         const bool passwd = action == QLatin1String("passwd");
         if (passwd && !passwordStdin)
             return usage(QStringLiteral("users passwd reads the password with --password-stdin"));
-        const QString password = passwd ? readPasswordLine() : QString();
+        const QString password = passwd ? CliOptions::readPasswordLine() : QString();
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
         if (!db)

@@ -71,36 +71,45 @@ void installFunctions(QSqlDatabase& db) {
 
 } // namespace
 
-Database::Database(const QString& path, Access access)
-    : path_(path), connectionName_(nextConnectionName()) {
+Database::Database(const QString& path, Access access) : path_(path), access_(access) {
+    open();
+}
+
+void Database::reopen() {
+    close();
+    open();
+}
+
+void Database::open() {
+    connectionName_ = nextConnectionName();
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     if (!db_.isValid())
         throw DbError(QStringLiteral("The SQLite driver (QSQLITE) is not available"), {});
     const int busyTimeout = AppSettings::current().busyTimeoutMs;
-    switch (access) {
+    switch (access_) {
     case Access::ReadWrite:
-        db_.setDatabaseName(path);
+        db_.setDatabaseName(path_);
         db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
         break;
     case Access::ReadOnly:
-        db_.setDatabaseName(path);
+        db_.setDatabaseName(path_);
         db_.setConnectOptions(
             QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
         break;
     case Access::Snapshot:
-        db_.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+        db_.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) +
                             QStringLiteral("?immutable=1"));
         db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         break;
     }
     try {
         if (!db_.open())
-            fail(db_.lastError(), QStringLiteral("open ") + path);
+            fail(db_.lastError(), QStringLiteral("open ") + path_);
         // Reading the schema is the first touch of the file: a file that is not a database
         // fails here rather than in the middle of some later operation.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installFunctions(db_);
-        if (access == Access::ReadWrite) {
+        if (access_ == Access::ReadWrite) {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA synchronous=FULL"));
         }

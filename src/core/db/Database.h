@@ -66,14 +66,19 @@ public:
 
     /// Closes the connection; later calls throw.
     void close();
+    /// Opens a new connection to the same file (after close(), or to pick up a file that was
+    /// replaced on disk); throws DbError as the constructor does.
+    void reopen();
 
 private:
     friend class Transaction;
+    void open();
     void begin();
     void commit();
     void rollback();
 
     QString path_;
+    Access access_ = Access::ReadWrite;
     QString connectionName_;
     QSqlDatabase db_;
     int transactionDepth_ = 0;

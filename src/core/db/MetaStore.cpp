@@ -45,6 +45,16 @@ void MetaStore::saveLastLoginUserName(const QString& userName) {
              {userName});
 }
 
+QString MetaStore::serverIp() {
+    return db_.scalar(QStringLiteral("SELECT ServerIP FROM Meta WHERE rowid = ") + kFirstRow)
+        .toString();
+}
+
+void MetaStore::saveServerIp(const QString& address) {
+    ensureRow();
+    db_.exec(QStringLiteral("UPDATE Meta SET ServerIP = ? WHERE rowid = ") + kFirstRow, {address});
+}
+
 bool MetaStore::isAutoUpdateEnabled() {
     return db_.scalar(QStringLiteral("SELECT EnableAutoUpdate FROM Meta WHERE rowid = ") + kLastRow)
                .toInt() != 0;

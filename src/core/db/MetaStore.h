@@ -24,6 +24,10 @@ public:
     QString lastLoginUserName();
     void saveLastLoginUserName(const QString& userName);
 
+    /// The office server's address for "Send data", as the user last typed it.
+    QString serverIp();
+    void saveServerIp(const QString& address);
+
     bool isAutoUpdateEnabled();
     void setAutoUpdateEnabled(bool enabled);
 

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSettings;
 class QTabWidget;
 class QTreeWidget;
 
@@ -65,6 +66,8 @@ public:
     /// How links and files are opened (the platform's way; tests put a recorder here).
     std::function<bool(const QUrl&)> urlOpener;
     UpdateChecker* updateChecker() const { return updater_; }
+    /// The user's own settings file (send-data options); empty: the platform's settings.
+    QString userSettingsFile;
 
 protected:
     bool event(QEvent* event) override;
@@ -96,6 +99,11 @@ private:
     void ShowPdfManual();
     void ShowAbout();
     void ShowSuppliers();
+    void CreateBackupMenuItemClick();
+    void RestoreBackupMenuItemClick();
+    void ReloadAfterRestore();
+    void SendDataBtnClick();
+    std::unique_ptr<QSettings> userSettings() const;
 
     Prompter& prompter_;
     DialogRunner& dialogs_;
@@ -105,6 +113,7 @@ private:
     TMSysUserSettings* settings_ = nullptr;
     QString vesselName_;
     QString imoNumber_;
+    QString lastBackupFolder_;
     bool treeReaction_ = true;
     struct Command {
         std::function<void()> run;

@@ -1,6 +1,6 @@
 // The main window's commands: menus, popup menus, buttons and the reactions of the tree and
 // the grids. Each command makes its rights check (in the operation it calls) and calls one
-// operation; commands whose dialogs come later stay switched off until they are there.
+// operation.
 #include "TAbout.h"
 #include "TMainForm.h"
 #include "UpdateChecker.h"
@@ -80,7 +80,7 @@ void TMainForm::defineCommands() {
             QWidget* b = buttons_.value(QStringLiteral("BackupBtn"));
             backupPopup_->popup(b->mapToGlobal(QPoint(-5, -5)));
         },
-        false);
+        true);
     defineCommand(
         QStringLiteral("FindMenu"), [this] { searchPopup_->popup(QCursor::pos()); }, true);
 
@@ -159,9 +159,15 @@ void TMainForm::defineCommands() {
                   model(&TMaintenanceSystem::ImportClassificationComponents), true);
     defineCommand(QStringLiteral("UserAdmin"), model(&TMaintenanceSystem::ShowUserAdmin), true);
 
-    // Their dialogs come with later work; until then the commands are switched off.
-    for (const char* later : {"Reports", "CreateBackup", "RestoreBackup", "SendData"})
-        defineCommand(QLatin1String(later), {}, false);
+    // Reports need no right.
+    defineCommand(QStringLiteral("Reports"), model(&TMaintenanceSystem::ShowReports), true);
+
+    defineCommand(
+        QStringLiteral("CreateBackup"), [this] { CreateBackupMenuItemClick(); }, true);
+    defineCommand(
+        QStringLiteral("RestoreBackup"), [this] { RestoreBackupMenuItemClick(); }, true);
+    defineCommand(
+        QStringLiteral("SendData"), [this] { SendDataBtnClick(); }, true);
 }
 
 QAction* TMainForm::addItem(QMenu* menu, const QString& command, const char* objectName,

@@ -121,6 +121,9 @@ public:
     void ShowTaskList();
     void ShowGeneralSearch();
 
+    // Reports
+    void ShowReports();
+
     // Spare parts
     void AddSparePart();
     void EditSparePart();

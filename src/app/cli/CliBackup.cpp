@@ -1,0 +1,148 @@
+// tidewell-cli backup | restore | send
+#include "Cli.h"
+#include "CliOptions.h"
+#include "core/backup/BackupNames.h"
+#include "core/backup/RegisterBackup.h"
+#include "core/backup/RegisterRestore.h"
+#include "core/backup/SendData.h"
+#include "core/db/DataFolder.h"
+#include "core/db/Database.h"
+#include "core/db/InstanceLock.h"
+#include "core/db/MetaStore.h"
+#include "core/db/RegisterStart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace tidewell {
+
+int Cli::backup(const QStringList& args) {
+    CliOptions opts(args);
+    QString to;
+    QString problem;
+    if (!opts.takeValue(QStringLiteral("--to"), to, problem))
+        return usage(problem);
+    if (to.isEmpty())
+        return usage(QStringLiteral("backup needs --to DIR"));
+    if (!opts.remaining().isEmpty())
+        return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
+    if (!QFileInfo(to).isDir()) {
+        err_ << "tidewell-cli: the folder " << to << " does not exist\n";
+        return kError;
+    }
+    auto db = openRegister();
+    const QString name = BackupNames::archiveName(MetaStore(*db).vesselIdentity().name, today_);
+    const BackupResult result =
+        RegisterBackup::run(db->path(), QDir(QFileInfo(to).absoluteFilePath()).filePath(name));
+    if (result.outcome != BackupOutcome::Done) {
+        err_ << "tidewell-cli: " << result.errorText << "\n"
+             << "tidewell-cli: An error accured in creating the file! Please make sure that you "
+                "have enough space on you hard drive to create the backup file.\n";
+        return kError;
+    }
+    out_ << QJsonDocument(
+                QJsonObject{{QStringLiteral("archive"), result.archive},
+                            {QStringLiteral("volumes"), QJsonArray::fromStringList(result.volumes)},
+                            {QStringLiteral("bytes"), result.bytes}})
+                .toJson(QJsonDocument::Indented);
+    return kOk;
+}
+
+int Cli::restore(const QStringList& args) {
+    if (args.size() != 1)
+        return usage(QStringLiteral("restore needs one ARCHIVE"));
+    const QString archivePath = QFileInfo(args.first()).absoluteFilePath();
+    const DataFolder folder(dataDir_);
+    if (!QFileInfo(folder.dir()).isDir()) {
+        err_ << "tidewell-cli: the data folder " << folder.dir() << " does not exist\n";
+        return kError;
+    }
+    // A restore never runs beside a program that works on the same register.
+    InstanceLock lock(folder.lockFile());
+    try {
+        RegisterStart::lock(lock, folder);
+    } catch (const StartFaultError& e) {
+        fault(e.fault());
+        err_ << "tidewell-cli: " << RegisterRestore::kCouldNotRestore << "\n";
+        return kError;
+    }
+    if (!BackupNames::looksLikeBackup(archivePath)) {
+        err_ << "tidewell-cli: The file that you have selected is not a valid bakup file, please "
+                "contact the author of this program and report the error.\n";
+        return kError;
+    }
+    RegisterRestore restore(folder);
+    RestoreOutcome outcome = restore.extract(archivePath);
+    if (outcome == RestoreOutcome::Restored)
+        outcome = restore.install(nullptr);
+    if (outcome != RestoreOutcome::Restored) {
+        if (!restore.errorText().isEmpty())
+            err_ << "tidewell-cli: " << restore.errorText() << "\n";
+        err_ << "tidewell-cli: " << RegisterRestore::message(outcome, restore.errorText()) << "\n";
+        return kError;
+    }
+    // The restored register is brought to the current schema, as after a restore in the
+    // program.
+    auto db = openRegister();
+    const QString aside = restore.setAsideCopy();
+    out_ << QJsonDocument(
+                QJsonObject{{QStringLiteral("restored"), archivePath},
+                            {QStringLiteral("register"), db->path()},
+                            {QStringLiteral("setAside"),
+                             QFileInfo::exists(aside) ? QJsonValue(aside) : QJsonValue()},
+                            {QStringLiteral("otherFiles"),
+                             QJsonArray::fromStringList(restore.otherFiles())},
+                            {QStringLiteral("vesselName"), MetaStore(*db).vesselIdentity().name}})
+                .toJson(QJsonDocument::Indented);
+    return kOk;
+}
+
+int Cli::send(const QStringList& args) {
+    CliOptions opts(args);
+    FtpTarget target;
+    QString problem;
+    if (!opts.takeValue(QStringLiteral("--host"), target.server, problem) ||
+        !opts.takeValue(QStringLiteral("--ca-file"), target.caFile, problem))
+        return usage(problem);
+    const bool passwordFromStdin = opts.takeFlag(QStringLiteral("--password-stdin"));
+    target.passive = opts.takeFlag(QStringLiteral("--passive"));
+    target.tls = opts.takeFlag(QStringLiteral("--tls"));
+    if (!opts.remaining().isEmpty())
+        return usage(QStringLiteral("unexpected argument '%1'").arg(opts.remaining().first()));
+    // A password on the command line would show in the process list and the shell's history.
+    if (!passwordFromStdin)
+        return usage(QStringLiteral("send reads the password from standard input: give "
+                                    "--password-stdin"));
+    target.password = CliOptions::readPasswordLine();
+    auto db = openRegister();
+    target.user = MetaStore(*db).vesselIdentity().name.trimmed();
+    const QString typedServer = target.server;
+    target.server = target.server.trimmed();
+    target.password = target.password.trimmed();
+    if (target.user.isEmpty() || target.password.isEmpty() || target.server.isEmpty()) {
+        err_ << "tidewell-cli: Please enter username, password and ip address!\n";
+        return kError;
+    }
+    SendData::Hooks hooks;
+    hooks.log = [this](const QString& line) {
+        out_ << line << "\n";
+        out_.flush();
+    };
+    const SendResult result = SendData::run(db->path(), today_, target, hooks);
+    SendData::rememberServer(*db, typedServer, result);
+    if (result.outcome == SendOutcome::Sent)
+        return kOk;
+    for (const QString& line : SendData::failureLines(result))
+        out_ << line << "\n";
+    out_.flush();
+    err_ << "tidewell-cli: " << SendData::failureMessage(result) << "\n";
+    return kError;
+}
+
+} // namespace tidewell

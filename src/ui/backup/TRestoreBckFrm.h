@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/backup/RegisterRestore.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+namespace tidewell {
+
+class Database;
+class Prompter;
+
+/// "Restore backup from file": a drive (the mounted volumes and the home folder), a folder
+/// and a "*Tidewell.bak" file. OK restores the chosen archive over the register: unpacked and
+/// checked first, then put in place with the old register set aside; accepted only when the
+/// restore succeeded.
+class TRestoreBckFrm : public QDialog {
+    Q_OBJECT
+public:
+    TRestoreBckFrm(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+
+    static const QString kNotABackup;
+
+    /// Shows a folder in the directory and file lists, as choosing it would.
+    void setDirectory(const QString& path);
+    QString directory() const { return directory_; }
+    /// The full path of the chosen file; empty when none is chosen.
+    QString selectedFile() const;
+    /// Chooses a file by name in the file list; false when the list does not hold it.
+    bool selectFile(const QString& name);
+
+    void btnOKClick();
+    /// Restores the archive at path and tells the user how it went; on every outcome the
+    /// register is open again afterwards.
+    RestoreOutcome restore(const QString& path);
+
+private:
+    void DriveComboBox1Change(int index);
+    void DirectoryListBox1Change(QListWidgetItem* item);
+
+    Database& db_;
+    Prompter& prompter_;
+    QString directory_;
+    QComboBox* DriveComboBox1_;
+    QLabel* DirLabel_;
+    QListWidget* DirectoryListBox1_;
+    QListWidget* FileListBox1_;
+};
+
+} // namespace tidewell

@@ -1,0 +1,222 @@
+#include "TSendDataFrm.h"
+
+#include "core/backup/SendDataSettings.h"
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/MetaStore.h"
+#include "ui/common/FormHelpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tidewell {
+
+const QString TSendDataFrm::kMissingInput =
+    QStringLiteral("Please enter username, password and ip address!");
+const QString TSendDataFrm::kStopQuestion =
+    QStringLiteral("The data is still being sent. Do you want to stop sending and close the "
+                   "window?");
+
+TSendDataFrm::TSendDataFrm(Database& db, Prompter& prompter, const Clock& clock,
+                           QSettings& settings, const QString& vesselName, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), settings_(settings) {
+    setObjectName(QStringLiteral("TSendDataFrm"));
+    setWindowTitle(QStringLiteral("Send data"));
+
+    auto* options = new QGroupBox(QStringLiteral("Options:"), this);
+    UsernameEdt_ = namedEdit(options, "UsernameEdt");
+    UsernameEdt_->setReadOnly(true);
+    UsernameEdt_->setText(vesselName);
+    Edit2_ = namedEdit(options, "Edit2");
+    Edit2_->setEchoMode(QLineEdit::Password);
+    Edit3_ = namedEdit(options, "Edit3", 40);
+    try {
+        Edit3_->setText(MetaStore(db_).serverIp());
+    } catch (const DbError&) {
+        // No stored address: the field starts empty.
+    }
+    const SendDataSettings stored = SendDataSettings::load(settings_);
+    PassiveModeChk_ = new QCheckBox(QStringLiteral("Passive mode"), options);
+    PassiveModeChk_->setObjectName(QStringLiteral("PassiveModeChk"));
+    PassiveModeChk_->setChecked(stored.passive);
+    EncryptChk_ = new QCheckBox(QStringLiteral("Encrypt (FTPS)"), options);
+    EncryptChk_->setObjectName(QStringLiteral("EncryptChk"));
+    EncryptChk_->setChecked(stored.encrypt);
+    caFile_ = stored.caFile;
+    auto* form = new QFormLayout(options);
+    form->addRow(QStringLiteral("Username:"), UsernameEdt_);
+    form->addRow(QStringLiteral("Password:"), Edit2_);
+    form->addRow(QStringLiteral("Server ip:"), Edit3_);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(PassiveModeChk_);
+    modes->addWidget(EncryptChk_);
+    modes->addStretch();
+    form->addRow(modes);
+
+    PageControl1_ = new QStackedWidget(this);
+    PageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    auto* info = new QWidget(PageControl1_);
+    info->setObjectName(QStringLiteral("SendInfoPage"));
+    auto* infoLayout = new QVBoxLayout(info);
+    auto* howTo = new QLabel(QStringLiteral("Please specify the username, password and server ip "
+                                            "in the fields above, then press send."),
+                             info);
+    howTo->setWordWrap(true);
+    infoLayout->addWidget(howTo);
+    infoLayout->addWidget(new QLabel(
+        QStringLiteral("All maintenance data will be sent to the office version."), info));
+    infoLayout->addStretch();
+    auto* logPage = new QWidget(PageControl1_);
+    logPage->setObjectName(QStringLiteral("LogPage"));
+    Memo1_ = new QPlainTextEdit(logPage);
+    Memo1_->setObjectName(QStringLiteral("Memo1"));
+    Memo1_->setReadOnly(true);
+    SendProgressBar_ = new QProgressBar(logPage);
+    SendProgressBar_->setObjectName(QStringLiteral("SendProgressBar"));
+    SendProgressBar_->setRange(0, 100);
+    SendProgressBar_->setValue(0);
+    auto* logLayout = new QVBoxLayout(logPage);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->addWidget(Memo1_);
+    logLayout->addWidget(SendProgressBar_);
+    PageControl1_->addWidget(info);
+    PageControl1_->addWidget(logPage);
+
+    Button1_ = namedButton(this, "Button1", QStringLiteral("Send"));
+    Button1_->setDefault(true);
+    auto* close = namedButton(this, "Button2", QStringLiteral("Close window"));
+    connect(Button1_, &QPushButton::clicked, this, &TSendDataFrm::Button1Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(options);
+    layout->addWidget(PageControl1_, 1);
+    layout->addLayout(buttonRow({Button1_, close}));
+    resize(440, 420);
+}
+
+TSendDataFrm::~TSendDataFrm() {
+    if (worker_) {
+        cancel_ = true;
+        worker_->wait();
+    }
+}
+
+QStringList TSendDataFrm::logLines() const {
+    const QString text = Memo1_->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TSendDataFrm::appendLog(const QString& line) {
+    Memo1_->appendPlainText(line);
+}
+
+void TSendDataFrm::Button1Click() {
+    if (worker_)
+        return;
+    if (UsernameEdt_->text().trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty() ||
+        Edit3_->text().trimmed().isEmpty()) {
+        prompter_.information(kMissingInput);
+        Edit2_->setFocus();
+        return;
+    }
+    PageControl1_->setCurrentIndex(1);
+    Memo1_->clear();
+    SendProgressBar_->setValue(0);
+    Button1_->setEnabled(false);
+
+    SendDataSettings options;
+    options.passive = PassiveModeChk_->isChecked();
+    options.encrypt = EncryptChk_->isChecked();
+    options.caFile = caFile_;
+    options.save(settings_);
+
+    FtpTarget target;
+    target.server = Edit3_->text().trimmed();
+    target.user = UsernameEdt_->text().trimmed();
+    target.password = Edit2_->text().trimmed();
+    target.passive = options.passive;
+    target.tls = options.encrypt;
+    target.caFile = options.caFile;
+    const QString registerPath = db_.path();
+    const QDate today = clock_.today();
+    cancel_ = false;
+
+    // The worker reports through queued calls; this form outlives it (it waits for it).
+    worker_.reset(QThread::create([this, registerPath, today, target] {
+        SendData::Hooks hooks;
+        hooks.log = [this](const QString& line) {
+            QMetaObject::invokeMethod(
+                this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
+        };
+        hooks.progress = [this](qint64 sent, qint64 total) {
+            const int percent = total > 0 ? static_cast<int>(sent * 100 / total) : 0;
+            QMetaObject::invokeMethod(
+                this, [this, percent] { SendProgressBar_->setValue(percent); },
+                Qt::QueuedConnection);
+            return !cancel_;
+        };
+        hooks.cancelled = [this] { return cancel_.load(); };
+        const SendResult result = SendData::run(registerPath, today, target, hooks);
+        QMetaObject::invokeMethod(
+            this, [this, result] { finishSend(result); }, Qt::QueuedConnection);
+    }));
+    worker_->start();
+}
+
+void TSendDataFrm::finishSend(const SendResult& result) {
+    worker_->wait();
+    worker_.reset();
+    const QString message = SendData::failureMessage(result);
+    if (!message.isEmpty())
+        prompter_.information(message);
+    for (const QString& line : SendData::failureLines(result))
+        appendLog(line);
+    if (result.outcome != SendOutcome::Sent)
+        Button1_->setEnabled(true);
+    try {
+        SendData::rememberServer(db_, Edit3_->text(), result);
+    } catch (const DbError& e) {
+        appendLog(QStringLiteral("Error: ") + e.driverText());
+    }
+    emit sendFinished(result.outcome);
+}
+
+bool TSendDataFrm::stopSending() {
+    if (!worker_)
+        return true;
+    if (!prompter_.question(kStopQuestion))
+        return false;
+    cancel_ = true;
+    // The transfer notices the cancel within a second; what it still reports is taken first.
+    QEventLoop loop;
+    connect(this, &TSendDataFrm::sendFinished, &loop, &QEventLoop::quit);
+    if (worker_)
+        loop.exec();
+    return true;
+}
+
+void TSendDataFrm::reject() {
+    if (stopSending())
+        QDialog::reject();
+}
+
+void TSendDataFrm::closeEvent(QCloseEvent* event) {
+    if (stopSending())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace tidewell

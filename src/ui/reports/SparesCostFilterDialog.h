@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ReportFilterDialog.h"
+
+namespace tidewell {
+
+/// "Spare part cost": spare parts consumed in a date range, of a supplier, a category, a
+/// department.
+class SparesCostFilterDialog final : public ReportFilterDialog {
+    Q_OBJECT
+public:
+    SparesCostFilterDialog(Database& db, Prompter& prompter, const Clock& clock, QWidget* parent);
+    ReportCriteria criteria() const override;
+
+private:
+    QDateEdit* deFromDate_;
+    QDateEdit* deToDate_;
+    QComboBox* cbSuppliers_;
+    QComboBox* cbCategories_;
+    QComboBox* cbDepartments_;
+};
+
+} // namespace tidewell

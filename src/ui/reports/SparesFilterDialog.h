@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ReportFilterDialog.h"
+
+namespace tidewell {
+
+/// "Spares report": spare parts of a department, a category, critical or not.
+class SparesFilterDialog final : public ReportFilterDialog {
+    Q_OBJECT
+public:
+    SparesFilterDialog(Database& db, Prompter& prompter, const Clock& clock, QWidget* parent);
+    ReportCriteria criteria() const override;
+
+private:
+    QComboBox* cbDepartment_;
+    QComboBox* cbSparesCategory_;
+    QComboBox* cbCritical_;
+};
+
+} // namespace tidewell

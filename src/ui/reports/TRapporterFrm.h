@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+
+namespace tidewell {
+
+class Clock;
+class Database;
+class DialogRunner;
+class Prompter;
+
+/// "Show reports": the catalogue of the eight reports. "Show.." puts the catalogue away while
+/// the chosen report runs (filter dialog, preview) and brings it back afterwards.
+class TRapporterFrm : public QDialog {
+    Q_OBJECT
+public:
+    TRapporterFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
+                  QString vesselAndVersion, QWidget* owner);
+    /// Shows the catalogue until "Close window".
+    void Run();
+    const QString& vesselAndVersion() const { return vesselAndVersion_; }
+
+private:
+    Database& db_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    const Clock& clock_;
+    QString vesselAndVersion_;
+    QWidget* owner_;
+    QListWidget* ListBox1_;
+    bool showPressed_ = false;
+};
+
+} // namespace tidewell
