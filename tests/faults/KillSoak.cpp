@@ -21,6 +21,7 @@
 #include "core/db/Database.h"
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
+#include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 #include "core/jobs/JobStore.h"
 #include "core/signout/SignOut.h"
@@ -343,11 +344,15 @@ int copyKills() {
         auto db = Database::createNew(folder.database());
         DemoVessel::fill(*db, kToday);
         MetaStore(*db).saveVesselIdentity({QStringLiteral("MV Soak"), QStringLiteral("1")});
+        // Every start finds its search index, so that each makes the same changes before its
+        // copy; none builds one after it.
+        SearchIndex::build(folder.database());
+        if (SearchIndex::adopt(*db) != SearchIndex::State::Current) {
+            out << "the search index could not be made\n";
+            return 1;
+        }
     }
-    // The first start also builds the search index; the starts after it attach it, as the
-    // killed ones do.
-    copySpan(dir);
-    const auto [first, last] = copySpan(dir);
+    const auto [first, last] = copySpan(dir); // also the first safety copy
     if (first < 0 || last <= first) {
         out << "the copy's changes could not be counted (" << first << ", " << last << ")\n";
         return 1;
