@@ -101,7 +101,8 @@ SearchIndex::State attachFile(Database& db, bool fresh) {
         SearchIndex::detach(db);
         return state;
     }
-    return SearchIndex::catchUp(db) ? SearchIndex::State::Current : SearchIndex::State::Damaged;
+    // A catch-up that fails has detached the index: it is made anew.
+    return SearchIndex::catchUp(db) ? SearchIndex::State::Current : SearchIndex::State::Stale;
 }
 
 } // namespace
