@@ -2,8 +2,10 @@
 
 #include "DbError.h"
 #include "FileOps.h"
+#include "RegisterRepair.h"
 #include "Schema.h"
 #include "core/common/AppSettings.h"
+#include "core/common/ComponentNumber.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -48,11 +50,31 @@ int stopWhenCancelled(void* cancel) {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
+// main_number(x): the main number of a component number by the one rule of ComponentNumber,
+// so that a statement over many rows decides it exactly as the program does; NULL when the
+// text before the first point is not a whole number.
+void mainNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::optional<qint64> main =
+        ComponentNumber::mainNumber(QString::fromUtf8(text, sqlite3_value_bytes(argv[0])));
+    if (main)
+        sqlite3_result_int64(context, *main);
+    else
+        sqlite3_result_null(context);
+}
+
 void installFunctions(QSqlDatabase& db) {
     sqlite3* connection = engineHandle(db);
-    if (connection)
-        sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, &unicodeLower, nullptr, nullptr, nullptr);
+    if (!connection)
+        return;
+    sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &unicodeLower, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "main_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, &mainNumber, nullptr, nullptr, nullptr);
 }
 
 [[noreturn]] void fail(const QSqlError& error, const QString& statement) {
@@ -179,6 +201,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
             Transaction t(building);
             Schema::create(building);
             Schema::seed(building);
+            RegisterRepair::markRepaired(building);
             if (fill)
                 fill(building);
             t.commit();

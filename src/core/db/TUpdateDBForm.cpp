@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Database.h"
 #include "DbError.h"
+#include "RegisterRepair.h"
 #include "Schema.h"
 #include "UpgradeSteps.h"
 #include "core/common/AppSettings.h"
@@ -38,7 +39,17 @@ UpgradeResult TUpdateDBForm::Run() {
         if (retiredIndex && !hasRetiredIndex(result))
             giveSpaceBack(result);
     }
+    repairMainNumbers(result);
     return result;
+}
+
+void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
+    try {
+        if (RegisterRepair::repairMainNumbers(*db_) > 0)
+            result.steps << QLatin1String(kMainNumbersStep);
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result); // tried again next time
+    }
 }
 
 void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {
