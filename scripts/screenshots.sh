@@ -10,9 +10,14 @@ BUILD="$ROOT/build-release"
 TODAY=2026-06-15
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target take_screenshots tidewell-cli
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-"$BUILD/src/app/tidewell-cli" --data-dir "$DATA" --today "$TODAY" init --demo >/dev/null
+# A fixed folder, since the restore dialog shows its path.
+WORK=/tmp/tidewell-screenshots
+rm -rf "$WORK"
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/register" "$WORK/Backups"
+"$BUILD/src/app/tidewell-cli" --data-dir "$WORK/register" --today "$TODAY" init --demo >/dev/null
+"$BUILD/src/app/tidewell-cli" --data-dir "$WORK/register" --today "$TODAY" backup --to "$WORK/Backups" >/dev/null
 # The offscreen platform's notes about window sizes are no news here.
-QT_QPA_PLATFORM=offscreen "$BUILD/tools/take_screenshots" --data-dir "$DATA" --today "$TODAY" \
-    --out "$ROOT/docs/images" 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)
+QT_QPA_PLATFORM=offscreen "$BUILD/tools/take_screenshots" --data-dir "$WORK/register" --today "$TODAY" \
+    --backups "$WORK/Backups" --out "$ROOT/docs/images" \
+    2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)

@@ -1,7 +1,7 @@
 // Takes the screenshots of the manual and the README: the real program on a demonstration
 // register, driven through the same seams as the tests (every dialog runs through a
 // DialogRunner that photographs it), drawn off screen.
-//   take_screenshots --data-dir DIR --today YYYY-MM-DD --out DIR
+//   take_screenshots --data-dir DIR --today YYYY-MM-DD --out DIR [--backups DIR]
 // DIR holds a register made by `tidewell-cli --today YYYY-MM-DD init --demo`; the same date
 // makes the same pictures.
 #include "core/common/AppLocale.h"
@@ -12,11 +12,13 @@
 #include "core/db/DataFolder.h"
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
+#include "ui/backup/TRestoreBckFrm.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QImageWriter>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -118,6 +121,7 @@ int main(int argc, char* argv[]) {
     QStringList args = QApplication::arguments().mid(1);
     QString dataDir;
     QDate today;
+    QString backups; // a folder with backup archives for the restore dialog
     while (args.size() >= 2) {
         const QString option = args.takeFirst();
         const QString value = args.takeFirst();
@@ -127,9 +131,12 @@ int main(int argc, char* argv[]) {
             today = QDate::fromString(value, Qt::ISODate);
         else if (option == QLatin1String("--out"))
             outDir = value;
+        else if (option == QLatin1String("--backups"))
+            backups = value;
     }
     if (dataDir.isEmpty() || !today.isValid() || outDir.isEmpty() || !args.isEmpty()) {
-        err << "usage: take_screenshots --data-dir DIR --today YYYY-MM-DD --out DIR\n";
+        err << "usage: take_screenshots --data-dir DIR --today YYYY-MM-DD --out DIR [--backups "
+               "DIR]\n";
         return 2;
     }
     QDir().mkpath(outDir);
@@ -212,21 +219,57 @@ int main(int argc, char* argv[]) {
                 {photo(QStringLiteral("running-hours"), {}, QSize(900, 520))});
         command(QStringLiteral("TaskList"),
                 {photo(QStringLiteral("task-list"), {}, QSize(960, 560))});
-        command(QStringLiteral("ExpiredJobs"),
-                {photo(QStringLiteral("expired-jobs"), {}, QSize(960, 560))});
+        command(QStringLiteral("ExpiredJobs"), {photo(QStringLiteral("expired-jobs"))});
         command(QStringLiteral("GeneralSearch"),
-                {photo(QStringLiteral("general-search"), {}, QSize(900, 520))});
+                {photo(
+                    QStringLiteral("general-search"),
+                    [](QDialog& d) {
+                        child<QAbstractButton>(d, "rbJobs")->click();
+                        child<QLineEdit>(d, "edtSearchFor")->setText(QStringLiteral("lube oil"));
+                        child<QAbstractButton>(d, "btnSearch")->click();
+                        // The hits come in the background.
+                        auto* hits = child<QTableWidget>(d, "JobsAdvStringGrid");
+                        QDeadlineTimer deadline(30000);
+                        while ((!hits->item(0, 2) || hits->item(0, 2)->text().isEmpty()) &&
+                               !deadline.hasExpired())
+                            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+                    },
+                    QSize(900, 520))});
         command(QStringLiteral("Reports"), {photo(QStringLiteral("reports"), [](QDialog& d) {
                     child<QListWidget>(d, "ListBox1")->setCurrentRow(0);
                 })});
         command(QStringLiteral("UserAdmin"), {photo(QStringLiteral("users"))});
-        command(QStringLiteral("CreateBackup"), {photo(QStringLiteral("backup"))});
-        command(QStringLiteral("RestoreBackup"), {photo(QStringLiteral("restore"))});
+        if (!backups.isEmpty()) {
+            command(QStringLiteral("RestoreBackup"),
+                    {photo(QStringLiteral("restore"), [&](QDialog& d) {
+                        static_cast<tidewell::TRestoreBckFrm&>(d).setDirectory(backups);
+                        child<QListWidget>(d, "FileListBox1")->setCurrentRow(0);
+                    })});
+        }
         command(QStringLiteral("SendData"), {photo(QStringLiteral("send-data"))});
         select(QStringLiteral("101"), 1);
         command(QStringLiteral("DuplicateComponentTree"), {photo(QStringLiteral("duplicate"))});
         command(QStringLiteral("ImportClassificationComponents"),
-                {photo(QStringLiteral("import-sfi"))});
+                {photo(QStringLiteral("import-sfi"), [](QDialog& d) {
+                    // The list is read in the background; the picture waits for it.
+                    auto* tree = child<QTreeWidget>(d, "ComponentsTree");
+                    QDeadlineTimer deadline(30000);
+                    while (tree->topLevelItemCount() < 2 && !deadline.hasExpired())
+                        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+                    if (tree->topLevelItemCount() < 2)
+                        throw std::runtime_error("the classification list did not load");
+                    // Engine room systems, opened down to its first main components.
+                    QTreeWidgetItem* category = tree->topLevelItem(3);
+                    category->setExpanded(true);
+                    if (QTreeWidgetItem* group = category->child(0)) {
+                        group->setExpanded(true);
+                        if (QTreeWidgetItem* main = group->child(0)) {
+                            main->setExpanded(true);
+                            if (main->childCount() > 0)
+                                main->child(0)->setCheckState(0, Qt::Checked);
+                        }
+                    }
+                })});
     } catch (const std::exception& e) {
         err << "take_screenshots: " << e.what() << "\n";
         return 1;
