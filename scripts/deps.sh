@@ -11,6 +11,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     python3 python3-pyftpdlib python3-openssl openssl time gzip
     poppler-utils fonts-dejavu-core
+    qt6-svg-dev dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
