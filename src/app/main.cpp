@@ -2,15 +2,18 @@
 #include "core/db/DataFolder.h"
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
+#include "ui/app/TidewellApplication.h"
 #include "ui/common/Icons.h"
 #include "ui/common/QtDialogRunner.h"
 #include "ui/common/QtPrompter.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Outlives the application: an error that escapes an event handler is shown through it.
+    tidewell::QtPrompter prompter;
+    tidewell::TidewellApplication app(argc, argv);
+    app.setErrorPrompter(&prompter);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setOrganizationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral("5.7"));
@@ -26,7 +29,6 @@ int main(int argc, char* argv[]) {
     parser.addOption(dataDir);
     parser.process(app);
 
-    tidewell::QtPrompter prompter;
     tidewell::QtDialogRunner dialogs;
     tidewell::SystemClock clock;
     tidewell::Startup startup(tidewell::DataFolder(tidewell::DataFolder::resolve(

@@ -424,6 +424,49 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     EXPECT_EQ(cli(at({"tasklist", "--from", "1"})).code, 2);
 }
 
+TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {
+    {
+        auto db = Database::createNew(QDir(dir.path()).filePath("Tidewell.mdb"));
+        // Written by a version that kept three characters of the main number.
+        db->exec(QStringLiteral("PRAGMA user_version = 0"));
+        db->exec(QStringLiteral(
+            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
+            "AarMnd) VALUES (100, '1001.01', 'on 1001', 1, '2026-12-01', 1, 'Mnds'), "
+            "(100, '100.01', 'on 100', 1, '2026-12-01', 1, 'Mnds'), "
+            "(214, '2147483647', 'on the last', 1, '2026-12-01', 1, 'Mnds')"));
+        db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                "InfoHBleG) VALUES (100, '1001.01', 1, '2026-12-01', 'done'), "
+                                "(0, '', -1, '2026-12-01', 'no component')"));
+    }
+    const auto names = [](const CliRun& run) {
+        QStringList out;
+        for (const QJsonValue& j : QJsonDocument::fromJson(run.out).array())
+            out << j.toObject().value("name").toString();
+        return out.join(QLatin1Char(',')).toStdString();
+    };
+    const CliRun upgrade = cli(at({"upgrade"}));
+    ASSERT_EQ(upgrade.code, 0) << upgrade.err.toStdString();
+    EXPECT_EQ(upgrade.json().value("steps").toArray(), QJsonArray{"RepairMainNumbers"});
+    const CliRun thousand =
+        cli(at({"--today", "2026-12-13", "expired", "--from", "1001", "--to", "1001"}));
+    ASSERT_EQ(thousand.code, 0) << thousand.err.toStdString();
+    EXPECT_EQ(names(thousand), "on 1001");
+    const CliRun hundred =
+        cli(at({"--today", "2026-12-13", "expired", "--from", "100", "--to", "100"}));
+    EXPECT_EQ(names(hundred), "on 100");
+    const CliRun last =
+        cli(at({"--today", "2026-12-13", "expired", "--from", "2147483647", "--to", "2147483647"}));
+    EXPECT_EQ(names(last), "on the last");
+
+    auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(CompNr, ',') FROM (SELECT CompNr "
+                                        "FROM Historikk ORDER BY ID)"))
+                  .toString()
+                  .toStdString(),
+              "1001,0")
+        << "history follows its component number; a row without one is left alone";
+}
+
 QStringList jsonTexts(const QJsonValue& v) {
     QStringList out;
     for (const QJsonValue& item : v.toArray())

@@ -12,14 +12,6 @@ using namespace tidewell;
 
 namespace {
 
-TEST(JobMainNumber, UpToThreeCharactersBeforeBlankOrPoint) {
-    const std::pair<const char*, const char*> cases[] = {{"112.02", "112"}, {" 101.01.02 ", "101"},
-                                                         {"1234.5", "123"}, {"12 x", "12"},
-                                                         {"7", "7"},        {"", ""}};
-    for (const auto& [number, main] : cases)
-        EXPECT_EQ(jobMainNumber(QString::fromLatin1(number)), QString::fromLatin1(main)) << number;
-}
-
 TEST(OverdueTexts, DaysAndRunningHours) {
     const std::pair<int, const char*> days[] = {{14, "14"},
                                                 {30, "30"},

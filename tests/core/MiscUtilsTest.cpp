@@ -15,6 +15,15 @@ TEST(MiscUtils, WholeNumberConversions) {
         EXPECT_EQ(TConvertData::ToInt(QString::fromLatin1(text)), expected) << text;
     }
     EXPECT_EQ(TMiscUtils::IntToText(-305), QStringLiteral("-305"));
+
+    const std::pair<const char*, std::optional<int>> fields[] = {{" 2147483647 ", 2147483647},
+                                                                 {"-2147483648", -2147483647 - 1},
+                                                                 {"2147483648", {}},
+                                                                 {"3000000000", {}},
+                                                                 {"12a", {}},
+                                                                 {"", {}}};
+    for (const auto& [text, expected] : fields)
+        EXPECT_EQ(TMiscUtils::ParseInt(QString::fromLatin1(text)), expected) << text;
 }
 
 TEST(MiscUtils, FloatsFollowTheUserNumberFormat) {

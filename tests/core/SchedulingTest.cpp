@@ -80,6 +80,46 @@ struct DateStateCase {
     DueState expected;
 };
 
+TEST(Interval, LargeIntervalsNeverWrapAround) {
+    const QDate from(2026, 12, 13);
+    EXPECT_FALSE(addInterval(from, QStringLiteral("Years"), 2147483647).isValid());
+    EXPECT_FALSE(addInterval(from, QStringLiteral("Mnds"), -2147483647 - 1).isValid());
+    EXPECT_GT(addInterval(from, QStringLiteral("Days"), 2147483647), lastDueDate());
+    EXPECT_EQ(addInterval(from, QStringLiteral("Years"), 7973), QDate(9999, 12, 13));
+}
+
+TEST(Interval, WhatTheJobEditorAccepts) {
+    const QDate from(2026, 12, 13);
+    const std::tuple<const char*, const char*, IntervalCheck> dates[] = {
+        {"1", "Mnds", IntervalCheck::Ok},
+        {" 7973 ", "Years", IntervalCheck::Ok},
+        {"7974", "Years", IntervalCheck::TooFar},
+        {"2147483647", "Years", IntervalCheck::TooFar},
+        {"2147483647", "Days", IntervalCheck::TooFar},
+        {"0", "Mnds", IntervalCheck::NotPositive},
+        {"-3", "Days", IntervalCheck::NotPositive},
+        {"2147483648", "Days", IntervalCheck::NotANumber},
+        {"1x", "Mnds", IntervalCheck::NotANumber}};
+    for (const auto& [text, unit, result] : dates)
+        EXPECT_EQ(checkDateInterval(QString::fromLatin1(text), QString::fromLatin1(unit), from),
+                  result)
+            << text << " " << unit;
+
+    const std::tuple<const char*, qint64, IntervalCheck> hours[] = {
+        {"500", 12000, IntervalCheck::Ok},           {"1000", 2147482647, IntervalCheck::Ok},
+        {"1001", 2147482647, IntervalCheck::TooFar}, {"0", 12000, IntervalCheck::NotPositive},
+        {"-500", 12000, IntervalCheck::NotPositive}, {"5000000000", 0, IntervalCheck::NotANumber}};
+    for (const auto& [text, current, result] : hours)
+        EXPECT_EQ(checkHourInterval(QString::fromLatin1(text), current), result) << text;
+}
+
+TEST(Interval, NextDueHoursStayWithinThirtyTwoBits) {
+    EXPECT_EQ(nextDueHours(11950, 500), 12450);
+    EXPECT_EQ(nextDueHours(2147483000, 647), 2147483647);
+    EXPECT_EQ(nextDueHours(2147483000, 648), std::nullopt);
+    EXPECT_EQ(nextDueHours(2147483647, 2147483647), std::nullopt);
+}
+
 TEST(JobDueStateTest, DateJobsAroundTheThirtyDayBoundary) {
     const QDate today(2026, 12, 13);
     const DateStateCase cases[] = {{-400, DueState::Expired}, {-1, DueState::Expired},

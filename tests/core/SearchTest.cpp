@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "core/common/AppLocale.h"
 #include "core/db/SqlValues.h"
 #include "core/search/GeneralSearch.h"
 #include "core/search/JobSearch.h"
@@ -220,6 +221,35 @@ TEST_F(SearchTest, HistorySearchThroughTheIndexAgreesWithTheScan) {
     EXPECT_EQ(whoMatches(SearchCriterion::Equals, "nothing"), QStringList{});
     EXPECT_EQ(whoMatches(SearchCriterion::Contains, "jh"), QStringList{"JH"})
         << "short texts are searched without the index";
+}
+
+TEST_F(SearchTest, HistoryDatesMatchAsTheGridShowsThem) {
+    const QString h = QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                                     "HvemGJ, InfoHBleG) VALUES (101, '101', 1, ?, ?, 'done')");
+    reg.db->exec(h, {QStringLiteral("2026-12-13"), QStringLiteral("JH")});
+    reg.db->exec(h, {QStringLiteral("2026-11-02"), QStringLiteral("OK")});
+    reg.db->exec(h, {QStringLiteral("2027-01-13"), QStringLiteral("AB")});
+    const auto who = [&](SearchCriterion c, const char* text) {
+        QStringList out;
+        for (const SearchHit& hit :
+             generalSearch(*reg.db, SearchKind::History, c, QString::fromLatin1(text)))
+            out << hit.cells[1];
+        return out.join(u',').toStdString();
+    };
+    const std::tuple<SearchCriterion, const char*, const char*> cases[] = {
+        {SearchCriterion::Contains, "13.12.2026", "JH"},
+        {SearchCriterion::Equals, "13.12.2026", "JH"},
+        {SearchCriterion::Contains, "12.2026", "JH"},
+        {SearchCriterion::BeginsWith, "13.", "JH,AB"},
+        {SearchCriterion::EndsWith, ".2027", "AB"},
+        {SearchCriterion::Contains, "2026-12-13", "JH"}, // the stored text still matches
+        {SearchCriterion::Equals, "13.12", ""}};
+    for (const auto& [c, text, expected] : cases)
+        EXPECT_EQ(who(c, text), expected) << text;
+
+    AppLocale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(who(SearchCriterion::Equals, "12/13/2026"), "JH");
+    AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
 }
 
 } // namespace

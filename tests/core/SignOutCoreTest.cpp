@@ -61,6 +61,14 @@ protected:
         j.unit = unit;
         return JobStore(*reg.db).insert(j, {});
     }
+    qint64 hourJob(int due, int interval) {
+        JobRecord j;
+        j.componentNumber = QStringLiteral("101");
+        j.isDateJob = false;
+        j.dueHours = due;
+        j.hourInterval = interval;
+        return JobStore(*reg.db).insert(j, {});
+    }
     test::TempRegister reg;
 };
 
@@ -145,6 +153,81 @@ TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {
     EXPECT_EQ(JobStore(*reg.db).load(id)->dueDate, d("12.05.2026"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM SpareConsumeLogg")).toInt(), 4);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT CurrentStock FROM ResDeler")).toInt(), 6);
+}
+
+TEST_F(SignOutTest, NextDuePointsBeyondTheRegisterAreRefused) {
+    const qint64 hours = hourJob(2147483000, 1000);
+    const JobRecord job = *JobStore(*reg.db).load(hours);
+    EXPECT_FALSE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147483000));
+    EXPECT_TRUE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147482647));
+    EXPECT_FALSE(SignOut::moreThanOneHourPeriod(job, 2147483647)) << "counted in 64 bits";
+    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, hours, {"2147483000", "JH", d("13.12.2026"), "x"}, {})
+                  .status,
+              SignOutResult::Status::OutOfRange);
+    EXPECT_EQ(*JobStore(*reg.db).load(hours)->dueHours, 2147483000) << "never a wrapped value";
+
+    const qint64 years = dateJob(d("13.12.2026"), 7974, "Years");
+    EXPECT_FALSE(SignOut::nextDueInRange(*JobStore(*reg.db).load(years), d("13.12.2026"), 0));
+    EXPECT_EQ(
+        SignOut::SignOutPeriod(*reg.db, years, {QString(), "JH", d("13.12.2026"), "x"}, {}).status,
+        SignOutResult::Status::OutOfRange);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
+}
+
+TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
+    const qint64 id = hourJob(1000, 500);
+    const std::vector<SignOutResult> failed =
+        SignOut::SignOutPeriods(*reg.db, id,
+                                {{"1000", "JH", d("13.12.2026"), "a"},
+                                 {"15x0", "JH", d("13.12.2026"), "b"},
+                                 {"2100", "JH", d("13.12.2026"), "c"}},
+                                {});
+    ASSERT_EQ(failed.size(), 2u) << "it stops at the first period that fails";
+    EXPECT_EQ(failed.back().status, SignOutResult::Status::AdvanceFailed);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
+    EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 1000);
+
+    const std::vector<SignOutResult> done = SignOut::SignOutPeriods(
+        *reg.db, id, {{"1000", "JH", d("13.12.2026"), "a"}, {"2100", "JH", d("13.12.2026"), "c"}},
+        {});
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done.back().status, SignOutResult::Status::Done);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 2);
+    EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 2600);
+}
+
+TEST_F(SignOutTest, WhatTheDatePerformedMayBe) {
+    const JobRecord job = *JobStore(*reg.db).load(dateJob(d("15.12.2026"), 1, "Mnds"));
+    const QDate today = d("20.12.2026");
+    const std::pair<const char*, DatePerformedCheck> withJob[] = {
+        {"15.12.2026", DatePerformedCheck::Ok},
+        {"20.12.2026", DatePerformedCheck::Ok},
+        {"15.11.2026", DatePerformedCheck::BeforeDueDate},
+        {"14.11.2026", DatePerformedCheck::BeforeOneInterval},
+        {"21.12.2026", DatePerformedCheck::InFuture}};
+    for (const auto& [date, result] : withJob)
+        EXPECT_EQ(SignOut::checkDatePerformed(&job, d(date), today), result) << date;
+    // An unscheduled event: only the future is refused.
+    EXPECT_EQ(SignOut::checkDatePerformed(nullptr, d("01.01.2000"), today), DatePerformedCheck::Ok);
+    EXPECT_EQ(SignOut::checkDatePerformed(nullptr, d("21.12.2026"), today),
+              DatePerformedCheck::InFuture);
+
+    for (const char* unit : {"Days", " Mnds ", "Years"})
+        EXPECT_TRUE(SignOut::hasIntervalType(
+            *JobStore(*reg.db).load(dateJob(d("15.12.2026"), 1, QString::fromLatin1(unit)))));
+    for (const char* unit : {"mnds", "", "Weeks"})
+        EXPECT_FALSE(SignOut::hasIntervalType(
+            *JobStore(*reg.db).load(dateJob(d("15.12.2026"), 1, QString::fromLatin1(unit)))));
+}
+
+TEST(RunningHourReading, LowerReadingsAreAskedFor) {
+    using C = RunningHourList::ReadingCheck;
+    const std::tuple<const char*, int, C> cases[] = {
+        {"12600", 12100, C::Ok}, {"12100", 12100, C::Ok},          {"12099", 12100, C::Lower},
+        {"-5", 0, C::Lower},     {"2147483648", 0, C::NotANumber}, {"12 600", 0, C::NotANumber}};
+    for (const auto& [typed, current, result] : cases)
+        EXPECT_EQ(RunningHourList::checkNewReading(QString::fromLatin1(typed), current), result)
+            << typed;
 }
 
 class RelinkTest : public ::testing::Test {

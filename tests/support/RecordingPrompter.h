@@ -10,7 +10,7 @@
 namespace tidewell::test {
 
 /// Answers message boxes from a script and keeps what was asked. With the script used up it
-/// answers OK (or Yes to a question) and records that it had to.
+/// answers OK, or Yes to a question (No where No is the default), and records that it had to.
 class RecordingPrompter final : public Prompter {
 public:
     struct Asked {
@@ -28,6 +28,8 @@ public:
             return a;
         }
         unscripted = true;
+        if (buttons == Buttons::YesNoDefaultNo)
+            return Answer::No;
         return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
 

@@ -7,6 +7,7 @@
 #include "core/users/TMSysUserSettings.h"
 #include "core/users/UserStore.h"
 #include "ui/app/TMainForm.h"
+#include "ui/app/TidewellApplication.h"
 #include "ui/components/TfrmAddComponent.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
@@ -36,7 +37,17 @@ struct MainWindowFixture {
 
     MainWindowFixture() {
         db = Database::createNew(QDir(dir.path()).filePath(QStringLiteral("Tidewell.mdb")));
+        // Errors that escape an event handler show up among the messages asked, as in the
+        // program.
+        if (TidewellApplication* app = TidewellApplication::instance())
+            app->setErrorPrompter(&prompter);
     }
+    ~MainWindowFixture() {
+        if (TidewellApplication* app = TidewellApplication::instance())
+            app->setErrorPrompter(nullptr);
+    }
+    MainWindowFixture(const MainWindowFixture&) = delete;
+    MainWindowFixture& operator=(const MainWindowFixture&) = delete;
 
     /// Builds the window after the test has filled the register.
     void open(qint64 userId = 1) {

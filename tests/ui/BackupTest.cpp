@@ -1,6 +1,7 @@
 #include "FtpServer.h"
 #include "HistoricalRegister.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "archive/TBackupFile.h"
 #include "core/backup/RegisterBackup.h"
 #include "core/backup/RegisterRestore.h"
@@ -94,7 +95,7 @@ private slots:
             auto& folders = static_cast<TBackupDirSelectFrm&>(d);
             folders.setSelectedPath(QStringLiteral("/"));
             click(d, "btnOK");
-            QCOMPARE(d.result(), -1); // stays open
+            QVERIFY(d.isVisible()); // stays open
             folders.setSelectedPath(target.path());
             click(d, "btnOK");
         });
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackupTest)
+TIDEWELL_UI_TEST_MAIN(BackupTest)
 #include "BackupTest.moc"

@@ -1,12 +1,25 @@
+#include "DialogControls.h"
 #include "RecordingPrompter.h"
+#include "ScriptedDialogRunner.h"
+#include "TempDir.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
+#include "core/users/TMSysUserSettings.h"
 #include "ui/common/ComboFill.h"
 #include "ui/common/Icons.h"
 #include "ui/common/TFieldValidation.h"
+#include "ui/jobs/TEditJobFrm.h"
+#include "ui/jobs/TPostphoneFrm.h"
+#include "ui/jobs/TSertMerInfoFrm.h"
+#include "ui/search/ExpiredSearch.h"
+#include "ui/signout/HistoryDialogs.h"
+#include "ui/signout/TNyHistorikkFKomp.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace tidewell;
@@ -72,11 +85,61 @@ private slots:
         e->setText(QStringLiteral("31.02.2026"));
         e->setEnabled(false);
         QVERIFY(!TFieldValidation::ValidateDateDefault(e, prompter, clock));
-        QCOMPARE(prompter.texts(), QStringList{TFieldValidation::kDefaultDateMessage});
+        const QString message = QStringLiteral(
+            "The date that you have entered is reported to be the wrong format! Please type a "
+            "valid date (dd.mm.yyyy) in this field! You can also double click field to select "
+            "date.");
+        QCOMPARE(prompter.texts(), QStringList{message});
         QCOMPARE(e->text(), QStringLiteral("13.12.2026"));
         e->hide();
         e->setText(QStringLiteral("nonsense"));
         QVERIFY(TFieldValidation::ValidateDateDefault(e, prompter, clock)); // hidden fields pass
+
+        // The message names the format of the user's locale.
+        AppLocale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(TFieldValidation::defaultDateMessage().contains(QStringLiteral("(m/d/yyyy)")));
+        AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    }
+
+    void everyDateFieldOpensThePickerOnADoubleClick() {
+        test::TempRegister reg;
+        RecordingPrompter prompter;
+        test::ScriptedDialogRunner dialogs;
+        FixedClock clock(QDate(2026, 12, 13));
+        TMSysUserSettings settings(prompter);
+        const JobActions actions{*reg.db, prompter, dialogs, clock, settings, {}, nullptr};
+
+        TEditJobFrm job(*reg.db, prompter, dialogs, clock);
+        job.InitDialog(true, 0, QStringLiteral("0"));
+        TSertMerInfoFrm certificate(prompter, dialogs, clock);
+        TPostphoneFrm postpone(prompter, dialogs, clock);
+        postpone.SetupPostpone(true, QString(), QStringLiteral("13.12.2026"));
+        TNyHistorikkFKomp signOut(*reg.db, prompter, dialogs, clock);
+        TServiceReportFrm event(*reg.db, prompter, dialogs, clock);
+        TForfalltFrm search(actions, true, true);
+        search.findChild<QRadioButton*>(QStringLiteral("rbSpecifiedExpiredJobs"))->click();
+        const std::pair<QDialog*, const char*> fields[] = {
+            {&job, "ExpireDateEdt"}, {&certificate, "Edit1"},       {&postpone, "NewExpireDateTxt"},
+            {&signOut, "Edit4"},     {&event, "DatePerformedEdit"}, {&search, "edtExpireDate"}};
+        for (const auto& [dialog, name] : fields) {
+            dialog->show();
+            auto* field = dialog->findChild<QLineEdit*>(QLatin1String(name));
+            field->setText(QStringLiteral("20.12.2026"));
+            dialogs.steps.push_back([](QDialog& picker) {
+                auto* calendar =
+                    picker.findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+                QCOMPARE(calendar->selectedDate(),
+                         QDate(2026, 12, 20)); // opens on the field's date
+                calendar->setSelectedDate(QDate(2027, 3, 4));
+                test::click(picker, "Button1");
+            });
+            QTest::mouseDClick(field, Qt::LeftButton);
+            QCOMPARE(dialogs.shown.size(), qsizetype(1));
+            QCOMPARE(field->text(), QStringLiteral("04.03.2027"));
+            dialogs.shown.clear();
+            dialog->hide();
+        }
+        QVERIFY(prompter.asked.empty());
     }
 
     void fillComboWithEmptyEntryAndSelection() {
@@ -99,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommonWidgetsTest)
+TIDEWELL_UI_TEST_MAIN(CommonWidgetsTest)
 #include "CommonWidgetsTest.moc"

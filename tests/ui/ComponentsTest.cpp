@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 
 #include <QCheckBox>
@@ -104,6 +105,17 @@ private slots:
             << "102.01"
             << "x"
             << "The subcomponent must contain the parent component number part: \"101.\"";
+        QTest::newRow("parent number inside another number")
+            << "Add sub component"
+            << "101."
+            << "9101.01"
+            << "x"
+            << "The subcomponent must contain the parent component number part: \"101.\"";
+        QTest::newRow("blank inside") << "Add sub component"
+                                      << "101."
+                                      << "101.01 B"
+                                      << "x"
+                                      << "A component number cannot contain blanks.";
         QTest::newRow("new part") << "Add sub component"
                                   << "101."
                                   << "101.01"
@@ -309,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ComponentsTest)
+TIDEWELL_UI_TEST_MAIN(ComponentsTest)
 #include "ComponentsTest.moc"

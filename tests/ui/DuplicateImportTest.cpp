@@ -2,6 +2,7 @@
 // the tree's commands to the rows stored and the tree shown.
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/components/TreeDuplicator.h"
 #include "ui/components/TImportComponentFrm.h"
 
@@ -123,7 +124,7 @@ private slots:
             emit number->editingFinished();
             QCOMPARE(captions(tree(d, "SubComponentList")), QStringList{"105.01"});
             click(d, "btnAdd");
-            QCOMPARE(d.result(), -1);
+            QVERIFY(d.isVisible()); // still open
             QCOMPARE(d.focusWidget(), edit(d, "edtMainCompName"));
             click(d, "Button1");
         });
@@ -143,9 +144,14 @@ private slots:
         MainWindowFixture f;
         f.open();
         const QString place = QDir(f.dir.path()).filePath(QStringLiteral("elsewhere/c.dat"));
+        {
+            // Until the file is read, the list says so. (Once the dialog runs, a missing file is
+            // found at once.)
+            TImportComponentFrm unread(f.prompter, {place});
+            QCOMPARE(captions(tree(unread, "ComponentsTree")), QStringList{"Loading.."});
+        }
         f.model().SetClassificationPlaces({place});
         f.dialogs.steps.push_back([](QDialog& d) {
-            QCOMPARE(captions(tree(d, "ComponentsTree")), QStringList{"Loading.."});
             QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
             QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
             click(d, "Button1");
@@ -213,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DuplicateImportTest)
+TIDEWELL_UI_TEST_MAIN(DuplicateImportTest)
 #include "DuplicateImportTest.moc"

@@ -1,6 +1,8 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/jobs/TEditJobFrm.h"
 
 #include <QComboBox>
@@ -210,6 +212,104 @@ private slots:
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
     }
 
+    void intervalsThatNeverMoveOnOrMovePastTheRegisterAreRefused_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("message");
+        const QString date = TEditJobFrm::kDateIntervalMessage;
+        QTest::newRow("date 0") << "105"
+                                << "IntervalDateEdt"
+                                << "0"
+                                << "Mnds" << date;
+        QTest::newRow("date below 0") << "105"
+                                      << "IntervalDateEdt"
+                                      << "-1"
+                                      << "Days" << date;
+        QTest::newRow("years past 9999") << "105"
+                                         << "IntervalDateEdt"
+                                         << "7974"
+                                         << "Years" << date;
+        QTest::newRow("years past any date") << "105"
+                                             << "IntervalDateEdt"
+                                             << "2147483647"
+                                             << "Years" << date;
+        QTest::newRow("hours below 0") << "101.01"
+                                       << "IntervalRunningHrsEdt"
+                                       << "-500"
+                                       << "" << TEditJobFrm::kHourIntervalMessage;
+        QTest::newRow("hours past 32 bits") << "101.01"
+                                            << "IntervalRunningHrsEdt"
+                                            << "2147471648"
+                                            << "" << kNextDueHoursOutOfRange;
+    }
+
+    void intervalsThatNeverMoveOnOrMovePastTheRegisterAreRefused() {
+        QFETCH(QString, component);
+        QFETCH(QString, field);
+        QFETCH(QString, interval);
+        QFETCH(QString, unit);
+        QFETCH(QString, message);
+        MainWindowFixture f;
+        vessel(f); // the counter serving 101.01 stands at 12000
+        f.open();
+        QVERIFY(f.select(component));
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Job"));
+            if (!unit.isEmpty())
+                combo(d, "DayMonthYearEdt")->setCurrentText(unit);
+            edit(d, field.toLatin1().constData())->setText(interval);
+            if (edit(d, "ExpireDateEdt")->isEnabled())
+                edit(d, "ExpireDateEdt")->setText(QStringLiteral("13.12.2026"));
+            click(d, "btnOK");
+            QCOMPARE(f.prompter.asked.back().text, message);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget(), edit(d, field.toLatin1().constData()));
+        });
+        f.window->runCommand(QStringLiteral("AddJob"));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
+    }
+
+    void aDatabaseFailureInsideTheOpenEditorIsShownAndTheEditorGoesOn() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Clean "
+                                  "turbo', 1, '2027-01-10', 3, 'Mnds')"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        // The spare list of the job cannot be read when the editor comes up.
+        f.db->exec(QStringLiteral("ALTER TABLE JobSpareConsume RENAME TO JobSpareConsumeAway"));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            QCOMPARE(f.prompter.asked.size(), size_t(1));
+            QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Error"));
+            QCOMPARE(f.prompter.asked[0].icon, Prompter::Icon::Error);
+            QCOMPARE(f.prompter.asked[0].text, QStringLiteral("no such table: JobSpareConsume"));
+            QVERIFY(d.isVisible());
+            // The user goes on with the same dialog and saves what was typed.
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Clean turbo side"));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("EditJob"));
+        QCOMPARE(jobColumn(*f.db, "Jobbordre", 1), QStringLiteral("Clean turbo side"));
+        QCOMPARE(f.prompter.asked.size(), size_t(1));
+
+        // Without the spare part register the editor still comes up, and "Add spare.." says
+        // why it cannot offer any part.
+        f.db->exec(QStringLiteral("ALTER TABLE JobSpareConsumeAway RENAME TO JobSpareConsume"));
+        f.db->exec(QStringLiteral("ALTER TABLE ResDeler RENAME TO ResDelerAway"));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            click(d, "btnAddSpare");
+            QCOMPARE(f.prompter.texts().mid(1),
+                     (QStringList{"no such table: ResDeler", "no such table: ResDeler"}));
+            QVERIFY(d.isVisible());
+            click(d, "btnOK");
+        });
+        f.window->runCommand(QStringLiteral("EditJob"));
+        QCOMPARE(f.dialogs.shown, (QStringList{"TEditJobFrm", "TEditJobFrm"}));
+    }
+
     void copyAndEditWithTheChangeLog() {
         MainWindowFixture f;
         vessel(f);
@@ -412,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(JobsTest)
+TIDEWELL_UI_TEST_MAIN(JobsTest)
 #include "JobsTest.moc"

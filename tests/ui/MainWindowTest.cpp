@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
 #include "ui/app/UpdateChecker.h"
@@ -747,5 +748,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+TIDEWELL_UI_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -2,6 +2,7 @@
 #include "DialogControls.h"
 #include "ReportRegister.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/reports/PreviewPageView.h"
 #include "ui/reports/ReportPreview.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPageSetupDialog>
@@ -172,7 +174,7 @@ private slots:
                 QCOMPARE(f.prompter.asked.back().icon, Prompter::Icon::None);
                 if (s.focus)
                     QCOMPARE(d.focusWidget(), edit(d, s.focus));
-                QCOMPARE(d.result(), -1); // still open
+                QVERIFY(d.isVisible()); // still open
             }
             click(d, "btnCancel");
         });
@@ -393,7 +395,8 @@ private slots:
                 auto& dialog = static_cast<QFileDialog&>(save);
                 QCOMPARE(QFileInfo(dialog.selectedFiles().value(0)).fileName(),
                          QStringLiteral("Component list.pdf"));
-                dialog.selectFile(exported);
+                // Typed into the name field, as a user does in the open dialog.
+                dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exported);
                 static_cast<QDialog&>(dialog).accept();
             });
             trigger(d, "actExportPdf");
@@ -403,7 +406,7 @@ private slots:
             const QDateTime written = QFileInfo(exported).lastModified();
             f.prompter.answers.push_back(Prompter::Answer::No);
             f.dialogs.steps.push_front([&](QDialog& save) {
-                static_cast<QFileDialog&>(save).selectFile(exported);
+                save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exported);
                 save.accept();
             });
             trigger(d, "actExportPdf");
@@ -447,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportsUiTest)
+TIDEWELL_UI_TEST_MAIN(ReportsUiTest)
 #include "ReportsTest.moc"

@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/search/TfrmTaskList.h"
 
@@ -56,11 +57,13 @@ private slots:
             click(d, "btnSearch");
             QCOMPARE(f.prompter.asked.back().text,
                      QStringLiteral("You have to enter either running hours or date expire info."));
-            edit(d, "edtRunningHours")->setText(QStringLiteral("12x"));
-            click(d, "btnSearch");
-            QCOMPARE(
-                f.prompter.asked.back().text,
-                QStringLiteral("The entered expire running hours value is not a valid number."));
+            for (const char* bad : {"12x", "2147483648"}) {
+                edit(d, "edtRunningHours")->setText(QLatin1String(bad));
+                click(d, "btnSearch");
+                QCOMPARE(f.prompter.asked.back().text,
+                         QStringLiteral(
+                             "The entered expire running hours value is not a valid number."));
+            }
             edit(d, "edtRunningHours")->setText(QStringLiteral("1"));
             edit(d, "edtMainCompFrom")->setText(QStringLiteral("100"));
             click(d, "btnSearch");
@@ -162,7 +165,7 @@ private slots:
         vessel(f);
         f.open();
         f.window->show();
-        f.dialogs.steps.push_back([](QDialog& d) {
+        f.dialogs.steps.push_back([&f](QDialog& d) {
             d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->click();
             QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->font().bold());
             edit(d, "edtSearchFor")->setText(QStringLiteral("FILTER"));
@@ -177,6 +180,15 @@ private slots:
                 ->click(); // searches again at once
             QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
                      false);
+
+            // A search the register cannot answer says so instead of showing no matches.
+            f.db->exec(QStringLiteral("ALTER TABLE Jobber RENAME TO JobberAway"));
+            d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->click();
+            QCOMPARE(f.prompter.asked.size(), size_t(1));
+            QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Info"));
+            QCOMPARE(f.prompter.asked[0].text, QStringLiteral("Error: no such table: Jobber"));
+            QVERIFY(!d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
+            f.db->exec(QStringLiteral("ALTER TABLE JobberAway RENAME TO Jobber"));
             click(d, "Button3");
         });
         f.window->runCommand(QStringLiteral("GeneralSearch"));
@@ -188,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SearchUiTest)
+TIDEWELL_UI_TEST_MAIN(SearchUiTest)
 #include "SearchTest.moc"

@@ -1,7 +1,10 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/signout/TNyHistorikkFKomp.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -161,10 +164,17 @@ private slots:
                  QStringLiteral("11950/12000"));
     }
 
-    void missingUnitIsRefused() {
+    void missingOrUnknownUnitIsRefused_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("blank") << " ";
+        QTest::newRow("unknown") << "mnds";
+    }
+
+    void missingOrUnknownUnitIsRefused() {
+        QFETCH(QString, unit);
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("UPDATE Jobber SET AarMnd = ' ' WHERE ID = 1"));
+        f.db->exec(QStringLiteral("UPDATE Jobber SET AarMnd = ? WHERE ID = 1"), {unit});
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
         f.dialogs.steps.push_back([](QDialog& d) {
@@ -239,6 +249,65 @@ private slots:
                  QStringLiteral("6,10,0"));
     }
 
+    void runningHourDuePointPastTheStorableRange() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("UPDATE Gangtimer SET Idag = 2147483000"));
+        f.db->exec(QStringLiteral(
+            "UPDATE Jobber SET GangTForfall = 2147483000, IntrvGangTimer = 1000 WHERE ID = 2"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.dialogs.steps.push_back([](QDialog& d) {
+            edit(d, "Edit1")->setText(QStringLiteral("JH"));
+            memo(d, "Memo1")->setPlainText(QStringLiteral("Oil changed"));
+            click(d, "Button1");
+            QVERIFY(d.isVisible());
+            click(d, "Button2");
+        });
+        f.window->runCommand(QStringLiteral("SignOutJob"));
+        QCOMPARE(f.prompter.texts(), QStringList{kNextDueHoursOutOfRange});
+        QCOMPARE(job(*f.db, "GangTForfall", 2), QStringLiteral("2147483000"));
+        QCOMPARE(history(*f.db), 0);
+    }
+
+    void multiPeriodSignOutStopsAtTheFirstFailureAndKeepsNothing() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("UPDATE Jobber SET ForfDato = '2026-01-10' WHERE ID = 1"));
+        // The second history row cannot be written.
+        f.db->exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Historikk WHEN (SELECT "
+                                  "count(*) FROM Historikk) > 0 BEGIN SELECT RAISE(ABORT, 'disk "
+                                  "full'); END"));
+        f.clock.set(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("105")));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            edit(d, "Edit1")->setText(QStringLiteral("JH"));
+            memo(d, "Memo1")->setPlainText(QStringLiteral("Greased"));
+            f.dialogs.steps.push_back([&f](QDialog& m) {
+                m.findChild<QTableWidget*>(QStringLiteral("MultiJobIntervalComplateAdvStringGrid"))
+                    ->selectRow(0);
+                f.dialogs.steps.push_back([](QDialog& info) {
+                    info.findChild<QPlainTextEdit*>(QStringLiteral("memoWhatWasDone"))
+                        ->setPlainText(QStringLiteral("Greased then"));
+                    click(info, "btnOK");
+                });
+                click(m, "btnEdit");
+                click(m, "btnComplete"); // 10.01 and 12.04
+            });
+            click(d, "Button1");
+            QVERIFY(d.isVisible()); // not done: back to the sign-out
+            click(d, "Button2");
+        });
+        f.window->runCommand(QStringLiteral("SignOutJob"));
+        QCOMPARE(f.prompter.texts().size(), 1);
+        QVERIFY(
+            f.prompter.asked[0].text.startsWith(QStringLiteral("Saving the history data failed.")));
+        QVERIFY(f.prompter.asked[0].text.endsWith(QStringLiteral("disk full")));
+        QCOMPARE(history(*f.db), 0);
+        QCOMPARE(job(*f.db, "ForfDato", 1), QStringLiteral("2026-01-10"));
+    }
+
     void multiPeriodNeedsATickedRow() {
         MainWindowFixture f;
         vessel(f);
@@ -287,6 +356,11 @@ private slots:
                 QStringLiteral("The performed by and description fields are required fields!"));
             edit(d, "Edit1")->setText(QStringLiteral("OK"));
             memo(d, "Memo1")->setPlainText(QStringLiteral("Hook replaced"));
+            edit(d, "DatePerformedEdit")->setText(QStringLiteral("14.12.2026"));
+            click(d, "Button1");
+            QCOMPARE(f.prompter.asked.back().text, TNyHistorikkFKomp::kFutureMessage);
+            QVERIFY(d.isVisible());
+            edit(d, "DatePerformedEdit")->setText(QStringLiteral("13.12.2026"));
             click(d, "Button1");
         });
         f.window->runCommand(QStringLiteral("NewUnscheduledEvent"));
@@ -371,16 +445,32 @@ private slots:
             });
             click(d, "Button4");
             QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("12600"));
+
+            // A lower reading is saved only when the user says so; No is the default.
+            f.dialogs.steps.push_back([&f](QDialog& u) {
+                edit(u, "Edit1")->setText(QStringLiteral("1260"));
+                click(u, "Button1");
+                const auto& asked = f.prompter.asked.back();
+                QCOMPARE(asked.text, TNyeGTimerPHListeFrm::kLowerReadingQuestion);
+                QCOMPARE(asked.caption, QStringLiteral("Question"));
+                QCOMPARE(asked.buttons, Prompter::Buttons::YesNoDefaultNo);
+                QVERIFY(u.isVisible());
+                f.prompter.answers = {Prompter::Answer::Yes};
+                click(u, "Button1");
+            });
+            click(d, "Button4");
+            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("1260"));
             click(d, "Button2");
         });
         f.window->runCommand(QStringLiteral("RunningHourMainList"));
-        QCOMPARE(f.model().currentRunningHours(), QStringLiteral("12600"));
+        QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1260"));
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(InfoHBleG, '|') FROM (SELECT "
                                         "InfoHBleG FROM Historikk WHERE JobbID = -2 ORDER BY ID)"))
                 .toString(),
             QStringLiteral("Insert running hour mainlist at 40 hours.|Change running hour mainlist "
-                           "from 12100 to 12600 hours."));
+                           "from 12100 to 12600 hours.|Change running hour mainlist from 12600 "
+                           "to 1260 hours."));
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT HvemGJ FROM Historikk WHERE JobbID = -2 LIMIT 1"))
                 .toString(),
@@ -401,5 +491,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SignOutTest)
+TIDEWELL_UI_TEST_MAIN(SignOutTest)
 #include "SignOutTest.moc"

@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
 #include "ui/spares/SupplierDialogs.h"
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SparesTest)
+TIDEWELL_UI_TEST_MAIN(SparesTest)
 #include "SparesTest.moc"

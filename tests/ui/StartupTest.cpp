@@ -4,6 +4,7 @@
 #include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
 #include "ScriptedDialogRunner.h"
+#include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/db/DataFolder.h"
@@ -214,6 +215,25 @@ private slots:
         s.mainWindow()->FormActivate();
         s.mainWindow()->FormActivate();
         QCOMPARE(s.mainWindow()->windowTitle(), QStringLiteral("Tidewell - v5.7, User: Kari"));
+    }
+
+    void jobsFiledUnderACutMainNumberAreRepairedAtStart() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        withDb([](Database& db) {
+            // As a version that kept three characters of the main number left it.
+            db.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN) VALUES (100, "
+                                   "'1001.01'), (100, '100.01')"));
+            db.exec(QStringLiteral("PRAGMA user_version = 0"));
+        });
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QString mains;
+        withDb([&](Database& db) {
+            mains = db.scalar(QStringLiteral("SELECT group_concat(CompNr, ',') FROM (SELECT CompNr "
+                                             "FROM Jobber ORDER BY ID)"))
+                        .toString();
+        });
+        QCOMPARE(mains, QStringLiteral("1001,100"));
     }
 
     void singleUserWithPasswordMustLogIn() {
@@ -568,5 +588,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+TIDEWELL_UI_TEST_MAIN(StartupTest)
 #include "StartupTest.moc"

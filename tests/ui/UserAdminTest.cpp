@@ -2,6 +2,7 @@
 // messages and admin mode, deleting, and the current user's rights after closing.
 #include "DialogControls.h"
 #include "UiFixture.h"
+#include "UiTestMain.h"
 #include "core/users/Login.h"
 #include "core/users/PasswordHash.h"
 #include "core/users/Rights.h"
@@ -160,7 +161,7 @@ private slots:
             edit(d, "PasswordTxt")->setText(password);
             edit(d, "RepeatPwdTxt")->setText(repeat);
             click(d, "OKBtn");
-            QCOMPARE(d.result(), -1);
+            QVERIFY(d.isVisible()); // still open
             QCOMPARE(edit(d, "UserNameTxt")->text(), userName);
             QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), focus);
         });
@@ -188,7 +189,7 @@ private slots:
         f.dialogs.steps.push_back([](QDialog& d) {
             fillUser(d, "Ola", "ON", "Ola", "pw", "pw");
             click(d, "OKBtn");
-            QCOMPARE(d.result(), -1);
+            QVERIFY(d.isVisible()); // still open
             QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Ola"));
             click(d, "CancelBtn");
         });
@@ -327,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UserAdminTest)
+TIDEWELL_UI_TEST_MAIN(UserAdminTest)
 #include "UserAdminTest.moc"

@@ -9,7 +9,9 @@ namespace tidewell {
 class Prompter {
 public:
     enum class Icon { None, Information, Question, Warning, Error };
-    enum class Buttons { Ok, YesNo, OkCancel };
+    /// YesNoDefaultNo: Yes and No with No as the default button, for a question whose Yes does
+    /// something the user may regret.
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoDefaultNo };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompter() = default;

@@ -11,6 +11,14 @@ int TMiscUtils::ToIntOrZero(const QString& text) {
     return ok ? v : 0;
 }
 
+std::optional<int> TMiscUtils::ParseInt(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
 QString TMiscUtils::IntToText(qint64 n) {
     return QString::number(n);
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tidewell {
 
@@ -12,6 +13,9 @@ class TMiscUtils {
 public:
     /// The text as a whole number; 0 when it is not one.
     static int ToIntOrZero(const QString& text);
+    /// The trimmed text as a whole number that fits 32 bits (what every number field and
+    /// column holds); empty when it is not one.
+    static std::optional<int> ParseInt(const QString& text);
     static QString IntToText(qint64 n);
     /// The text as a number in the user's number format; 0 when it is not one.
     static double ToFloatOrZero(const QString& text);

@@ -2,8 +2,10 @@
 
 #include "DbError.h"
 #include "FileOps.h"
+#include "RegisterRepair.h"
 #include "Schema.h"
 #include "core/common/AppSettings.h"
+#include "core/common/ComponentNumber.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -37,14 +39,34 @@ void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
                         SQLITE_TRANSIENT);
 }
 
+// main_number(x): the main number of a component number by the one rule of ComponentNumber,
+// so that a statement over many rows decides it exactly as the program does; NULL when the
+// text before the first point is not a whole number.
+void mainNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::optional<qint64> main =
+        ComponentNumber::mainNumber(QString::fromUtf8(text, sqlite3_value_bytes(argv[0])));
+    if (main)
+        sqlite3_result_int64(context, *main);
+    else
+        sqlite3_result_null(context);
+}
+
 void installFunctions(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
-    if (connection)
-        sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, &unicodeLower, nullptr, nullptr, nullptr);
+    if (!connection)
+        return;
+    sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &unicodeLower, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "main_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, &mainNumber, nullptr, nullptr, nullptr);
 }
 
 [[noreturn]] void fail(const QSqlError& error, const QString& statement) {
@@ -177,6 +199,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
             Transaction t(building);
             Schema::create(building);
             Schema::seed(building);
+            RegisterRepair::markRepaired(building);
             if (fill)
                 fill(building);
             t.commit();

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Database.h"
 #include "DbError.h"
+#include "RegisterRepair.h"
 #include "UpgradeSteps.h"
 #include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
@@ -33,7 +34,17 @@ UpgradeResult TUpdateDBForm::Run() {
     // the step would never run again: it waits until every step has gone through.
     if (result.failed.isEmpty())
         runStep(UpgradeSteps::completion(), result);
+    repairMainNumbers(result);
     return result;
+}
+
+void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
+    try {
+        if (RegisterRepair::repairMainNumbers(*db_) > 0)
+            result.steps << QLatin1String(kMainNumbersStep);
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result); // tried again next time
+    }
 }
 
 void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {

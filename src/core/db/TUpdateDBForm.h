@@ -25,6 +25,9 @@ class TUpdateDBForm {
 public:
     /// The name in UpgradeResult::steps of hashing the plain passwords of an older register.
     static constexpr const char* kHashStep = "HashPlainPasswords";
+    /// The name of recomputing the main numbers of jobs and history rows that an earlier
+    /// version cut to three characters (RegisterRepair).
+    static constexpr const char* kMainNumbersStep = "RepairMainNumbers";
 
     explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
 
@@ -36,6 +39,7 @@ public:
 
 private:
     void hashPlainPasswords(UpgradeResult& result);
+    void repairMainNumbers(UpgradeResult& result);
     bool keepCopy(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);
     void report(const QString& text, UpgradeResult& result);

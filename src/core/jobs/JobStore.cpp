@@ -21,15 +21,6 @@ template <typename T> std::optional<T> optFrom(const QVariant& v) {
 
 } // namespace
 
-QString jobMainNumber(const QString& componentNumber) {
-    const QString t = componentNumber.trimmed();
-    qsizetype end = 0;
-    while (end < t.size() && end < 3 && t.at(end) != QLatin1Char(' ') &&
-           t.at(end) != QLatin1Char('.'))
-        ++end;
-    return t.left(end);
-}
-
 std::optional<JobRecord> JobStore::load(qint64 jobId) {
     QSqlQuery q = db_.query(
         QStringLiteral(

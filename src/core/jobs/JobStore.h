@@ -39,10 +39,6 @@ struct PendingSpare {
     int amount = 0;
 };
 
-/// The main number of a component number: up to three characters before the first blank or
-/// point ("112.02" gives "112").
-QString jobMainNumber(const QString& componentNumber);
-
 /// Writes to `Jobber` and what belongs to a job.
 class JobStore {
 public:

@@ -20,14 +20,22 @@ Unit parseUnit(const QString& unit) {
     return Unit::Unknown;
 }
 
-QDate shift(const QDate& d, Unit unit, int n) {
+// Far beyond any date a register holds, and small enough that QDate's own arithmetic cannot
+// overflow.
+constexpr qint64 kMaxMonths = 12LL * 1000000;
+
+QDate shift(const QDate& d, Unit unit, qint64 n) {
     switch (unit) {
     case Unit::Days:
         return d.addDays(n);
     case Unit::Months:
-        return d.addMonths(n); // QDate clamps to the last day of a shorter month
-    case Unit::Years:
-        return d.addMonths(12 * n);
+    case Unit::Years: {
+        // Counted in 64 bits: 12 * n years overflows an int long before n does.
+        const qint64 months = unit == Unit::Years ? 12 * n : n;
+        if (months > kMaxMonths || months < -kMaxMonths)
+            return {};
+        return d.addMonths(static_cast<int>(months)); // clamps to a shorter month's last day
+    }
     case Unit::Unknown:
         break;
     }
@@ -45,7 +53,7 @@ QDate addInterval(const QDate& d, const QString& unit, int n) {
 QDate subtractInterval(const QDate& d, const QString& unit, int n) {
     if (!d.isValid())
         return {};
-    return shift(d, parseUnit(unit), -n);
+    return shift(d, parseUnit(unit), -static_cast<qint64>(n));
 }
 
 QDateTime addInterval(const QDateTime& d, const QString& unit, int n) {
@@ -55,6 +63,47 @@ QDateTime addInterval(const QDateTime& d, const QString& unit, int n) {
     if (u == Unit::Unknown)
         return QDateTime(zeroDate(), QTime(0, 0));
     return QDateTime(shift(d.date(), u, n), d.time());
+}
+
+bool isIntervalUnit(const QString& unit) {
+    return parseUnit(unit) != Unit::Unknown;
+}
+
+std::optional<int> nextDueHours(qint64 hoursPerformed, qint64 interval) {
+    const qint64 next = AdvanceDueHours(hoursPerformed, interval);
+    if (next < std::numeric_limits<qint32>::min() || next > kMaxRunningHours)
+        return std::nullopt;
+    return static_cast<int>(next);
+}
+
+namespace {
+/// An interval as typed: a 32-bit whole number above 0 (into n), or why it is not one.
+IntervalCheck readInterval(const QString& text, int& n) {
+    bool ok = false;
+    n = text.trimmed().toInt(&ok);
+    if (!ok)
+        return IntervalCheck::NotANumber;
+    return n > 0 ? IntervalCheck::Ok : IntervalCheck::NotPositive;
+}
+} // namespace
+
+IntervalCheck checkDateInterval(const QString& text, const QString& unit, const QDate& from) {
+    int n = 0;
+    if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
+        return read;
+    const QDate next = addInterval(from, unit, n);
+    if (from.isValid() && isIntervalUnit(unit) && (!next.isValid() || next > lastDueDate()))
+        return IntervalCheck::TooFar;
+    return IntervalCheck::Ok;
+}
+
+IntervalCheck checkHourInterval(const QString& text, qint64 currentHours) {
+    int n = 0;
+    if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
+        return read;
+    if (!nextDueHours(currentHours, n))
+        return IntervalCheck::TooFar;
+    return IntervalCheck::Ok;
 }
 
 bool HasReachedRunningHours(const QString& currentHours, const QString& dueHours) {

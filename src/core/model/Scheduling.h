@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <limits>
+#include <optional>
 
 namespace tidewell {
 
@@ -15,6 +17,16 @@ enum class DueState { NotDue = 0, DueSoon = 1, Expired = 2 };
 inline constexpr int kDueSoonDays = 30;
 inline constexpr int kDueSoonHours = 720;
 
+/// Running hours are stored as 32-bit whole numbers.
+inline constexpr qint64 kMaxRunningHours = std::numeric_limits<qint32>::max();
+/// The last due date the register and the short date format can hold.
+inline QDate lastDueDate() {
+    return QDate(9999, 12, 31);
+}
+
+/// Whether the unit is one of "Days", "Mnds" and "Years" (trimmed, case-sensitive).
+bool isIntervalUnit(const QString& unit);
+
 /// The schedule columns of one job that decide its state.
 struct JobSchedule {
     bool isDateJob = true;
@@ -24,7 +36,7 @@ struct JobSchedule {
 
 /// d moved on by n units of "Days", "Mnds" or "Years" (trimmed, case-sensitive). Adding months
 /// keeps the day of the month or takes the target month's last day. Any other unit yields the
-/// zero date; an invalid date stays invalid.
+/// zero date; an invalid date stays invalid, and so does a move past any representable date.
 QDate addInterval(const QDate& d, const QString& unit, int n);
 QDate subtractInterval(const QDate& d, const QString& unit, int n);
 /// The same on a moment: the time of day is kept.
@@ -38,10 +50,27 @@ inline QDate AdvanceDueDate(const QDate& performed, const QString& unit, int n) 
 inline QDate RetractDueDate(const QDate& due, const QString& unit, int n) {
     return subtractInterval(due, unit, n);
 }
-/// The next due running hours: the hours performed plus one interval.
+/// The next due running hours: the hours performed plus one interval, in 64 bits.
 inline qint64 AdvanceDueHours(qint64 hoursPerformed, qint64 interval) {
     return hoursPerformed + interval;
 }
+/// The next due running hours when they can be stored (0 to kMaxRunningHours); empty when they
+/// would leave the 32-bit range.
+std::optional<int> nextDueHours(qint64 hoursPerformed, qint64 interval);
+
+/// What is wrong with an interval typed into the job editor.
+enum class IntervalCheck {
+    Ok,
+    NotANumber,  ///< not a 32-bit whole number
+    NotPositive, ///< 0 or below: the due point would never move on
+    TooFar       ///< the next due point would pass the year 9999 or the 32-bit running hours
+};
+/// A date interval: a whole number above 0 whose next due date, counted from `from`, stays
+/// within the year 9999.
+IntervalCheck checkDateInterval(const QString& text, const QString& unit, const QDate& from);
+/// A running-hour interval: a whole number above 0 whose next due point, counted from the
+/// current running hours, stays within the 32-bit range.
+IntervalCheck checkHourInterval(const QString& text, qint64 currentHours);
 
 /// Whether the current running hours ("0" when blank) have reached the due hours; a text
 /// that is not a whole number counts as 0.

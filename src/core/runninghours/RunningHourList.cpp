@@ -1,6 +1,7 @@
 #include "RunningHourList.h"
 
 #include "TRunningHourFinder.h"
+#include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
 
@@ -9,8 +10,8 @@
 namespace tidewell {
 
 namespace {
-QString mainPart(const QString& number) {
-    return number.section(QLatin1Char('.'), 0, 0);
+qint64 mainPart(const QString& number) {
+    return ComponentNumber::mainNumber(number).value_or(0);
 }
 } // namespace
 
@@ -41,6 +42,15 @@ std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& nu
     return std::nullopt;
 }
 
+RunningHourList::ReadingCheck RunningHourList::checkNewReading(const QString& typed, int current) {
+    bool ok = false;
+    const int hours = typed.toInt(&ok);
+    if (!ok)
+        return ReadingCheck::NotANumber;
+    // Any number is accepted, but one typo must not roll an engine counter back unasked.
+    return hours < current ? ReadingCheck::Lower : ReadingCheck::Ok;
+}
+
 int RunningHourList::level(const QString& number) {
     return 1 + static_cast<int>(number.count(QLatin1Char('.')));
 }
@@ -50,7 +60,7 @@ void RunningHourList::writeLog(const QString& number, const QString& text, const
     db_.exec(QStringLiteral("INSERT INTO Historikk (JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, "
                             "GTUtfoert, ForvGtUtf, "
                             "IsLogItem, InfoHBleG) VALUES (-2, ?, ?, ?, ?, NULL, NULL, 1, ?)"),
-             {mainPart(number).toLongLong(), number, realName, dateValue(today), text});
+             {mainPart(number), number, realName, dateValue(today), text});
 }
 
 qint64 RunningHourList::add(const QString& number, int hours, const QString& realName,
@@ -95,7 +105,7 @@ void RunningHourList::remove(qint64 id, const QString& realName, const QDate& to
 }
 
 void RunningHourList::relinkJobs(const QString& number) {
-    const QString main = mainPart(number);
+    const qint64 main = mainPart(number);
     const int own = level(number);
     // The list as shown: after an add it does not hold the new number yet.
     std::vector<RunningHourEntry> list;

@@ -34,6 +34,14 @@ public:
     void update(qint64 id, int hours, const QString& realName, const QDate& today);
     void remove(qint64 id, const QString& realName, const QDate& today);
 
+    /// A new reading typed for an entry.
+    enum class ReadingCheck {
+        Ok,
+        NotANumber, ///< not a 32-bit whole number as typed
+        Lower       ///< below the current reading: the user is asked before it is saved
+    };
+    static ReadingCheck checkNewReading(const QString& typed, int current);
+
     /// The level of a number: 1 without a point, else 1 plus its points.
     static int level(const QString& number);
     /// Re-links every job to the counter that now serves it, for the entries of the number's

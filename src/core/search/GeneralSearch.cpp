@@ -64,6 +64,45 @@ QString dateText(const QVariant& v) {
     return AppLocale::dateToText(dateFrom(v));
 }
 
+bool matches(const QString& shown, SearchCriterion c, const QString& text) {
+    switch (c) {
+    case SearchCriterion::Contains:
+        return shown.contains(text, Qt::CaseInsensitive);
+    case SearchCriterion::Equals:
+        return shown.compare(text, Qt::CaseInsensitive) == 0;
+    case SearchCriterion::BeginsWith:
+        return shown.startsWith(text, Qt::CaseInsensitive);
+    case SearchCriterion::EndsWith:
+        return shown.endsWith(text, Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+/// Whether the text could be (part of) a date as the locale writes it: digits and the
+/// format's own separators only.
+bool couldBeShownDate(const QString& text) {
+    const QString sample = AppLocale::dateToText(QDate(2000, 11, 22));
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }) &&
+           std::all_of(text.begin(), text.end(),
+                       [&sample](QChar ch) { return ch.isDigit() || sample.contains(ch); });
+}
+
+/// The stored completion dates whose text, as the grid shows it (the locale's short date),
+/// matches: "13.12.2026" finds the rows stored as 2026-12-13. Read from the date index, one
+/// entry per day, and only for a text that could be part of such a date.
+QVariantList historyDatesShownAs(Database& db, SearchCriterion c, const QString& text) {
+    QVariantList out;
+    if (!couldBeShownDate(text))
+        return out;
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT DISTINCT DatoUFRT FROM Historikk WHERE DatoUFRT IS NOT NULL ORDER BY DatoUFRT"));
+    while (q.next()) {
+        if (matches(dateText(q.value(0)), c, text))
+            out << q.value(0);
+    }
+    return out;
+}
+
 void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
              const std::vector<int>& dateColumns = {}) {
     const int first = withId ? 1 : 0;
@@ -208,17 +247,25 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                 "h.ID IN (SELECT rowid FROM HistorikkSearch WHERE HistorikkSearch MATCH ?) AND ");
             v << QLatin1Char('"') + phrase + QLatin1Char('"');
         }
+        QString where =
+            narrow +
+            conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
+                        QStringLiteral("h.UNDERCOMPN"), QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
+                        QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
+                       c, text, v);
+        // The date as the user sees it, beside the stored ISO text the conditions match.
+        const QVariantList dates = historyDatesShownAs(db, c, text);
+        if (!dates.isEmpty()) {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), dates.size());
+            where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
+            v << dates;
+        }
         QSqlQuery q = db.query(
             QStringLiteral(
                 "SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert FROM "
                 "Historikk h WHERE ") +
-                narrow +
-                conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
-                            QStringLiteral("h.UNDERCOMPN"),
-                            QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
-                            QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
-                           c, text, v) +
-                QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
+                where + QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
             v);
         collect(q, out, true, {4});
         break;

@@ -27,7 +27,8 @@ struct SearchHit {
 };
 
 /// Finds a text in one kind of records, without regard to case. The text is matched literally:
-/// %, _, quotes and apostrophes are plain characters. A blank text finds nothing.
+/// %, _, quotes and apostrophes are plain characters. A blank text finds nothing. Dates of
+/// history rows match as stored (2026-12-13) and as shown (the locale's short date).
 std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion criterion,
                                      const QString& text);
 

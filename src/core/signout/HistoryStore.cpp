@@ -1,7 +1,7 @@
 #include "HistoryStore.h"
 
 #include "core/common/AppLocale.h"
-#include "core/common/TMiscUtils.h"
+#include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
 
@@ -9,14 +9,14 @@
 
 namespace tidewell {
 
-void HistoryStore::insertUnscheduledEvent(const QString& component, const QString& mainNumber,
-                                          const QString& hoursPerformed, const QString& performedBy,
-                                          const QDate& date, const QString& description) {
+void HistoryStore::insertUnscheduledEvent(const QString& component, const QString& hoursPerformed,
+                                          const QString& performedBy, const QDate& date,
+                                          const QString& description) {
     const QString hours = hoursPerformed.trimmed();
     db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, ForvGtUtf, UNDERCOMPN, "
                             "HvemGJ, DatoUFRT, InfoHBleG, "
                             "JobbID) VALUES (?, ?, NULL, ?, ?, ?, ?, -1)"),
-             {TMiscUtils::ToIntOrZero(mainNumber),
+             {ComponentNumber::mainNumber(component).value_or(0),
               hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), component, performedBy,
               dateValue(date), description});
 }

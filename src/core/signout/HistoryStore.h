@@ -23,9 +23,9 @@ public:
     explicit HistoryStore(Database& db) : db_(db) {}
 
     /// An unscheduled event (service report): `JobbID` -1, no due point.
-    void insertUnscheduledEvent(const QString& component, const QString& mainNumber,
-                                const QString& hoursPerformed, const QString& performedBy,
-                                const QDate& date, const QString& description);
+    void insertUnscheduledEvent(const QString& component, const QString& hoursPerformed,
+                                const QString& performedBy, const QDate& date,
+                                const QString& description);
     std::optional<HistoryItemView> historyItem(qint64 historyId);
 
 private:

@@ -1,12 +1,39 @@
 #include "SignOut.h"
 
 #include "core/common/AppLocale.h"
+#include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/SqlValues.h"
 #include "core/model/Scheduling.h"
 
 namespace tidewell {
+
+bool SignOut::hasIntervalType(const JobRecord& job) {
+    return !job.isDateJob || isIntervalUnit(job.unit);
+}
+
+bool SignOut::nextDueInRange(const JobRecord& job, const QDate& performed, qint64 hoursPerformed) {
+    if (!job.isDateJob)
+        return nextDueHours(hoursPerformed, job.hourInterval.value_or(0)).has_value();
+    const QDate next = AdvanceDueDate(performed, job.unit.trimmed(), job.dateInterval.value_or(0));
+    return next.isValid() && next <= lastDueDate();
+}
+
+DatePerformedCheck SignOut::checkDatePerformed(const JobRecord* job, const QDate& performed,
+                                               const QDate& today) {
+    if (job && job->isDateJob) {
+        const QDate earliest =
+            RetractDueDate(job->dueDate, job->unit.trimmed(), job->dateInterval.value_or(0));
+        if (earliest.isValid() && earliest > performed)
+            return DatePerformedCheck::BeforeOneInterval;
+    }
+    if (performed > today)
+        return DatePerformedCheck::InFuture;
+    if (job && job->isDateJob && job->dueDate.isValid() && job->dueDate > performed)
+        return DatePerformedCheck::BeforeDueDate;
+    return DatePerformedCheck::Ok;
+}
 
 SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEntry& e,
                                      const std::vector<TSpareConsumeData>& consumption) {
@@ -20,17 +47,22 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
         db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
                                "DatoUFRT, InfoHBleG, JobbID, "
                                "ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {job->mainNumber, hours.isEmpty() ? nullInt() : QVariant(hours.toInt()),
-                 job->componentNumber, e.performedBy, dateValue(e.datePerformed), e.description,
-                 job->id, dateValue(job->dueDate),
+                {ComponentNumber::mainNumber(job->componentNumber).value_or(job->mainNumber),
+                 hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), job->componentNumber,
+                 e.performedBy, dateValue(e.datePerformed), e.description, job->id,
+                 dateValue(job->dueDate),
                  job->dueHours && *job->dueHours > 0 ? QVariant(*job->dueHours) : nullInt()});
         if (job->isDateJob) {
             const QDate next =
                 AdvanceDueDate(e.datePerformed, job->unit.trimmed(), job->dateInterval.value_or(0));
             // An interval unit the rules do not know would move the job to day zero.
-            if (!next.isValid() || next == zeroDate()) {
+            if (!isIntervalUnit(job->unit) || next == zeroDate()) {
                 result.status = SignOutResult::Status::AdvanceFailed;
                 return result; // the transaction rolls back: no history row without its advance
+            }
+            if (!next.isValid() || next > lastDueDate()) {
+                result.status = SignOutResult::Status::OutOfRange;
+                return result;
             }
             db.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"),
                     {dateValue(next), jobId});
@@ -41,9 +73,14 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
                 result.status = SignOutResult::Status::AdvanceFailed;
                 return result;
             }
+            // Never a wrapped value: a due point past the 32-bit range is refused.
+            const std::optional<int> next = nextDueHours(performed, job->hourInterval.value_or(0));
+            if (!next) {
+                result.status = SignOutResult::Status::OutOfRange;
+                return result;
+            }
             db.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"),
-                    {static_cast<int>(AdvanceDueHours(performed, job->hourInterval.value_or(0))),
-                     jobId});
+                    {*next, jobId});
         }
         t.commit();
     } catch (const DbError& err) {
@@ -56,14 +93,36 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
     return result;
 }
 
+std::vector<SignOutResult>
+SignOut::SignOutPeriods(Database& db, qint64 jobId, const std::vector<SignOutEntry>& entries,
+                        const std::vector<TSpareConsumeData>& consumption) {
+    std::vector<SignOutResult> results;
+    try {
+        Transaction t(db);
+        for (const SignOutEntry& e : entries) {
+            results.push_back(SignOutPeriod(db, jobId, e, consumption));
+            if (results.back().status != SignOutResult::Status::Done)
+                return results; // rolled back: the periods stand or fall together
+        }
+        t.commit();
+    } catch (const DbError& err) {
+        SignOutResult failed;
+        failed.status = SignOutResult::Status::Failed;
+        failed.error = err.driverText();
+        results.push_back(failed);
+    }
+    return results;
+}
+
 bool SignOut::moreThanOneDatePeriod(const JobRecord& job, const QDate& performed) {
     const QDate next =
         AdvanceDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
     return next.isValid() && next < performed;
 }
 
-bool SignOut::moreThanOneHourPeriod(const JobRecord& job, int hoursPerformed) {
-    return hoursPerformed > job.dueHours.value_or(0) + job.hourInterval.value_or(0);
+bool SignOut::moreThanOneHourPeriod(const JobRecord& job, qint64 hoursPerformed) {
+    return hoursPerformed >
+           static_cast<qint64>(job.dueHours.value_or(0)) + job.hourInterval.value_or(0);
 }
 
 std::vector<Period> PrepareDatePeriods(const QString& unit, const QString& performedBy,

@@ -22,27 +22,56 @@ struct SignOutEntry {
 
 /// What became of a sign-out.
 struct SignOutResult {
-    enum class Status { Done, AdvanceFailed, Failed } status = Status::Done;
+    enum class Status {
+        Done,
+        AdvanceFailed, ///< no known interval unit, or no running hours performed
+        OutOfRange,    ///< the next due point would pass the year 9999 or the 32-bit hours
+        Failed         ///< the database refused; see error
+    } status = Status::Done;
     QString error; ///< the database's text when Failed
     /// The consumption's failure, if any; it does not undo the sign-out.
     std::optional<SpareConsumption::Failure> consumption;
+};
+
+/// What the date performed of a sign-out or an unscheduled event may be.
+enum class DatePerformedCheck {
+    Ok,
+    BeforeOneInterval, ///< further back than one interval before the due date (refused)
+    InFuture,          ///< after today (refused)
+    BeforeDueDate      ///< before the due date: the user is asked to confirm
 };
 
 /// Signing out: the history row and the advance of the due point are written together, then
 /// the spare parts are consumed.
 class SignOut {
 public:
+    /// A date job can be moved on only with a known interval unit ("Days", "Mnds", "Years").
+    static bool hasIntervalType(const JobRecord& job);
+    /// Whether the next due point after this performance can be stored: a due date within the
+    /// year 9999, due running hours within the 32-bit range.
+    static bool nextDueInRange(const JobRecord& job, const QDate& performed, qint64 hoursPerformed);
+    /// The rules of the date performed; without a job (an unscheduled event) only the future
+    /// is refused.
+    static DatePerformedCheck checkDatePerformed(const JobRecord* job, const QDate& performed,
+                                                 const QDate& today);
+
     /// The history row (with the due point the job had) and the job's next due point, counted
     /// from the date or running hours performed, in one transaction; then the consumption.
     /// AdvanceFailed: the next due point cannot be worked out (no valid unit or hours), and
     /// nothing was written.
     static SignOutResult SignOutPeriod(Database& db, qint64 jobId, const SignOutEntry& entry,
                                        const std::vector<TSpareConsumeData>& consumption);
+    /// Signs out several periods of one job, in order, as one operation: it stops at the first
+    /// period that fails, and then nothing of it is kept. Returns the result of each period
+    /// tried; the last one tells whether all were done.
+    static std::vector<SignOutResult>
+    SignOutPeriods(Database& db, qint64 jobId, const std::vector<SignOutEntry>& entries,
+                   const std::vector<TSpareConsumeData>& consumption);
 
     /// Whether the date performed lies more than one interval after the due date.
     static bool moreThanOneDatePeriod(const JobRecord& job, const QDate& performed);
     /// Whether the hours performed lie more than one interval above the due hours.
-    static bool moreThanOneHourPeriod(const JobRecord& job, int hoursPerformed);
+    static bool moreThanOneHourPeriod(const JobRecord& job, qint64 hoursPerformed);
 };
 
 /// One proposed period of a multi-period sign-out.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -45,6 +46,12 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+/// The user's own settings of the window (not of the register): sizes of its parts.
+std::unique_ptr<QSettings> uiSettings() {
+    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Tidewell"),
+                                       QStringLiteral("Tidewell"));
 }
 
 QLabel* valueLabel(const char* name, QWidget* parent) {
@@ -175,7 +182,12 @@ QWidget* TMainForm::buildGridTab(DetailGrid* grid, const char* panelName, const 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid, 1);
+    // The grid and its details share the page as the user divides it; the division is kept
+    // for the next run.
+    auto* split = new QSplitter(Qt::Vertical, page);
+    split->setObjectName(QLatin1String(panelName) + QStringLiteral("Splitter"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(grid);
     auto* details = new QFrame(page);
     details->setObjectName(QLatin1String(panelName));
     details->setFrameShape(QFrame::StyledPanel);
@@ -189,11 +201,20 @@ QWidget* TMainForm::buildGridTab(DetailGrid* grid, const char* panelName, const 
     *memo = new QPlainTextEdit(details);
     (*memo)->setObjectName(QLatin1String(memoName));
     (*memo)->setReadOnly(true);
-    (*memo)->setMaximumHeight(90);
-    dl->addWidget(*memo);
+    dl->addWidget(*memo, 1);
     details->hide();
     *panel = details;
-    layout->addWidget(details);
+    split->addWidget(details);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({320, 140});
+    const QString key = QStringLiteral("MainWindow/") + split->objectName();
+    const QByteArray kept = uiSettings()->value(key).toByteArray();
+    if (!kept.isEmpty())
+        split->restoreState(kept);
+    connect(split, &QSplitter::splitterMoved, this,
+            [split, key] { uiSettings()->setValue(key, split->saveState()); });
+    layout->addWidget(split);
     return page;
 }
 
@@ -227,24 +248,19 @@ QWidget* TMainForm::buildDetailColumn() {
                         QStringLiteral("Expire running hours"), QStringLiteral("Interval")});
     w_->jobsGrid->setObjectName(QStringLiteral("JobsAdvStringGrid"));
     w_->jobsGrid->setItemDelegateForColumn(2, new StatusImageDelegate(w_->jobsGrid));
-    w_->jobsGrid->setColumnWidth(0, 80);
-    w_->jobsGrid->setColumnWidth(1, 240);
-    w_->jobsGrid->setColumnWidth(2, 50);
-    w_->jobsGrid->setColumnWidth(3, 90);
-    w_->jobsGrid->setColumnWidth(4, 140);
+    w_->jobsGrid->setMainColumn(1); // the job name
     w_->sparesGrid =
         new DetailGrid({QStringLiteral("Spare part name"), QStringLiteral("Serial number"),
                         QStringLiteral("Category"), QStringLiteral("Make"),
                         QStringLiteral("Critical for safety on board")});
     w_->sparesGrid->setObjectName(QStringLiteral("SparesAdvStringGrid"));
-    w_->sparesGrid->setColumnWidth(0, 220);
-    w_->sparesGrid->setColumnWidth(1, 130);
+    w_->sparesGrid->setMainColumn(0);
     w_->historyGrid =
         new DetailGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"),
                         QStringLiteral("Date completed"), QStringLiteral("R.hours completed"),
                         QStringLiteral("Job type"), QStringLiteral("Job name")});
     w_->historyGrid->setObjectName(QStringLiteral("HistoryAdvStringGrid"));
-    w_->historyGrid->setColumnWidth(0, 260);
+    w_->historyGrid->setMainColumn(0); // what was done
 
     pager->addTab(buildSpecificationsTab(), QStringLiteral("Specifications"));
     QWidget* jobs = buildGridTab(w_->jobsGrid, "JobDetailsPanel", "Job details", "JobNameDetailLbl",

@@ -42,6 +42,15 @@ inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     return buttonRow({}, buttons);
 }
 
+/// Refusal of a next due point past what the register can hold.
+extern const QString kNextDueHoursOutOfRange;
+extern const QString kNextDueDateOutOfRange;
+
+class Prompter;
+/// The box of a statement that failed where no operation names the failure: "Error: " and the
+/// database's text, caption "Info".
+void showQueryError(Prompter& prompter, const QString& error);
+
 /// The standard failure text of a save or delete: names the operation, asks to report it and
 /// ends with the database's own message.
 QString vendorFailureMessage(const QString& operation, const QString& error);

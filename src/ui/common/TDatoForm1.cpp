@@ -5,6 +5,8 @@
 #include "core/common/DialogRunner.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tidewell {
@@ -28,9 +30,38 @@ TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent)
     layout->addLayout(buttonRow({ok, cancel}));
 }
 
-void TDatoForm1::pickInto(QLineEdit* edit, const QDate& initial, DialogRunner& dialogs,
+namespace {
+
+/// Turns a double click on its edit into the edit's date pick.
+class DoubleClickPick : public QObject {
+public:
+    DoubleClickPick(QLineEdit* edit, std::function<void()> pick)
+        : QObject(edit), edit_(edit), pick_(std::move(pick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != edit_ || event->type() != QEvent::MouseButtonDblClick ||
+            !edit_->isEnabled() || edit_->isReadOnly())
+            return false;
+        pick_();
+        return true;
+    }
+
+private:
+    QLineEdit* edit_;
+    std::function<void()> pick_;
+};
+
+} // namespace
+
+void TDatoForm1::pickOnDoubleClick(QLineEdit* edit, std::function<void()> pick) {
+    edit->installEventFilter(new DoubleClickPick(edit, std::move(pick)));
+}
+
+void TDatoForm1::pickInto(QLineEdit* edit, const QDate& fallback, DialogRunner& dialogs,
                           QWidget* parent) {
-    TDatoForm1 picker(initial, parent);
+    const QDate shown = AppLocale::textToDate(edit->text());
+    TDatoForm1 picker(shown.isValid() ? shown : fallback, parent);
     if (dialogs.run(picker) == QDialog::Accepted)
         edit->setText(AppLocale::dateToText(picker.date()));
 }

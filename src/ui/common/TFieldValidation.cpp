@@ -8,10 +8,13 @@
 
 namespace tidewell {
 
-const QString TFieldValidation::kDefaultDateMessage = QStringLiteral(
-    "The date that you have entered is reported to be the wrong format! Please type a valid date "
-    "(some coutries use dd.mm.yyyy others dd/mm/yyyy etc) in this field! You can also double "
-    "click field to select date.");
+QString TFieldValidation::defaultDateMessage() {
+    // The format the field reads, as a user writes it: dd.mm.yyyy, m/d/yyyy...
+    return QStringLiteral("The date that you have entered is reported to be the wrong format! "
+                          "Please type a valid date (") +
+           AppLocale::shortDateFormat().toLower() +
+           QStringLiteral(") in this field! You can also double click field to select date.");
+}
 
 namespace {
 // Hidden means not shown by its form: isHidden() asks the widget itself, so a field of a
@@ -52,7 +55,7 @@ bool TFieldValidation::ValidateDate(QLineEdit* edit, const QString& message, Pro
 
 bool TFieldValidation::ValidateDateDefault(QLineEdit* edit, Prompter& prompter,
                                            const Clock& clock) {
-    return ValidateDate(edit, kDefaultDateMessage, prompter, clock);
+    return ValidateDate(edit, defaultDateMessage(), prompter, clock);
 }
 
 } // namespace tidewell

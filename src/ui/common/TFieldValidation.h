@@ -21,7 +21,8 @@ public:
                              const Clock& clock);
     static bool ValidateDateDefault(QLineEdit* edit, Prompter& prompter, const Clock& clock);
 
-    static const QString kDefaultDateMessage;
+    /// The message of a wrongly typed date, with the date format of the user's locale.
+    static QString defaultDateMessage();
 };
 
 } // namespace tidewell

@@ -1,5 +1,6 @@
 #include "TfrmAddComponent.h"
 
+#include "core/common/ComponentNumber.h"
 #include "core/common/Prompter.h"
 #include "ui/common/FormHelpers.h"
 
@@ -7,6 +8,9 @@
 #include <QVBoxLayout>
 
 namespace tidewell {
+
+const QString TfrmAddComponent::kBlankMessage =
+    QStringLiteral("A component number cannot contain blanks.");
 
 TfrmAddComponent::TfrmAddComponent(Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
@@ -66,9 +70,7 @@ void TfrmAddComponent::btnAddClick() {
     }
     const QString mode = windowTitle().trimmed();
     if (mode == QLatin1String("Add main component")) {
-        bool ok = false;
-        number.toInt(&ok);
-        if (!ok) {
+        if (!ComponentNumber::parseMainNumber(number)) {
             refuse(QStringLiteral("Component number is not a valid number."));
             edtCompNr_->clear();
             edtCompNr_->setFocus();
@@ -76,13 +78,19 @@ void TfrmAddComponent::btnAddClick() {
         }
     } else if (mode == QLatin1String("Add sub component")) {
         const QString parentPart = initialNumber_.trimmed();
-        if (!number.contains(parentPart)) {
+        switch (ComponentNumber::checkSubNumber(number, parentPart)) {
+        case ComponentNumber::SubCheck::Ok:
+            break;
+        case ComponentNumber::SubCheck::HasBlank:
+            refuse(kBlankMessage);
+            edtCompNr_->setFocus();
+            return;
+        case ComponentNumber::SubCheck::MissingParentPart:
             refuse(QStringLiteral(
                        "The subcomponent must contain the parent component number part: \"") +
                    parentPart + QLatin1Char('"'));
             return;
-        }
-        if (number.size() == parentPart.size()) {
+        case ComponentNumber::SubCheck::NoNewPart:
             refuse(QStringLiteral("The subcomponent must contain a new numer part next to the "
                                   "parent part for example ") +
                    parentPart + QStringLiteral("01"));

@@ -22,6 +22,8 @@ public:
     QString number() const;
     QString name() const;
 
+    static const QString kBlankMessage;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QApplication>
@@ -34,7 +35,6 @@ TfrmDuplicateComponentTree::TfrmDuplicateComponentTree(Database& db, Prompter& p
     SubComponentList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SubComponentList_->setHeaderLabels(
         {QStringLiteral("Subcomponent number"), QStringLiteral("Subcomponent name")});
-    SubComponentList_->setColumnWidth(0, 160);
     auto* subLayout = new QVBoxLayout(subGroup);
     subLayout->addWidget(SubComponentList_);
 
@@ -84,6 +84,7 @@ void TfrmDuplicateComponentTree::SetTree(std::vector<DuplicateItem> items,
         row->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
         row->setCheckState(0, item.checked ? Qt::Checked : Qt::Unchecked);
     }
+    fitColumns(SubComponentList_); // numbers in full, the name takes the rest
     syncing_ = false;
     if (suggested_)
         renumber();
@@ -131,6 +132,7 @@ void TfrmDuplicateComponentTree::renumber() {
         const DuplicateItem& item = items_[row->data(0, Qt::UserRole).toULongLong()];
         row->setText(0, duplicateNumber(item.number, main));
     }
+    fitColumns(SubComponentList_);
 }
 
 bool TfrmDuplicateComponentTree::editMainComNrExit() {

@@ -111,7 +111,7 @@ TfrmJobHistory::TfrmJobHistory(Database& db, const QString& jobName, qint64 jobI
                             QStringLiteral("Expire R.H."), QStringLiteral("R.H. completed")},
                            this);
     grid_->setObjectName(QStringLiteral("HistoryAdvStringGrid"));
-    grid_->setColumnWidth(0, 240);
+    grid_->setMainColumn(0);
     auto* group = new QGroupBox(QStringLiteral("Additional info:"), this);
     WhatWasDoneHistoryDetailsMemo_ = new QPlainTextEdit(group);
     WhatWasDoneHistoryDetailsMemo_->setObjectName(QStringLiteral("WhatWasDoneHistoryDetailsMemo"));
@@ -161,6 +161,7 @@ void TfrmJobHistory::load() {
         grid_->MarkHistoryRow(i, r.logItem, r.deleted);
         overdue_.push_back(r.overdue);
     }
+    grid_->fitColumns();
     grid_->selectRow(0);
     showDetails();
 }
@@ -171,8 +172,8 @@ void TfrmJobHistory::showDetails() {
         return;
     const QString text = grid_->item(row, 0)->text();
     WhatWasDoneHistoryDetailsMemo_->setPlainText(text);
-    WhatWasDoneHistoryDetailsMemo_->setVerticalScrollBarPolicy(
-        text.size() > 500 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A scroll bar whenever the text is longer than the box, however it is made up.
+    WhatWasDoneHistoryDetailsMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const TOverdueInfo& info = overdue_[static_cast<size_t>(row)];
     lblOverdueInfoHeader_->setText(overdueHeader(info));
     lblOverdue_->setText(overdueText(info));

@@ -3,6 +3,7 @@
 #include "TSertMerInfoFrm.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
+#include "core/common/ComponentNumber.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
@@ -24,9 +25,20 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tidewell {
+
+const QString TEditJobFrm::kDateIntervalMessage =
+    QStringLiteral("The date interval that you have entered is not a valid number. Please enter a "
+                   "valid number in the field.");
+const QString TEditJobFrm::kHourIntervalMessage =
+    QStringLiteral("The interval running hours that you have entered is not a valid number. Please "
+                   "enter a valid number in the field.");
+const QString TEditJobFrm::kExpireHoursMessage =
+    QStringLiteral("The expire running hours that you have entered is not a valid number. Please "
+                   "enter a valid number in the field.");
 
 const QString TEditJobFrm::kWrongDateMessage =
     QStringLiteral("The expire date that you have entered is reported to be the wrong format! "
@@ -180,15 +192,12 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     connect(DayMonthYearEdt_, &QComboBox::currentIndexChanged, this, &TEditJobFrm::proposeDueDate);
     connect(IntervalRunningHrsEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueHours);
     connect(ExpireRunningHoursEdt_, &QLineEdit::editingFinished, this, [this] {
-        TFieldValidation::ValidateInteger(
-            ExpireRunningHoursEdt_,
-            QStringLiteral("The expire running hours that you have entered is not a valid "
-                           "number. Please enter a valid number in the field."),
-            prompter_);
+        TFieldValidation::ValidateInteger(ExpireRunningHoursEdt_, kExpireHoursMessage, prompter_);
     });
     connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
             [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
     connect(Button3_, &QPushButton::clicked, this, &TEditJobFrm::pickDate);
+    TDatoForm1::pickOnDoubleClick(ExpireDateEdt_, [this] { pickDate(); });
     connect(btnCertificateInfo_, &QPushButton::clicked, this, &TEditJobFrm::showCertificateInfo);
     return page;
 }
@@ -199,7 +208,7 @@ QWidget* TEditJobFrm::buildSparesTab() {
     ConsumptionGrid_ =
         new DetailGrid({QStringLiteral("Spare name"), QStringLiteral("Units")}, page);
     ConsumptionGrid_->setObjectName(QStringLiteral("ConsumptionGrid"));
-    ConsumptionGrid_->setColumnWidth(0, 320);
+    ConsumptionGrid_->setMainColumn(0);
     QPushButton* add = namedButton(page, "btnAddSpare", QStringLiteral("Add spare.."));
     QPushButton* edit = namedButton(page, "btnEditSpare", QStringLiteral("Edit spare.."));
     QPushButton* del = namedButton(page, "btnDeleteSpare", QStringLiteral("Delete spare.."));
@@ -246,7 +255,8 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
     const qint64 jobType = job_ && job_->jobTypeId ? *job_->jobTypeId : -1;
     FillCombo(cbxDepartments_, codeEntries(db_, CodeList::Departments), true, department);
     FillCombo(cbxJobType_, codeEntries(db_, CodeList::JobTypes), true, jobType);
-    reloadSpareGrid();
+    if (!editMode_)
+        reloadSpareGrid(); // the pending list of a new job: nothing to read
 
     // The counter of the entry that serves the component (found by the caller).
     const QString hours = TRunningHourFinder(db_).EntryHours(runningHourEntry.trimmed()).trimmed();
@@ -267,7 +277,7 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
         RadioButton2_->hide();
         DateOnlyLbl_->show();
     }
-    btnCertificateInfo_->setEnabled(jobMainNumber(componentNumber_) == QLatin1String("112"));
+    btnCertificateInfo_->setEnabled(ComponentNumber::isCertificateComponent(componentNumber_));
 }
 
 void TEditJobFrm::showEvent(QShowEvent* event) {
@@ -276,6 +286,11 @@ void TEditJobFrm::showEvent(QShowEvent* event) {
         loaded_ = true;
         if ((editMode_ || copyMode_) && job_)
             loadJob();
+        // The stored spare list is read once the editor is up. When it cannot be read, the
+        // failure reaches the application's guard, which shows it in the standard error box;
+        // the job itself can still be edited and saved.
+        if (editMode_)
+            QTimer::singleShot(0, this, &TEditJobFrm::reloadSpareGrid);
     }
 }
 
@@ -334,14 +349,29 @@ void TEditJobFrm::runningHoursClicked() {
     setDateControlsEnabled(false);
 }
 
+bool TEditJobFrm::mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field) {
+    switch (check) {
+    case IntervalCheck::Ok:
+        return true;
+    case IntervalCheck::NotANumber:
+    case IntervalCheck::NotPositive:
+        return false; // nothing to propose; saving refuses it
+    case IntervalCheck::TooFar:
+        prompter_.information(tooFar);
+        field->setFocus();
+        return false;
+    }
+    return false;
+}
+
 void TEditJobFrm::proposeDueDate() {
     if (IntervalDateEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(
-            IntervalDateEdt_,
-            QStringLiteral("The date interval that you have entered is not a valid number. "
-                           "Please enter a valid number in the field."),
-            prompter_))
+    if (!TFieldValidation::ValidateInteger(IntervalDateEdt_, kDateIntervalMessage, prompter_))
+        return;
+    if (!mayPropose(checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
+                                      clock_.today()),
+                    kDateIntervalMessage, IntervalDateEdt_))
         return;
     const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(),
                                   IntervalDateEdt_->text().trimmed().toInt());
@@ -351,15 +381,14 @@ void TEditJobFrm::proposeDueDate() {
 void TEditJobFrm::proposeDueHours() {
     if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
         return;
-    if (!TFieldValidation::ValidateInteger(
-            IntervalRunningHrsEdt_,
-            QStringLiteral("The interval running hours that you have entered is not a valid "
-                           "number. Please enter a valid number in the field."),
-            prompter_))
+    if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_, kHourIntervalMessage, prompter_))
         return;
-    const int due = TMiscUtils::ToIntOrZero(IntervalRunningHrsEdt_->text()) +
-                    TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
-    ExpireRunningHoursEdt_->setText(QString::number(due));
+    const int current = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
+    if (!mayPropose(checkHourInterval(IntervalRunningHrsEdt_->text(), current),
+                    kNextDueHoursOutOfRange, IntervalRunningHrsEdt_))
+        return;
+    ExpireRunningHoursEdt_->setText(
+        QString::number(*nextDueHours(current, IntervalRunningHrsEdt_->text().trimmed().toInt())));
 }
 
 void TEditJobFrm::pickDate() {
@@ -375,17 +404,35 @@ void TEditJobFrm::showCertificateInfo() {
     certificateAuthority_ = info.authority();
 }
 
+void TEditJobFrm::refreshSpareGrid() {
+    try {
+        reloadSpareGrid();
+    } catch (const DbError& e) {
+        prompter_.error(e.driverText());
+    }
+}
+
+bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
+                                  qint64 spareId) {
+    try {
+        d.InitSpareConsumption(add, !editMode_, false, componentNumber_, jobId_, units, QString(),
+                               spareId);
+        return true;
+    } catch (const DbError& e) {
+        prompter_.error(e.driverText());
+        return false;
+    }
+}
+
 void TEditJobFrm::reloadSpareGrid() {
     if (editMode_) {
-        try {
-            stored_ = TDbUpdateHelper::LoadJobSpareRows(db_, jobId_);
-        } catch (const DbError&) {
-        }
+        stored_ = TDbUpdateHelper::LoadJobSpareRows(db_, jobId_);
         if (ConsumptionGrid_->PrepareRows(static_cast<int>(stored_.size()))) {
             for (int i = 0; i < static_cast<int>(stored_.size()); ++i)
                 ConsumptionGrid_->setRow(i, stored_[static_cast<size_t>(i)].spareId,
                                          {stored_[static_cast<size_t>(i)].name,
                                           QString::number(stored_[static_cast<size_t>(i)].amount)});
+            ConsumptionGrid_->fitColumns();
             ConsumptionGrid_->selectRow(0);
         }
         return;
@@ -395,14 +442,15 @@ void TEditJobFrm::reloadSpareGrid() {
             ConsumptionGrid_->setRow(i, pending_[static_cast<size_t>(i)].spareId,
                                      {pending_[static_cast<size_t>(i)].name,
                                       QString::number(pending_[static_cast<size_t>(i)].amount)});
+        ConsumptionGrid_->fitColumns();
         ConsumptionGrid_->selectRow(0);
     }
 }
 
 void TEditJobFrm::addSpare() {
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(true, !editMode_, false, componentNumber_, jobId_, QStringLiteral("1"),
-                           QString(), 0);
+    if (!initSpareDialog(d, true, QStringLiteral("1"), 0))
+        return;
     d.duplicateTest = [this](qint64 id) {
         if (editMode_)
             return std::any_of(stored_.begin(), stored_.end(),
@@ -422,7 +470,7 @@ void TEditJobFrm::addSpare() {
         else
             pending_.push_back(item);
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 void TEditJobFrm::editSpare() {
@@ -434,8 +482,8 @@ void TEditJobFrm::editSpare() {
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(false, !editMode_, false, componentNumber_, jobId_, amount, QString(),
-                           spareId);
+    if (!initSpareDialog(d, false, amount, spareId))
+        return;
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
     if (!editMode_) {
@@ -444,7 +492,7 @@ void TEditJobFrm::editSpare() {
                 e.amount = TMiscUtils::ToIntOrZero(d.units());
         }
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 void TEditJobFrm::deleteSpare() {
@@ -460,13 +508,12 @@ void TEditJobFrm::deleteSpare() {
         try {
             TDbUpdateHelper::DeleteJobSpareConsume(db_, stored_[static_cast<size_t>(row)].rowId);
         } catch (const DbError& e) {
-            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(),
-                          Prompter::Icon::Error, Prompter::Buttons::Ok);
+            showQueryError(prompter_, e.driverText());
         }
     } else {
         pending_.erase(pending_.begin() + row);
     }
-    reloadSpareGrid();
+    refreshSpareGrid();
 }
 
 TLogHelper::JobValues TEditJobFrm::currentValues() const {
@@ -482,8 +529,8 @@ TLogHelper::JobValues TEditJobFrm::currentValues() const {
 JobRecord TEditJobFrm::recordFromFields() const {
     JobRecord j;
     j.id = jobId_;
-    const QString main = jobMainNumber(componentNumber_);
-    j.mainNumber = main.toLongLong();
+    j.mainNumber = ComponentNumber::mainNumber(componentNumber_).value_or(0);
+    const QString main = QString::number(j.mainNumber);
     j.componentNumber = componentNumber_;
     j.isDateJob = isDateJob_;
     if (!runningHourEntry_.trimmed().isEmpty())
@@ -509,6 +556,43 @@ JobRecord TEditJobFrm::recordFromFields() const {
     j.authority = certificateAuthority_;
     j.created = clock_.today();
     return j;
+}
+
+bool TEditJobFrm::checkIntervals(
+    const std::function<void(const QString&, QLineEdit*)>& refuse) const {
+    // A due point that never moves on, or moves past what the register holds, is refused with
+    // the field's own message.
+    if (IntervalRunningHrsEdt_->isEnabled()) {
+        const QString expire = ExpireRunningHoursEdt_->text().trimmed();
+        const std::optional<int> due = TMiscUtils::ParseInt(expire);
+        if (!expire.isEmpty() && !due) {
+            refuse(kExpireHoursMessage, ExpireRunningHoursEdt_);
+            return false;
+        }
+        if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
+            return true; // no interval given: the stored one stays
+        // The next due point after a sign-out: at least the counter now plus one interval.
+        const qint64 from = std::max<qint64>(
+            due.value_or(0), TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()));
+        switch (checkHourInterval(IntervalRunningHrsEdt_->text(), from)) {
+        case IntervalCheck::Ok:
+            return true;
+        case IntervalCheck::NotANumber:
+        case IntervalCheck::NotPositive:
+            refuse(kHourIntervalMessage, IntervalRunningHrsEdt_);
+            return false;
+        case IntervalCheck::TooFar:
+            refuse(kNextDueHoursOutOfRange, IntervalRunningHrsEdt_);
+            return false;
+        }
+    }
+    const QDate due = AppLocale::textToDate(ExpireDateEdt_->text());
+    if (checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
+                          due.isValid() ? due : clock_.today()) != IntervalCheck::Ok) {
+        refuse(kDateIntervalMessage, IntervalDateEdt_);
+        return false;
+    }
+    return true;
 }
 
 void TEditJobFrm::btnOKClick() {
@@ -538,6 +622,8 @@ void TEditJobFrm::btnOKClick() {
         refuse(kWrongDateMessage, ExpireDateEdt_);
         return;
     }
+    if (!checkIntervals(refuse))
+        return;
     try {
         const JobRecord j = recordFromFields();
         JobStore store(db_);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/jobs/JobStore.h"
+#include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/signout/TDbUpdateHelper.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@ class Database;
 class DetailGrid;
 class DialogRunner;
 class Prompter;
+class TFrmEditSpareConsumption;
 
 /// "Edit job": adds, copies and edits a job with its automatic spare list.
 class TEditJobFrm : public QDialog {
@@ -46,6 +49,9 @@ public:
     qint64 savedJobId() const { return savedId_; }
 
     static const QString kWrongDateMessage;
+    static const QString kDateIntervalMessage;
+    static const QString kHourIntervalMessage;
+    static const QString kExpireHoursMessage;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,16 +64,28 @@ private:
     void runningHoursClicked();
     void setRunningHourControlsEnabled(bool on);
     void setDateControlsEnabled(bool on);
+    /// Whether a due point can be proposed from the interval; one past what the register holds
+    /// is refused with the message at once.
+    bool mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field);
     void proposeDueDate();
     void proposeDueHours();
     void pickDate();
     void showCertificateInfo();
+    /// Shows the spare list: the stored one (read again; throws DbError) or the pending one.
     void reloadSpareGrid();
+    /// The same, with a failure shown in the standard error box.
+    void refreshSpareGrid();
+    /// Prepares the spare consumption dialog; false (the failure shown) when the spare parts
+    /// cannot be read.
+    bool initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
+                         qint64 spareId);
     void addSpare();
     void editSpare();
     void deleteSpare();
     TLogHelper::JobValues currentValues() const;
     JobRecord recordFromFields() const;
+    /// The intervals and due hours of the kind being saved; refuse shows a field's message.
+    bool checkIntervals(const std::function<void(const QString&, QLineEdit*)>& refuse) const;
     void btnOKClick();
 
     Database& db_;

@@ -51,6 +51,7 @@ TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Cl
     connect(ok, &QPushButton::clicked, this, &TPostphoneFrm::OKBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SelectDateBtn_, &QPushButton::clicked, this, &TPostphoneFrm::selectDate);
+    TDatoForm1::pickOnDoubleClick(NewExpireDateTxt_, [this] { selectDate(); });
     connect(NewRunningHrsTxt_, &QLineEdit::editingFinished, this, [this] {
         TFieldValidation::ValidateInteger(
             NewRunningHrsTxt_,

@@ -25,10 +25,9 @@ TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, cons
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &TSertMerInfoFrm::Button3Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        const QDate current = AppLocale::textToDate(Edit1_->text());
-        TDatoForm1::pickInto(Edit1_, current.isValid() ? current : clock_.today(), dialogs_, this);
-    });
+    const auto pickDate = [this] { TDatoForm1::pickInto(Edit1_, clock_.today(), dialogs_, this); };
+    connect(pick, &QPushButton::clicked, this, pickDate);
+    TDatoForm1::pickOnDoubleClick(Edit1_, pickDate);
     auto* issuedRow = new QHBoxLayout;
     issuedRow->addWidget(Edit1_);
     issuedRow->addWidget(pick);

@@ -1,5 +1,7 @@
 #include "DetailGrid.h"
 
+#include "ui/common/ColumnFit.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <algorithm>
@@ -25,9 +27,7 @@ DetailGrid::DetailGrid(const QStringList& headers, QWidget* parent) : QTableWidg
         "QHeaderView::section { background: #EBEBEB; border: none; border-bottom: 1px solid silver;"
         " border-right: 1px solid #D8D8D8; padding: 3px; }"));
     // Every header stays readable before the user widens anything.
-    for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, std::max(horizontalHeader()->defaultSectionSize(),
-                                   horizontalHeader()->sectionSizeHint(c)));
+    fitColumns();
     connect(this, &QTableWidget::cellClicked, this, [this] { emit rowActivated(); });
     showEmpty();
 }
@@ -51,6 +51,15 @@ bool DetailGrid::PrepareRows(int n) {
     setRowCount(n);
     setSelectionMode(QAbstractItemView::SingleSelection);
     return true;
+}
+
+void DetailGrid::setMainColumn(int column) {
+    mainColumn_ = column;
+    fitColumns();
+}
+
+void DetailGrid::fitColumns() {
+    tidewell::fitColumns(this, mainColumn_);
 }
 
 void DetailGrid::setRow(int row, qint64 id, const QStringList& cells) {

@@ -26,6 +26,10 @@ public:
     const std::vector<qint64>& ids() const { return ids_; }
 
     void setRow(int row, qint64 id, const QStringList& cells);
+    /// The column that takes the room the others leave; the last one unless set.
+    void setMainColumn(int column);
+    /// Sizes the columns to their header and the rows in view; call it once the rows are in.
+    void fitColumns();
     /// Selects the row whose id equals id; false when there is none.
     bool selectId(qint64 id);
     /// Removes the current row; the last one leaves the grid empty.
@@ -44,6 +48,7 @@ protected:
 private:
     void showEmpty();
     std::vector<qint64> ids_;
+    int mainColumn_ = -1;
 };
 
 } // namespace tidewell

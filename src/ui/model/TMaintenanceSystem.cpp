@@ -2,6 +2,7 @@
 
 #include "DetailGrid.h"
 #include "core/common/Clock.h"
+#include "core/common/ComponentNumber.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
 #include "core/components/ComponentStore.h"
@@ -122,13 +123,14 @@ QString TMaintenanceSystem::GetSelectedComponentNumber() const {
     QTreeWidgetItem* node = selectedNode();
     if (!node)
         return {};
-    const QString caption = node->text(0).trimmed();
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    return blank < 0 ? caption : caption.left(blank);
+    // The node's own number, never its caption: a sub number may hold a blank ("101.01 B").
+    const QString sub = node->data(0, kSubRole).toString();
+    return sub.isEmpty() ? node->data(0, kMainRole).toString() : sub;
 }
 
 QString TMaintenanceSystem::GetSelectedMainNumber() const {
-    return GetSelectedComponentNumber().section(QLatin1Char('.'), 0, 0);
+    const std::optional<qint64> main = ComponentNumber::mainNumber(GetSelectedComponentNumber());
+    return main ? QString::number(*main) : QString();
 }
 
 bool TMaintenanceSystem::SelectComponentNode(const QString& number) {
@@ -267,6 +269,7 @@ void TMaintenanceSystem::LoadJobs() {
         g->setRow(i, r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval});
         g->item(i, 2)->setData(StatusImageDelegate::kImageRole, static_cast<int>(r.state));
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -286,6 +289,7 @@ void TMaintenanceSystem::LoadHistory() {
                    r.jobName});
         g->MarkHistoryRow(i, r.grey, r.deleted);
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -302,6 +306,7 @@ void TMaintenanceSystem::LoadSpareParts() {
         const SpareRowView& r = rows[static_cast<size_t>(i)];
         g->setRow(i, r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety});
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 
@@ -310,8 +315,8 @@ void TMaintenanceSystem::setDetails(QWidget* panel, QLabel* label, QPlainTextEdi
     label->setText(title);
     memo->setPlainText(text);
     memo->moveCursor(QTextCursor::Start);
-    memo->setVerticalScrollBarPolicy(memo->document()->blockCount() < 4 ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAsNeeded);
+    // A scroll bar whenever the text is longer than the box, wrapped lines included.
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     panel->show();
 }
 

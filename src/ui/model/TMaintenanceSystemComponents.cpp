@@ -2,6 +2,7 @@
 #include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
+#include "core/common/ComponentNumber.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
@@ -45,7 +46,8 @@ void TMaintenanceSystem::AddMainComponent() {
     dialog.setWindowTitle(QStringLiteral("Add main component"));
     if (dialogs_->run(dialog) != QDialog::Accepted)
         return;
-    const QString number = dialog.number().trimmed();
+    // "007" and "+7" are component 7: the caption, the rows and the lookup use the plain form.
+    const QString number = ComponentNumber::normalizedMainNumber(dialog.number());
     ComponentStore::State state;
     try {
         state = ComponentStore(db_).GetMainComponentState(number.toLongLong());

@@ -55,7 +55,7 @@ void TMaintenanceSystem::NewUnscheduledEvent() {
         dialog.SetPerformedBy(settings_->Initials());
         const QString source =
             finder_->FindSourceNumber(GetSelectedComponentNumber().trimmed()).trimmed();
-        dialog.SetupEvent(GetSelectedComponentNumber(), GetSelectedMainNumber(),
+        dialog.SetupEvent(GetSelectedComponentNumber(),
                           !source.isEmpty() && source != QLatin1String("0"));
         if (dialogs_->run(dialog) != QDialog::Accepted)
             return;
@@ -128,7 +128,7 @@ void TMaintenanceSystem::ShowTaskList() {
 }
 
 void TMaintenanceSystem::ShowGeneralSearch() {
-    TFrmGeneralSearch search(db_, owner_);
+    TFrmGeneralSearch search(db_, prompter_, owner_);
     search.SetGotoHandler(
         [this](const QString& key, const QString& id, int kind) { GoToSearchHit(key, id, kind); });
     dialogs_->run(search);

@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/RunningHourList.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QComboBox>
@@ -37,7 +38,7 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, con
                                            qint64 entryId, int oldValue, const QString& realName,
                                            QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), entryId_(entryId),
-      realName_(realName) {
+      oldValue_(oldValue), realName_(realName) {
     setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
     setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
     auto* old = new QLabel(QString::number(oldValue), this);
@@ -54,16 +55,29 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, con
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ok, cancel}));
+    // Wide enough for its title and the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
 }
 
 void TNyeGTimerPHListeFrm::Button1Click() {
-    int hours = 0;
-    if (!wholeNumber(Edit1_->text(), hours)) {
+    switch (RunningHourList::checkNewReading(Edit1_->text(), oldValue_)) {
+    case RunningHourList::ReadingCheck::Ok:
+        break;
+    case RunningHourList::ReadingCheck::NotANumber:
         prompter_.error(QStringLiteral("The number you have entered in the field \"Running hours "
                                        "today\" is not a valid number."));
         Edit1_->setFocus();
         return;
+    case RunningHourList::ReadingCheck::Lower:
+        if (prompter_.ask(QStringLiteral("Question"), kLowerReadingQuestion,
+                          Prompter::Icon::Question,
+                          Prompter::Buttons::YesNoDefaultNo) != Prompter::Answer::Yes) {
+            Edit1_->setFocus();
+            return;
+        }
+        break;
     }
+    const int hours = Edit1_->text().toInt();
     try {
         RunningHourList(db_).update(entryId_, hours, realName_, clock_.today());
     } catch (const DbError& e) {
@@ -72,6 +86,9 @@ void TNyeGTimerPHListeFrm::Button1Click() {
     }
     accept();
 }
+
+const QString TNyeGTimerPHListeFrm::kLowerReadingQuestion =
+    QStringLiteral("The new running hours are lower than the current value. Save anyway?");
 
 const QString TGangTHovedListe::kDuplicateMessage =
     QStringLiteral("A component is already in the list with that component number. The component "
@@ -165,6 +182,7 @@ void TGangTHovedListe::fillList() {
         }
     } catch (const DbError&) {
     }
+    fitColumns(RHListView_);
     if (selected >= 0 && selected < RHListView_->topLevelItemCount())
         RHListView_->setCurrentItem(RHListView_->topLevelItem(selected));
 }

@@ -22,6 +22,8 @@ public:
     TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId,
                          int oldValue, const QString& realName, QWidget* parent = nullptr);
 
+    static const QString kLowerReadingQuestion;
+
 private:
     void Button1Click();
 
@@ -29,6 +31,7 @@ private:
     Prompter& prompter_;
     const Clock& clock_;
     qint64 entryId_;
+    int oldValue_;
     QString realName_;
     QLineEdit* Edit1_;
 };

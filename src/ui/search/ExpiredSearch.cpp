@@ -4,9 +4,11 @@
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
+#include "core/common/TMiscUtils.h"
 #include "core/db/DbError.h"
 #include "core/spares/CodeListStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/ComboFill.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/TDatoForm1.h"
@@ -81,9 +83,6 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>
     JobsListView_->setHeaderLabels(
         {QStringLiteral("Comp. nr."), QStringLiteral("Type"), QStringLiteral("Job name"),
          QStringLiteral("Dep."), QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")});
-    const int widths[] = {70, 40, 220, 40, 80, 80};
-    for (int i = 0; i < 6; ++i)
-        JobsListView_->header()->resizeSection(i, widths[i]);
     JobsListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     JobsListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JobsListView_->setSortingEnabled(true);
@@ -141,6 +140,7 @@ void TSoekResFrm::fill() {
         item->setData(0, Qt::UserRole, j.id);
         item->setData(0, Qt::UserRole + 1, j.runningHourEntry);
     }
+    fitColumns(JobsListView_, 2); // the job name takes the room left; dates show in full
     updateButtons();
 }
 
@@ -220,9 +220,11 @@ TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeR
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(rbTodaysExpiredJobs_, &QRadioButton::toggled, this,
             [this](bool now) { setSpecified(!now); });
-    connect(btnFindDate_, &QPushButton::clicked, this, [this] {
+    const auto pickDate = [this] {
         TDatoForm1::pickInto(edtExpireDate_, actions_.clock.today(), actions_.dialogs, this);
-    });
+    };
+    connect(btnFindDate_, &QPushButton::clicked, this, pickDate);
+    TDatoForm1::pickOnDoubleClick(edtExpireDate_, pickDate);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(expire);
     layout->addWidget(filter);
@@ -249,7 +251,9 @@ bool TForfalltFrm::validate() {
             return refuse(
                 QStringLiteral("You have to enter either running hours or date expire info."),
                 edtExpireDate_);
-        if (!edtRunningHours_->text().trimmed().isEmpty() && !isWhole(edtRunningHours_->text()))
+        // Running hours are 32-bit numbers: a larger one is no more a valid number than "12a".
+        if (!edtRunningHours_->text().trimmed().isEmpty() &&
+            !TMiscUtils::ParseInt(edtRunningHours_->text()))
             return refuse(
                 QStringLiteral("The entered expire running hours value is not a valid number."),
                 edtRunningHours_);
@@ -285,7 +289,7 @@ void TForfalltFrm::btnSearchClick() {
     if (!criteria.now) {
         criteria.date = AppLocale::textToDate(edtExpireDate_->text());
         if (!edtRunningHours_->text().trimmed().isEmpty())
-            criteria.hours = edtRunningHours_->text().trimmed().toInt();
+            criteria.hours = TMiscUtils::ParseInt(edtRunningHours_->text());
     }
     const JobFilter filter = filterFrom(cbxType_, cbxDepartment_, edtMainCompFrom_, edtMainCompTo_);
     Database& db = actions_.db;

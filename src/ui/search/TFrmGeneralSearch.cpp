@@ -20,22 +20,24 @@ struct KindInfo {
     const char* button;
     const char* text;
     const char* grid;
+    int mainColumn; ///< the text that takes the room left; -1 the last column
 };
 const KindInfo kKinds[] = {
-    {SearchKind::Components, "rbComponents", "Components", "ComponentsAdvStringGrid"},
+    {SearchKind::Components, "rbComponents", "Components", "ComponentsAdvStringGrid", -1},
     {SearchKind::Specifications, "rbSpesifications", "Spesifications",
-     "SpesificationsAdvStringGrid"},
-    {SearchKind::Jobs, "rbJobs", "Jobs", "JobsAdvStringGrid"},
-    {SearchKind::SpareParts, "rbSpareParts", "Spare parts", "SparePartsAdvStringGrid"},
-    {SearchKind::Suppliers, "rbSuppliers", "Suppliers", "SuppliersAdvStringGrid"},
-    {SearchKind::History, "rbHistory", "History", "HistoryAdvStringGrid"},
+     "SpesificationsAdvStringGrid", -1},
+    {SearchKind::Jobs, "rbJobs", "Jobs", "JobsAdvStringGrid", -1},
+    {SearchKind::SpareParts, "rbSpareParts", "Spare parts", "SparePartsAdvStringGrid", 2},
+    {SearchKind::Suppliers, "rbSuppliers", "Suppliers", "SuppliersAdvStringGrid", -1},
+    {SearchKind::History, "rbHistory", "History", "HistoryAdvStringGrid", 2},
 };
 bool keepsIds(SearchKind k) {
     return k == SearchKind::Jobs || k == SearchKind::SpareParts || k == SearchKind::History;
 }
 } // namespace
 
-TFrmGeneralSearch::TFrmGeneralSearch(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+TFrmGeneralSearch::TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), db_(db), prompter_(prompter) {
     setObjectName(QStringLiteral("TFrmGeneralSearch"));
     setWindowTitle(QStringLiteral("General search"));
     auto* kinds = new QGroupBox(QStringLiteral("Search for:"), this);
@@ -50,6 +52,7 @@ TFrmGeneralSearch::TFrmGeneralSearch(Database& db, QWidget* parent) : QDialog(pa
         connect(b, &QRadioButton::clicked, this, [this, kind = k.kind] { choose(kind); });
         auto* g = new DetailGrid(searchHeaders(k.kind), pcMatches_);
         g->setObjectName(QLatin1String(k.grid));
+        g->setMainColumn(k.mainColumn);
         grids_[k.kind] = g;
         pcMatches_->addWidget(g);
         connect(g, &QTableWidget::cellDoubleClicked, this, &TFrmGeneralSearch::btnGotoClick);
@@ -120,12 +123,15 @@ void TFrmGeneralSearch::search() {
     try {
         hits = generalSearch(db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()),
                              edtSearchFor_->text());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The matches stay empty, and the user learns why.
+        showQueryError(prompter_, e.driverText());
     }
     if (!g->PrepareRows(static_cast<int>(hits.size())))
         return;
     for (int i = 0; i < static_cast<int>(hits.size()); ++i)
         g->setRow(i, hits[static_cast<size_t>(i)].id, hits[static_cast<size_t>(i)].cells);
+    g->fitColumns();
     g->selectRow(0);
 }
 

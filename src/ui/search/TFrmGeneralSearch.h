@@ -16,12 +16,13 @@ namespace tidewell {
 
 class Database;
 class DetailGrid;
+class Prompter;
 
 /// "General search": a text in one of six kinds of records, and the jump to a match.
 class TFrmGeneralSearch : public QDialog {
     Q_OBJECT
 public:
-    TFrmGeneralSearch(Database& db, QWidget* parent = nullptr);
+    TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent = nullptr);
     /// The jump to a match: key text, record id, kind number.
     void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) {
         goto_ = std::move(handler);
@@ -38,6 +39,7 @@ private:
     void choose(SearchKind kind);
 
     Database& db_;
+    Prompter& prompter_;
     std::function<void(const QString&, const QString&, int)> goto_;
     SearchKind kind_ = SearchKind::Components;
     bool searched_ = false;

@@ -37,6 +37,7 @@ void fillPending(DetailGrid* g, const std::vector<FoundJob>& jobs) {
                    j.dateJob ? AppLocale::dateToText(j.dueDate) : QStringLiteral("-"),
                    j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)});
     }
+    g->fitColumns();
     g->selectRow(0);
 }
 } // namespace
@@ -100,7 +101,7 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent)
     for (int p = 0; p < 4; ++p) {
         grids_[p] = new DetailGrid(p == 3 ? done : pending);
         grids_[p]->setObjectName(QLatin1String(gridNames[p]));
-        grids_[p]->setColumnWidth(2, 220);
+        grids_[p]->setMainColumn(p == 3 ? 4 : 2); // what was done, or the job name
         grids_[p]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(
             grids_[p], &QWidget::customContextMenuRequested, this, [this, p](const QPoint& pos) {
@@ -158,6 +159,7 @@ void TfrmTaskList::refreshPages() {
                        AppLocale::dateToText(c.dateCompleted)});
             g->item(i, 0)->setData(Qt::UserRole, c.jobId);
         }
+        g->fitColumns();
         g->selectRow(0);
     }
 }

@@ -1,12 +1,14 @@
 #include "HistoryDialogs.h"
 
 #include "HistoryItemGroup.h"
+#include "TNyHistorikkFKomp.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/signout/HistoryStore.h"
+#include "core/signout/SignOut.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QFormLayout>
@@ -57,10 +59,8 @@ void TServiceReportFrm::SetPerformedBy(const QString& initials) {
     item_->setPerformedBy(initials);
 }
 
-void TServiceReportFrm::SetupEvent(const QString& componentNumber, const QString& mainNumber,
-                                   bool runningHours) {
+void TServiceReportFrm::SetupEvent(const QString& componentNumber, bool runningHours) {
     componentNumber_ = componentNumber;
-    mainNumber_ = mainNumber;
     CompNrLbl_->setText(componentNumber);
     item_->setHoursEnabled(runningHours);
     item_->date->setText(AppLocale::dateToText(clock_.today()));
@@ -92,10 +92,16 @@ void TServiceReportFrm::Button1Click() {
         item_->date->setFocus();
         return;
     }
+    // An event is recorded when it has happened, as a sign-out is.
+    if (SignOut::checkDatePerformed(nullptr, date, clock_.today()) ==
+        DatePerformedCheck::InFuture) {
+        prompter_.information(TNyHistorikkFKomp::kFutureMessage);
+        item_->date->setFocus();
+        return;
+    }
     try {
         HistoryStore(db_).insertUnscheduledEvent(
-            componentNumber_, mainNumber_,
-            item_->hours->isEnabled() ? item_->hours->text() : QString(),
+            componentNumber_, item_->hours->isEnabled() ? item_->hours->text() : QString(),
             item_->performedBy->text(), date, item_->description->toPlainText());
     } catch (const DbError& e) {
         prompter_.error(

@@ -19,7 +19,8 @@ public:
     TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
                       QWidget* parent = nullptr);
     void SetPerformedBy(const QString& initials);
-    void SetupEvent(const QString& componentNumber, const QString& mainNumber, bool runningHours);
+    /// The component the event is recorded on (its main number follows from it).
+    void SetupEvent(const QString& componentNumber, bool runningHours);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,7 +33,6 @@ private:
     DialogRunner& dialogs_;
     const Clock& clock_;
     QString componentNumber_;
-    QString mainNumber_;
     HistoryItemGroup* item_;
     QLabel* CompNrLbl_;
 };

@@ -31,9 +31,11 @@ HistoryItemGroup::HistoryItemGroup(const QString& title, const Names& names, Dia
     form->addRow(QStringLiteral("Description:"), description);
     form->addRow(QStringLiteral("Date performed:"), dateRow);
     form->addRow(hoursLabel, hours);
-    connect(pick, &QPushButton::clicked, this, [this, &dialogs, &clock] {
+    const auto pickDate = [this, &dialogs, &clock] {
         TDatoForm1::pickInto(date, clock.today(), dialogs, window());
-    });
+    };
+    connect(pick, &QPushButton::clicked, this, pickDate);
+    TDatoForm1::pickOnDoubleClick(date, pickDate);
 }
 
 void HistoryItemGroup::setPerformedBy(const QString& initials) {

@@ -3,6 +3,7 @@
 #include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QFormLayout>
@@ -128,6 +129,7 @@ void TFrmMultiPeriodSignOut::fill(const std::vector<Period>& rows) {
             selected = i;
     }
     grid_->blockSignals(false);
+    fitColumns(grid_); // what was done takes the room left
     if (selected >= 0)
         grid_->selectRow(selected);
 }

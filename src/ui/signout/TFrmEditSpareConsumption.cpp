@@ -169,8 +169,7 @@ void TFrmEditSpareConsumption::btnOKClick() {
                 db_, add_, TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()), spareId, jobId_,
                 oldSpareId_);
         } catch (const DbError& e) {
-            prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + e.driverText(),
-                          Prompter::Icon::Error, Prompter::Buttons::Ok);
+            showQueryError(prompter_, e.driverText());
         }
     }
     accept();

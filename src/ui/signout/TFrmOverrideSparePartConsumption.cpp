@@ -2,7 +2,10 @@
 
 #include "TFrmEditSpareConsumption.h"
 #include "core/common/DialogRunner.h"
+#include "core/common/Prompter.h"
 #include "core/common/TMiscUtils.h"
+#include "core/db/DbError.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QHeaderView>
@@ -31,8 +34,7 @@ TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(1, 220);
+
     lblTotalPrice_ = new QLabel(QStringLiteral("Total price: 0"), this);
     lblTotalPrice_->setObjectName(QStringLiteral("lblTotalPrice"));
     QPushButton* done = namedButton(this, "btnComplete", QStringLiteral("Done"));
@@ -75,6 +77,7 @@ void TFrmOverrideSparePartConsumption::fill() {
     grid_->setRowCount(static_cast<int>(list_.size()));
     for (int i = 0; i < static_cast<int>(list_.size()); ++i)
         setRow(i);
+    fitColumns(grid_, 1); // the spare part name; "Units to consume " shows in full
     showTotal();
 }
 
@@ -93,7 +96,12 @@ void TFrmOverrideSparePartConsumption::showTotal() {
 
 void TFrmOverrideSparePartConsumption::addSpare() {
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(true, true, true, componentNumber_, jobId_, QString(), QString(), 0);
+    try {
+        d.InitSpareConsumption(true, true, true, componentNumber_, jobId_, QString(), QString(), 0);
+    } catch (const DbError& e) {
+        prompter_.error(e.driverText()); // no parts to offer; the list stays as it is
+        return;
+    }
     d.duplicateTest = [this](qint64 id) {
         return std::any_of(list_.begin(), list_.end(),
                            [id](const TSpareConsumeData& e) { return e.spareId == id; });
@@ -109,6 +117,7 @@ void TFrmOverrideSparePartConsumption::addSpare() {
     list_.push_back(e);
     grid_->setRowCount(static_cast<int>(list_.size()));
     setRow(static_cast<int>(list_.size()) - 1);
+    fitColumns(grid_, 1);
     showTotal();
 }
 
@@ -118,13 +127,20 @@ void TFrmOverrideSparePartConsumption::editSpare() {
         return; // nothing selected: nothing to edit
     TSpareConsumeData& e = list_[static_cast<size_t>(row)];
     TFrmEditSpareConsumption d(db_, prompter_, this);
-    d.InitSpareConsumption(false, true, true, componentNumber_, jobId_, QString::number(e.amount),
-                           TMiscUtils::FormatMoney(e.unitPrice), e.spareId);
+    try {
+        d.InitSpareConsumption(false, true, true, componentNumber_, jobId_,
+                               QString::number(e.amount), TMiscUtils::FormatMoney(e.unitPrice),
+                               e.spareId);
+    } catch (const DbError& err) {
+        prompter_.error(err.driverText());
+        return;
+    }
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
     e.amount = TMiscUtils::ToIntOrZero(d.units());
     e.unitPrice = TMiscUtils::ToFloatOrZero(d.price());
     setRow(row);
+    fitColumns(grid_, 1);
     showTotal();
 }
 

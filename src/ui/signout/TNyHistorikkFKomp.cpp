@@ -32,6 +32,10 @@ const QString kBadHours =
     QStringLiteral("The running hours performed field is not a valid number.");
 } // namespace
 
+const QString TNyHistorikkFKomp::kFutureMessage =
+    QStringLiteral("Cannot complete a job that is into the future. Please postpone job if the job "
+                   "cannot be completed on or before expire date.");
+
 TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs,
                                      const Clock& clock, QWidget* parent)
     : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
@@ -142,23 +146,25 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
 
 bool TNyHistorikkFKomp::validate() {
     const JobRecord& job = *job_;
-    if (job.isDateJob && job.unit.trimmed().isEmpty()) {
+    // A unit the rules do not know ("mnds") can no more move the job on than a blank one.
+    if (!SignOut::hasIntervalType(job)) {
         prompter_.information(kNoUnit);
         return false;
     }
+    qint64 hours = 0;
     if (!job.isDateJob) {
         bool ok = false;
-        const int performed = item_->hours->text().toInt(&ok);
+        hours = item_->hours->text().toInt(&ok);
         if (!ok) {
             prompter_.information(kBadHours);
             return false;
         }
-        if (performed < job.dueHours.value_or(0) - job.hourInterval.value_or(0)) {
+        if (hours < static_cast<qint64>(job.dueHours.value_or(0)) - job.hourInterval.value_or(0)) {
             prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
                                                  "running hours then one expire interval."));
             return false;
         }
-        if (item_->hours->text().trimmed().toInt() < job.dueHours.value_or(0) &&
+        if (hours < job.dueHours.value_or(0) &&
             !prompter_.question(QStringLiteral(
                 "The amount for running hours performed that you have entered, is lower then the "
                 "expire running hours. Are you sure you want to sign out this job with the "
@@ -177,34 +183,34 @@ bool TNyHistorikkFKomp::validate() {
         item_->date->setFocus();
         return false;
     }
-    if (job.isDateJob) {
-        const QDate earliest =
-            RetractDueDate(job.dueDate, job.unit.trimmed(), job.dateInterval.value_or(0));
-        if (earliest.isValid() && earliest > performed) {
-            prompter_.information(QStringLiteral(
-                "Cannot complete a job that is further back in time then one expire interval."));
-            return false;
-        }
-        if (performed > clock_.today()) {
-            prompter_.information(QStringLiteral(
-                "Cannot complete a job that is into the future. Please postpone job if the job "
-                "cannot be completed on or before expire date."));
-            return false;
-        }
-        if (job.dueDate.isValid() && job.dueDate > performed &&
-            !prompter_.question(
+    // Running-hour jobs get no check of the date performed beyond its format.
+    switch (job.isDateJob ? SignOut::checkDatePerformed(&job, performed, clock_.today())
+                          : DatePerformedCheck::Ok) {
+    case DatePerformedCheck::Ok:
+        break;
+    case DatePerformedCheck::BeforeOneInterval:
+        prompter_.information(QStringLiteral(
+            "Cannot complete a job that is further back in time then one expire interval."));
+        return false;
+    case DatePerformedCheck::InFuture:
+        prompter_.information(kFutureMessage);
+        return false;
+    case DatePerformedCheck::BeforeDueDate:
+        if (!prompter_.question(
                 QStringLiteral("The expire date that you have entered, is lower then the expire "
                                "date. Are you sure "
                                "you want to sign out this job with the selected expire date?")))
             return false;
+        break;
+    }
+    if (!SignOut::nextDueInRange(job, performed, hours)) {
+        prompter_.information(job.isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
+        return false;
     }
     return true;
 }
 
-bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy,
-                                      const QDate& date, const QString& description) {
-    const SignOutResult r = SignOut::SignOutPeriod(
-        db_, job_->id, {hours, performedBy, date, description}, consumption_);
+bool TNyHistorikkFKomp::report(const SignOutResult& r) {
     switch (r.status) {
     case SignOutResult::Status::Done:
         if (r.consumption)
@@ -213,6 +219,9 @@ bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& perfo
     case SignOutResult::Status::AdvanceFailed:
         // Nothing was written: the next due point could not be worked out.
         prompter_.information(job_->isDateJob ? kNoUnit : kBadHours);
+        return false;
+    case SignOutResult::Status::OutOfRange:
+        prompter_.information(job_->isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
         return false;
     case SignOutResult::Status::Failed:
         break;
@@ -224,17 +233,30 @@ bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& perfo
     return false;
 }
 
-void TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode) {
+bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy,
+                                      const QDate& date, const QString& description) {
+    return report(SignOut::SignOutPeriod(db_, job_->id, {hours, performedBy, date, description},
+                                         consumption_));
+}
+
+bool TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode) {
     const QDate performed = AppLocale::textToDate(item_->date->text());
+    std::vector<SignOutEntry> entries;
     for (const Period& p : periods) {
         if (!p.ticked)
             continue;
         if (dateMode)
-            SignOutPeriod(QString(), p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed());
+            entries.push_back(
+                {QString(), p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed()});
         else
-            SignOutPeriod(QString::number(p.hours), p.completedBy.trimmed(), performed,
-                          p.whatWasDone.trimmed());
+            entries.push_back({QString::number(p.hours), p.completedBy.trimmed(), performed,
+                               p.whatWasDone.trimmed()});
     }
+    // One operation: the first period that fails is reported and none of them is kept.
+    bool done = true;
+    for (const SignOutResult& r : SignOut::SignOutPeriods(db_, job_->id, entries, consumption_))
+        done = report(r) && done;
+    return done;
 }
 
 void TNyHistorikkFKomp::Button1Click() {
@@ -257,9 +279,9 @@ void TNyHistorikkFKomp::Button1Click() {
                 item_->performedBy->text(), item_->description->toPlainText());
         if (dialogs_.run(multi) != QDialog::Accepted)
             return; // back to the sign-out
-        SignOutCheckedPeriods(multi.periods(), multi.dateMode());
-        accept();
-        return;
+        if (SignOutCheckedPeriods(multi.periods(), multi.dateMode()))
+            accept();
+        return; // a period failed and nothing was kept: back to the sign-out
     }
     if (SignOutPeriod(item_->hours->text(), item_->performedBy->text(), performed,
                       item_->description->toPlainText()))

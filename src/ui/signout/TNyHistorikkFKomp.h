@@ -34,6 +34,8 @@ public:
     QString consumeText() const;
     std::vector<TSpareConsumeData>& consumption() { return consumption_; }
 
+    static const QString kFutureMessage;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -41,7 +43,10 @@ private:
     bool validate();
     bool SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date,
                        const QString& description);
-    void SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode);
+    /// Signs out the ticked periods as one operation; false (reported) when one failed.
+    bool SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode);
+    /// Shows what went wrong with a sign-out; true when it was done.
+    bool report(const SignOutResult& r);
     void showConsumeCount();
     void Button1Click();
 

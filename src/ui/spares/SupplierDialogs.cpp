@@ -4,6 +4,7 @@
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QFormLayout>
@@ -134,8 +135,6 @@ TEnNyAdresse::TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialo
                                  QStringLiteral("Telephone"), QStringLiteral("E-Mail")});
     ListView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1_->header()->resizeSection(0, 180);
-    ListView1_->header()->resizeSection(1, 200);
     QPushButton* del = namedButton(lower, "btnDelete", QStringLiteral("Delete.."));
     QPushButton* edit = namedButton(lower, "btnEdit", QStringLiteral("Edit.."));
     QPushButton* info = namedButton(lower, "btnMoreInfo", QStringLiteral("More info.."));
@@ -155,7 +154,7 @@ TEnNyAdresse::TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialo
     layout->addWidget(upper);
     layout->addWidget(lower, 1);
     layout->addLayout(buttonRow({close}));
-    resize(720, 560);
+    resize(820, 560);
     fill();
 }
 
@@ -174,6 +173,7 @@ void TEnNyAdresse::fill() {
         if (!rememberedName_.trimmed().isEmpty() && s.name.trimmed() == rememberedName_.trimmed())
             select = item;
     }
+    fitColumns(ListView1_); // names, addresses and phone numbers show in full
     if (select) {
         ListView1_->setCurrentItem(select);
         ListView1_->scrollToItem(select);

@@ -74,7 +74,7 @@ TResDelMerInfo::TResDelMerInfo(Database& db, DialogRunner& dialogs, qint64 spare
     auto* grid = new DetailGrid({QStringLiteral("Date"), QStringLiteral("Jobname"),
                                  QStringLiteral("Consumed"), QStringLiteral("Price")});
     grid->setObjectName(QStringLiteral("ConsumptionLoggGrid"));
-    grid->setColumnWidth(1, 220);
+    grid->setMainColumn(1); // the job name
     const std::vector<ConsumptionEntry> log = store.consumptionLog(spareId);
     if (grid->PrepareRows(static_cast<int>(log.size()))) {
         for (int i = 0; i < static_cast<int>(log.size()); ++i) {
@@ -83,6 +83,7 @@ TResDelMerInfo::TResDelMerInfo(Database& db, DialogRunner& dialogs, qint64 spare
                          {AppLocale::dateToText(e.date), e.jobName, QString::number(e.amount),
                           TMiscUtils::FormatCurrency(e.amount * e.unitPrice)});
         }
+        grid->fitColumns();
     }
     tabs->addTab(grid, QStringLiteral("Spares consumption logg"));
 

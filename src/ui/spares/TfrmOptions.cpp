@@ -111,8 +111,7 @@ bool TfrmOptions::autoUpdate() const {
 }
 
 void TfrmOptions::reportError(const QString& text) {
-    prompter_.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + text, Prompter::Icon::Error,
-                  Prompter::Buttons::Ok);
+    showQueryError(prompter_, text);
 }
 
 void TfrmOptions::fill(ListPage& page, const QString& selectName) {
@@ -132,6 +131,7 @@ void TfrmOptions::fill(ListPage& page, const QString& selectName) {
         if (!selectName.isNull() && e.name.trimmed() == selectName.trimmed())
             selected = i;
     }
+    g->fitColumns();
     g->clearSelection();
     g->setCurrentCell(-1, -1);
     if (selected >= 0)

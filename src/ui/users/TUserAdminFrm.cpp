@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/users/UserAdmin.h"
 #include "core/users/UserStore.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QGroupBox>
@@ -33,8 +34,6 @@ TUserAdminFrm::TUserAdminFrm(Database& db, Prompter& prompter, DialogRunner& dia
     UsersLst_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UsersLst_->setHeaderLabels({QStringLiteral("User name"), QStringLiteral("Real name"),
                                 QStringLiteral("Initials"), QStringLiteral("Password set")});
-    UsersLst_->setColumnWidth(0, 90);
-    UsersLst_->setColumnWidth(1, 120);
     connect(UsersLst_, &QTreeWidget::itemDoubleClicked, this, &TUserAdminFrm::EditUserClick);
 
     QPushButton* add = namedButton(group, "NewUserBtn", QStringLiteral("New user.."));
@@ -80,6 +79,7 @@ void TUserAdminFrm::FillUsers(qint64 selectId) {
         if (u.id == selectId)
             UsersLst_->setCurrentItem(item);
     }
+    fitColumns(UsersLst_, 1); // the real name takes the room left
 }
 
 qint64 TUserAdminFrm::selectedId() const {

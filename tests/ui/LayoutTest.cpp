@@ -1,0 +1,175 @@
+// What the user sees of grids, lists and detail panels: columns sized to what they hold, a
+// divider between a grid and its details that is kept between runs, scroll bars on long texts.
+#include "DialogControls.h"
+#include "UiFixture.h"
+#include "UiTestMain.h"
+#include "core/common/AppLocale.h"
+#include "core/users/TMSysUserSettings.h"
+#include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/search/ExpiredSearch.h"
+#include "ui/signout/TFrmOverrideSparePartConsumption.h"
+#include "ui/spares/SupplierDialogs.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace tidewell;
+using test::MainWindowFixture;
+
+namespace {
+
+QHeaderView* columnHeader(QAbstractItemView* view) {
+    if (auto* table = qobject_cast<QTableView*>(view))
+        return table->horizontalHeader();
+    return qobject_cast<QTreeView*>(view)->header();
+}
+
+/// What a column needs to show its header and the rows in view in full.
+int needed(QAbstractItemView* view, int column) {
+    return std::max(columnHeader(view)->sectionSizeHint(column), view->sizeHintForColumn(column));
+}
+
+/// Each listed column shows its header and rows in full.
+void showInFull(QAbstractItemView* view, std::initializer_list<int> columns) {
+    for (int c : columns)
+        QVERIFY2(
+            columnHeader(view)->sectionSize(c) >= needed(view, c),
+            qPrintable(QStringLiteral("column %1 of %2 is cut").arg(c).arg(view->objectName())));
+}
+
+/// The main column takes the room the others leave: together they fill the view.
+void mainTakesTheRest(QAbstractItemView* view, int main) {
+    QHeaderView* h = columnHeader(view);
+    QCOMPARE(h->length(), view->viewport()->width());
+    for (int c = 0; c < h->count(); ++c)
+        if (c != main)
+            QVERIFY2(h->sectionSize(c) <= needed(view, c),
+                     qPrintable(QStringLiteral("column %1 of %2 takes more room than it needs")
+                                    .arg(c)
+                                    .arg(view->objectName())));
+}
+
+void vessel(MainWindowFixture& f) {
+    f.main(101, QStringLiteral("Main engine"));
+    f.db->exec(
+        QStringLiteral(
+            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, IsDateJob, ForfDato, "
+            "IntrvDato, AarMnd, JobTypeId) VALUES (101, '101', 'Overhaul fuel injectors and "
+            "pumps', "
+            "?, 1, '2027-11-22', 12, 'Mnds', 1)"),
+        {QStringLiteral("Pull the injectors. ").repeated(60)});
+    f.db->exec(QStringLiteral(
+        "INSERT INTO Leverandoer (Navn, Adresse, Telefon, E_post) VALUES ('Hamburg Ship Supply "
+        "GmbH', 'Am Sandtorkai 40, 20457 Hamburg', '+49 40 36 15 20 00', "
+        "'sales@hhshipsupply.example')"));
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void theJobsGridGivesItsRoomToTheJobName() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(1);
+        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        showInFull(jobs, {0, 2, 3, 4, 5});
+        mainTakesTheRest(jobs, 1);
+    }
+
+    void theDetailPanelIsDividedFromItsGridAndScrolls() {
+        QList<int> dragged;
+        {
+            MainWindowFixture f;
+            vessel(f);
+            f.open();
+            f.window->show();
+            QVERIFY(f.select(QStringLiteral("101")));
+            auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
+            tabs->setCurrentIndex(1);
+            auto* memo = f.window->findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionMemo"));
+            QVERIFY(memo->isVisible());
+            QCoreApplication::processEvents(); // the pending layout of the shown text
+            QVERIFY(memo->verticalScrollBar()->maximum() > 0); // one long paragraph
+            QVERIFY(memo->verticalScrollBar()->isVisible());
+
+            // The user drags the divider up: the details get more room.
+            auto* split =
+                f.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
+            QVERIFY(split);
+            const int detailsBefore = split->sizes().at(1);
+            QWidget* handle = split->handle(1);
+            const QPoint middle = handle->rect().center();
+            QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+            QTest::mouseMove(handle, middle - QPoint(0, 80));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 80));
+            QVERIFY(split->sizes().at(1) > detailsBefore);
+            dragged = split->sizes();
+        }
+        // The next run opens with the same division.
+        MainWindowFixture again;
+        vessel(again);
+        again.open();
+        again.window->show();
+        QVERIFY(again.select(QStringLiteral("101")));
+        auto* split =
+            again.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
+        again.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))
+            ->setCurrentIndex(1);
+        QCOMPARE(split->sizes(), dragged);
+    }
+
+    void searchResultsShowDatesAndNamesInFull() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        const JobActions actions{*f.db, f.prompter, f.dialogs, f.clock, *f.settings, {}, nullptr};
+        TSoekResFrm results(
+            actions,
+            [&f] {
+                return findExpiredJobs(*f.db, {false, QDate(2030, 1, 1), {}}, {}, f.clock.today());
+            },
+            true, true);
+        results.show();
+        QCOMPARE(results.list()->topLevelItemCount(), 1);
+        showInFull(results.list(), {0, 1, 3, 4, 5});
+        mainTakesTheRest(results.list(), 2);
+    }
+
+    void smallTextsShowInFull() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        TEnNyAdresse suppliers(*f.db, f.prompter, f.dialogs);
+        suppliers.show();
+        auto* list = suppliers.findChild<QTreeView*>(QStringLiteral("ListView1"));
+        showInFull(list, {0, 2}); // name and telephone
+
+        std::vector<TSpareConsumeData> spares{{true, false, 0, QStringLiteral("Filter"), 1, 2, 4}};
+        TFrmOverrideSparePartConsumption override(*f.db, f.prompter, f.dialogs, 1,
+                                                  QStringLiteral("101"), spares);
+        override.show();
+        auto* grid = override.findChild<QTableView*>(
+            QStringLiteral("OverrideSparePartConsumptionAdvStringGrid"));
+        showInFull(grid, {0, 2, 3}); // "Units to consume " among them
+
+        TNyeGTimerPHListeFrm update(*f.db, f.prompter, f.clock, 1, 12000, QString());
+        update.show();
+        QVERIFY(update.width() > update.fontMetrics().horizontalAdvance(update.windowTitle()));
+    }
+};
+
+TIDEWELL_UI_TEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"
