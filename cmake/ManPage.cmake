@@ -61,6 +61,12 @@ foreach(line IN LISTS lines)
         string(APPEND page "${line}\n")
         continue()
     endif()
+    # An entry without a description ends its bold term where the next thing starts: a blank
+    # line, a heading, free text or the next entry (anything but a continuation or description).
+    if(state STREQUAL "term" AND NOT line MATCHES "^      ")
+        string(APPEND page "\\fR\n")
+        set(state description)
+    endif()
     if(line MATCHES "^([^ ].*):$")
         set(heading "${CMAKE_MATCH_1}")
         if(heading IN_LIST sections)
