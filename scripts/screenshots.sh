@@ -17,7 +17,8 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/register" "$WORK/Backups"
 "$BUILD/src/app/tidewell-cli" --data-dir "$WORK/register" --today "$TODAY" init --demo >/dev/null
 "$BUILD/src/app/tidewell-cli" --data-dir "$WORK/register" --today "$TODAY" backup --to "$WORK/Backups" >/dev/null
-# The offscreen platform's notes about window sizes are no news here.
-QT_QPA_PLATFORM=offscreen "$BUILD/tools/take_screenshots" --data-dir "$WORK/register" --today "$TODAY" \
+# The offscreen platform's notes about window sizes are no news here. The restore dialog opens
+# on the home folder: the working folder stands in for it, so no picture shows the machine's.
+HOME="$WORK" QT_QPA_PLATFORM=offscreen "$BUILD/tools/take_screenshots" --data-dir "$WORK/register" --today "$TODAY" \
     --backups "$WORK/Backups" --out "$ROOT/docs/images" \
     2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)
