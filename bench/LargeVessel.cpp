@@ -1,6 +1,8 @@
 #include "LargeVessel.h"
 
 #include "core/db/Database.h"
+#include "core/db/MetaStore.h"
+#include "core/db/SearchIndex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,8 +63,16 @@ void generateLargeVessel(Database& db, const QDate& today, int jobs, int history
             components << n;
         }
     }
+    // One main engine far busier than the rest: a couple of hundred jobs and about one history
+    // row in a hundred.
+    const QString busiest = QStringLiteral("101");
+    const int busiestJobs = 218;
+    std::vector<QString> jobComponents;
     for (int i = 0; i < jobs; ++i) {
-        const QString c = components[pick(0, static_cast<int>(components.size()) - 1)];
+        const QString c = i < busiestJobs
+                              ? busiest
+                              : components[pick(0, static_cast<int>(components.size()) - 1)];
+        jobComponents.push_back(c);
         const int m = c.section(QLatin1Char('.'), 0, 0).toInt();
         const bool dateJob = pick(0, 3) > 0;
         job.addBindValue(m);
@@ -88,14 +98,17 @@ void generateLargeVessel(Database& db, const QDate& today, int jobs, int history
     }
     const QStringList people = {"JH", "OK", "AB", "PS"};
     for (int i = 0; i < historyRows; ++i) {
-        const int jobId = pick(1, jobs);
-        const int m = 100 + (jobId % 1000);
-        hist.addBindValue(m);
-        hist.addBindValue(QString::number(m));
+        const int jobId = i % 100 == 0 ? pick(1, busiestJobs) : pick(1, jobs);
+        const QString& c = jobComponents[static_cast<size_t>(jobId - 1)];
+        hist.addBindValue(c.section(QLatin1Char('.'), 0, 0).toInt());
+        hist.addBindValue(c);
         hist.addBindValue(jobId);
         hist.addBindValue(today.addDays(-pick(0, 3650)).toString(Qt::ISODate));
         hist.addBindValue(people[i % 4]);
-        hist.addBindValue(QStringLiteral("Job done as planned, readings normal %1").arg(i % 997));
+        // One row in six names a gasket: a very common word of the history.
+        hist.addBindValue(
+            i % 6 == 0 ? QStringLiteral("Renewed gasket on cover, readings normal %1").arg(i % 997)
+                       : QStringLiteral("Job done as planned, readings normal %1").arg(i % 997));
         hist.addBindValue(QVariant(QMetaType(QMetaType::Int)));
         run(hist);
     }
@@ -108,7 +121,15 @@ QString largeVesselPath(const QString& folder, const QDate& today, const QString
     if (!QFileInfo::exists(path)) {
         auto db = Database::createNew(path);
         generateLargeVessel(*db, today);
+        MetaStore(*db).saveVesselIdentity({QStringLiteral("MV Large"), QStringLiteral("9000001")});
         db->exec(QStringLiteral("ANALYZE"));
+    }
+    // The search index beside it, as the program keeps it.
+    auto db = Database::openExisting(path);
+    if (SearchIndex::attach(*db) != SearchIndex::State::Current) {
+        SearchIndex::build(path);
+        if (SearchIndex::adopt(*db) != SearchIndex::State::Current)
+            qFatal("the search index of the large register could not be made");
     }
     return path;
 }

@@ -3,6 +3,7 @@
 #include "core/common/AppLocale.h"
 #include "core/db/Database.h"
 #include "core/db/RegisterRepair.h"
+#include "core/db/SearchIndex.h"
 #include "core/model/ComponentTree.h"
 #include "core/search/GeneralSearch.h"
 #include "core/search/JobSearch.h"
@@ -20,7 +21,9 @@ const QDate kToday(2026, 12, 13);
 Database& largeVessel() {
     static std::unique_ptr<Database> db = [] {
         const QString folder = QDir::current().filePath(QStringLiteral("bench-data"));
-        return Database::openExisting(bench::largeVesselPath(folder, kToday));
+        auto db = Database::openExisting(bench::largeVesselPath(folder, kToday));
+        SearchIndex::attach(*db);
+        return db;
     }();
     return *db;
 }
@@ -74,6 +77,17 @@ void GeneralSearchHistoryByShownDate(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(n);
 }
 
+// A very common word: one history row in six.
+void GeneralSearchHistoryCommonWord(benchmark::State& state) {
+    Database& db = largeVessel();
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = generalSearch(db, SearchKind::History, SearchCriterion::Contains,
+                          QStringLiteral("gasket"))
+                .size();
+    state.counters["hits"] = static_cast<double>(n);
+}
+
 void ComponentTreeLoad(benchmark::State& state) {
     Database& db = largeVessel();
     std::size_t n = 0;
@@ -105,6 +119,7 @@ BENCHMARK(JobsExpiredNow)->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskList)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralSearchJobs)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralSearchHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneralSearchHistoryCommonWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralSearchHistoryByShownDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComponentTreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainNumberRepairFirstOpen)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,8 @@ PACKAGES=(
     clang
     python3 python3-pyftpdlib python3-openssl openssl time gzip
     poppler-utils fonts-dejavu-core
+    sqlite3
+    qt6-svg-dev dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 SUDO=""

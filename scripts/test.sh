@@ -24,6 +24,11 @@ if [ "$#" -eq 0 ] && [ "$FUZZ_SECONDS" != "0" ] && command -v clang++ >/dev/null
     rm -rf "$CORPUS"
 fi
 
+# The Debian package, from a Release tree of its own: built, checked by lintian, then unpacked
+# into a temporary prefix where its programs must run and find their files.
+bash "$ROOT/scripts/package.sh"
+bash "$ROOT/scripts/check-package.sh"
+
 BUILD="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEWELL_SANITIZE=ON
 cmake --build "$BUILD"

@@ -4,6 +4,7 @@
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TidewellApplication.h"
+#include "ui/common/Icons.h"
 #include "ui/common/QtDialogRunner.h"
 #include "ui/common/QtPrompter.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setOrganizationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QLatin1String(tidewell::kProgramVersion));
+    QApplication::setWindowIcon(tidewell::programIcon(QApplication::applicationDirPath()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tidewell"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tidewell planned maintenance"));
@@ -36,5 +39,7 @@ int main(int argc, char* argv[]) {
         return 0;
     prompter.setParent(startup.mainWindow());
     startup.mainWindow()->showMaximized();
-    return app.exec();
+    const int code = app.exec();
+    startup.waitForSafetyCopy();
+    return code;
 }

@@ -1,7 +1,9 @@
 #include "CliProcess.h"
 #include "HistoricalRegister.h"
+#include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/UpgradeSteps.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,8 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
+const QString kDoneText = QStringLiteral("done \"as planned\"\n\tøl\\ \x01 \u2013 end");
+
 class CliTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -59,6 +64,30 @@ protected:
         return QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
     }
 };
+
+TEST(CliUsageTest, HelpOnStandardOutputUsageErrorsOnStandardError) {
+    // --help is asked for: the text goes to stdout with success. A usage error repeats the
+    // same text on stderr, after the problem, with exit code 2.
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("usage: tidewell-cli [--data-dir DIR]"));
+    for (const char* verb :
+         {"init", "info", "check", "upgrade", "expired", "tasklist", "duplicate", "classification",
+          "users", "report", "backup", "restore", "send", "archive"})
+        EXPECT_TRUE(QString::fromUtf8(help.out).contains(
+            QRegularExpression(QStringLiteral("\n  %1[ \n]").arg(QLatin1String(verb)))))
+            << verb;
+
+    const CliRun wrong = cli({"frobnicate"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_EQ(wrong.err, "tidewell-cli: unknown command 'frobnicate'\n" + help.out);
+
+    const CliRun version = cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, QByteArray("tidewell-cli " TIDEWELL_VERSION "\n"));
+}
 
 TEST_F(CliTest, InitDemoThenInfoAndCheck) {
     const CliRun init = cli(at({"--today", "2026-12-13", "init", "--demo"}));
@@ -162,13 +191,6 @@ TEST_F(CliTest, ErrorsAndUsage) {
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }
-}
-
-TEST_F(CliTest, VersionNamesTheRelease) {
-    const CliRun r = cli({"--version"});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, QByteArray("tidewell-cli 5.7\n"));
-    EXPECT_TRUE(r.err.isEmpty());
 }
 
 TEST_F(CliTest, ArchiveCreateListExtract) {
@@ -372,7 +394,8 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
         db->exec(job, {101, "101", "hours 10000", 0, QVariant(), 10000, 2});
         db->exec(job, {101, "101", "hours 11000", 0, QVariant(), 11000, 2});
         db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', 'done')"));
+                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', ?)"),
+                 {kDoneText});
     }
     const CliRun now = cli(at({"--today", "2026-12-13", "expired"}));
     ASSERT_EQ(now.code, 0) << now.err.toStdString();
@@ -397,8 +420,9 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     EXPECT_EQ(t.value("due30").toArray().size(), 1);
     EXPECT_EQ(t.value("due31to60").toArray().size(), 2);
     ASSERT_EQ(t.value("completed30").toArray().size(), 1);
+    // Texts come out whole, whatever characters they hold.
     EXPECT_EQ(t.value("completed30").toArray()[0].toObject().value("whatWasDone").toString(),
-              QStringLiteral("done"));
+              kDoneText);
 
     const CliRun unknown = cli(at({"expired", "--department", "Galley"}));
     EXPECT_EQ(unknown.code, 1);
@@ -528,3 +552,44 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+TEST_F(CliTest, CheckTellsTheSearchIndexApartFromTheRegister) {
+    ASSERT_EQ(cli(at({"--today", "2026-12-13", "init", "--demo"})).code, 0);
+    const DataFolder folder(dir.path());
+    const auto indexOf = [](const CliRun& run) {
+        const QJsonObject index = run.json().value("searchIndex").toObject();
+        return index.value("state").toString() + QLatin1Char('/') +
+               QString::number(index.value("rows").toInteger());
+    };
+
+    // No index yet: the register is sound all the same.
+    CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(indexOf(check), QStringLiteral("missing/0"));
+
+    qint64 history = 0;
+    {
+        auto db = Database::openExisting(folder.database());
+        SearchIndex::build(folder.database());
+        ASSERT_EQ(SearchIndex::adopt(*db), SearchIndex::State::Current);
+        history = db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toLongLong();
+    }
+    ASSERT_GT(history, 0);
+    check = cli(at({"check"}));
+    EXPECT_EQ(indexOf(check), QStringLiteral("current/%1").arg(history));
+
+    // A damaged index is told as such and is no damage of the register; check changes neither.
+    writeFile(folder.searchIndex(), QByteArray(4096, 'x'));
+    const QByteArray registerBefore = bytes(folder.database());
+    check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_TRUE(check.json().value("ok").toBool());
+    EXPECT_EQ(indexOf(check), QStringLiteral("damaged/0"));
+    EXPECT_EQ(bytes(folder.searchIndex()), QByteArray(4096, 'x'));
+    EXPECT_EQ(bytes(folder.database()), registerBefore);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "core/backup/RegisterRestore.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/SearchIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,11 @@ TEST(RegisterBackup, ArchivesEveryCommittedRowUnderTheRegistersOwnName) {
     addMains(*reg.db, 100, 50);
     addMains(*reg.db, 900, 1);
     ASSERT_GT(QFileInfo(reg.path() + "-wal").size(), 0);
+    // The search index beside the register, in use: derived data that no archive carries.
+    reg.db->exec(QStringLiteral("INSERT INTO Historikk (UNDERCOMPN, InfoHBleG) VALUES ('100', "
+                                "'Gasket renewed')"));
+    SearchIndex::build(reg.path());
+    ASSERT_EQ(SearchIndex::adopt(*reg.db), SearchIndex::State::Current);
 
     QTemporaryDir target;
     const QString archive =
@@ -118,6 +124,9 @@ TEST(RegisterBackup, ArchivesEveryCommittedRowUnderTheRegistersOwnName) {
     EXPECT_EQ(copy->scalar("SELECT count(*) FROM HovedComp").toInt(), 51);
     EXPECT_EQ(copy->scalar("SELECT Navnet FROM HovedComp WHERE CompNr = 900").toString(),
               "Main 900");
+    EXPECT_EQ(copy->scalar("SELECT count(*) FROM Historikk").toInt(), 1);
+    EXPECT_FALSE(copy->hasTable(QStringLiteral("HistorikkSearch")));
+    EXPECT_FALSE(copy->hasTable(QStringLiteral("SearchIndexState")));
     // Nothing of the snapshot is left beside the register.
     EXPECT_EQ(QDir(reg.folder()).entryList({QStringLiteral("*snapshot*")}, QDir::Files),
               QStringList());

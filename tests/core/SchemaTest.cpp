@@ -16,8 +16,8 @@ TEST(SchemaTest, NewRegisterHasTheDeclaredSchemaAndSeedRows) {
     EXPECT_EQ(Schema::compare(*reg.db), QStringList());
     QStringList tables = reg.db->tableNames();
     tables.removeIf([](const QString& t) {
-        return t.startsWith(QStringLiteral("HistorikkSearch"));
-    }); // the search index
+        return Schema::isSearchObject(t);
+    }); // the change log of the search index
     EXPECT_EQ(tables.size(), static_cast<qsizetype>(Schema::tables().size()));
 
     EXPECT_EQ(

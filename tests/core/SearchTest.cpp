@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "core/common/AppLocale.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/SqlValues.h"
 #include "core/search/GeneralSearch.h"
 #include "core/search/JobSearch.h"
@@ -198,9 +199,11 @@ TEST_F(SearchTest, HistorySearchThroughTheIndexAgreesWithTheScan) {
                      QStringLiteral("gasket checked"), QVariant()});
     reg.db->exec(h, {QStringLiteral("2026-11-04"), QStringLiteral("AB"),
                      QStringLiteral("old entry"), QVariant()});
-    reg.db->exec(QStringLiteral(
-        "UPDATE Historikk SET InfoHBleG = 'nothing here' WHERE HvemGJ = 'AB'")); // the index
-                                                                                 // follows
+    SearchIndex::build(reg.path());
+    ASSERT_EQ(SearchIndex::adopt(*reg.db), SearchIndex::State::Current);
+    // The index follows the edits.
+    reg.db->exec(
+        QStringLiteral("UPDATE Historikk SET InfoHBleG = 'nothing here' WHERE HvemGJ = 'AB'"));
     reg.db->exec(QStringLiteral("DELETE FROM Historikk WHERE HvemGJ = 'OK'"));
     const auto whoMatches = [&](SearchCriterion c, const char* text) {
         QStringList out;

@@ -3,6 +3,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "core/db/DataFolder.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredSchema.h"
 #include "core/db/TUpdateDBForm.h"
 #include "core/db/UpgradeSteps.h"
@@ -226,6 +227,58 @@ TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(bytes(file), before);
     EXPECT_FALSE(QFile::exists(DataFolder(reg.folder()).preUpgradeCopy()));
+}
+
+TEST_F(UpgradeTest, TheSearchIndexKeptInsideTheRegisterGoesAndItsSpaceIsGivenBack) {
+    // A register of the previous release: the trigram index and its triggers inside the file.
+    db = Database::createNew(path());
+    for (const char* name :
+         {"Historikk_changes_insert", "Historikk_changes_update", "Historikk_changes_delete"})
+        db->exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    db->exec(QStringLiteral("DROP TABLE HistorikkChanges"));
+    const QString columns = QStringLiteral("HvemGJ, InfoHBleG, UNDERCOMPN, DatoUFRT, GTUtfoert");
+    db->exec(QStringLiteral("CREATE VIRTUAL TABLE HistorikkSearch USING fts5(%1, "
+                            "content='Historikk', content_rowid='ID', tokenize='trigram')")
+                 .arg(columns));
+    db->exec(QStringLiteral("CREATE TRIGGER Historikk_search_insert AFTER INSERT ON Historikk "
+                            "BEGIN INSERT INTO HistorikkSearch(rowid, %1) VALUES (new.ID, "
+                            "new.HvemGJ, new.InfoHBleG, new.UNDERCOMPN, new.DatoUFRT, "
+                            "new.GTUtfoert); END")
+                 .arg(columns));
+    db->exec(QStringLiteral("CREATE TRIGGER Historikk_search_delete AFTER DELETE ON Historikk "
+                            "BEGIN SELECT 1; END"));
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->exec(QStringLiteral("INSERT INTO Historikk (UNDERCOMPN, HvemGJ, InfoHBleG) VALUES "
+                                    "('101', 'JH', ?)"),
+                     {QStringLiteral("Overhauled pump %1, new gasket, seals and bearings, "
+                                     "tested at %2 bar")
+                          .arg(i)
+                          .arg(i * 7)});
+        t.commit();
+    }
+    const qsizetype before = closedBytes().size();
+    ASSERT_FALSE(Schema::compare(*db).isEmpty());
+
+    EXPECT_EQ(run().steps, QStringList{QStringLiteral("CompleteSchema")});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE "
+                                       "'%search%' ORDER BY name")),
+              Lines{});
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines{});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT count(*) FROM Historikk")), Lines{"3000"});
+    // The file is the data only: far smaller than with the index inside.
+    const qsizetype after = closedBytes().size();
+    EXPECT_LT(after * 2, before) << before << " -> " << after;
+    EXPECT_EQ(generalSearch(*db, SearchKind::History, SearchCriterion::Contains,
+                            QStringLiteral("pump 2999,"))
+                  .size(),
+              1u);
+
+    const QByteArray upgraded = closedBytes();
+    EXPECT_TRUE(run().steps.isEmpty());
+    EXPECT_EQ(closedBytes(), upgraded);
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(UpgradeTest, PlainPasswordsAreHashedAndNeverReachTheKeptCopy) {

@@ -7,6 +7,8 @@
 //
 //   kill_soak [--cycles N] [--seed S] [--keep DIR]    runs the soak and prints a summary
 //   kill_soak --child DIR JOURNAL                      one run of the program (used by the soak)
+//   kill_soak --copy-kills                             kills that land in the safety copy
+//   kill_soak --copy-child DIR                         a start that only takes its safety copy
 
 #include "DialogControls.h"
 #include "FaultFs.h"
@@ -14,9 +16,12 @@
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
+#include "core/db/BackgroundUpkeep.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
+#include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 #include "core/jobs/JobStore.h"
 #include "core/signout/SignOut.h"
@@ -130,6 +135,27 @@ int child(const QString& dir, const QString& journalPath) {
         std::fprintf(stderr, "said: %s\n", qPrintable(text));
     std::printf("changes %lld\n", faultfs_changes());
     return prompter.said.isEmpty() ? code : 3;
+}
+
+/// A start that does nothing but take its safety copy and close: the changes it makes to the
+/// folder while copying are the copy's alone. Prints the count of changes when the copy begins
+/// and when it is done.
+int copyChild(const QString& dir) {
+    SilentPrompter prompter;
+    VesselDialogs dialogs;
+    FixedClock clock(kToday);
+    Startup startup{DataFolder(dir), prompter, dialogs, clock};
+    startup.setSafetyCopier([](const QString& source, const QString& target) {
+        std::printf("copy-from %lld\n", faultfs_changes());
+        std::fflush(stdout);
+        BackgroundUpkeep::copyRegister(source, target);
+        std::printf("copy-to %lld\n", faultfs_changes());
+        std::fflush(stdout);
+    });
+    if (startup.run() != Startup::Outcome::Run)
+        return 3;
+    startup.waitForSafetyCopy();
+    return prompter.said.isEmpty() ? 0 : 3;
 }
 
 // ---- the soak ------------------------------------------------------------------------------
@@ -286,6 +312,107 @@ int soak(int cycles, unsigned seed, const QString& keep) {
     return totals.failures == 0 && totals.killed > 0 ? 0 : 1;
 }
 
+/// The copy's own changes, from a run that is not killed: (first, last).
+std::pair<long long, long long> copySpan(const QString& dir) {
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({QStringLiteral("--copy-child"), dir});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TIDEWELL_FAULTFS"), QStringLiteral("kill-at:%1:0").arg(dir));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start();
+    p.waitForFinished(120000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    auto after = [&out](const QString& word) {
+        const int at = out.indexOf(word);
+        return at < 0 ? -1LL
+                      : out.mid(at + word.size()).section(QLatin1Char('\n'), 0, 0).toLongLong();
+    };
+    return {after(QStringLiteral("copy-from ")), after(QStringLiteral("copy-to "))};
+}
+
+/// A start killed at each of several changes of its safety copy: the copy in place is always a
+/// sound register, and before the new copy is renamed into place it is the previous one.
+int copyKills() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).filePath(QStringLiteral("register"));
+    const DataFolder folder(dir);
+    QTextStream out(stdout);
+    {
+        QDir().mkpath(dir);
+        auto db = Database::createNew(folder.database());
+        DemoVessel::fill(*db, kToday);
+        MetaStore(*db).saveVesselIdentity({QStringLiteral("MV Soak"), QStringLiteral("1")});
+        // Every start finds its search index, so that each makes the same changes before its
+        // copy; none builds one after it.
+        SearchIndex::build(folder.database());
+        if (SearchIndex::adopt(*db) != SearchIndex::State::Current) {
+            out << "the search index could not be made\n";
+            return 1;
+        }
+    }
+    const auto [first, last] = copySpan(dir); // also the first safety copy
+    if (first < 0 || last <= first) {
+        out << "the copy's changes could not be counted (" << first << ", " << last << ")\n";
+        return 1;
+    }
+    auto mains = [](const QString& path) {
+        Database db(path, Database::Access::Snapshot);
+        if (!RegisterCheck::run(db).ok())
+            return -1LL;
+        return db.scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toLongLong();
+    };
+    int failures = 0;
+    int kills = 0;
+    const long long span = last - first;
+    for (long long k : {first + 1, first + 2, first + span / 3, first + span / 2,
+                        first + 2 * span / 3, last - 1, last}) {
+        const long long previous = mains(folder.safetyCopy());
+        {
+            Database db(folder.database());
+            db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES ((SELECT "
+                                   "max(CompNr) + 1 FROM HovedComp), 'Added before the start')"));
+        }
+        const bool tear = k % 2 == 0;
+        QProcess p;
+        p.setProgram(QCoreApplication::applicationFilePath());
+        p.setArguments({QStringLiteral("--copy-child"), dir});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TIDEWELL_FAULTFS"),
+                   QStringLiteral("kill-at:%1:%2%3").arg(dir).arg(k).arg(tear ? ":tear" : ""));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start();
+        p.waitForFinished(120000);
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        const bool killed = p.exitStatus() == QProcess::CrashExit;
+        const bool inCopy =
+            said.contains(QStringLiteral("copy-from")) && !said.contains(QStringLiteral("copy-to"));
+        const long long now = mains(folder.safetyCopy());
+        QStringList problems;
+        if (!killed || !inCopy)
+            problems << QStringLiteral("the kill did not land in the copy");
+        if (now < 0)
+            problems << QStringLiteral("the safety copy is no sound register");
+        else if (now != previous && now != previous + 1)
+            problems << QStringLiteral("the safety copy holds %1 main components").arg(now);
+        // Until its last changes (the rename) the new copy is not in place.
+        if (k <= first + span / 2 && now != previous)
+            problems << QStringLiteral("the previous safety copy was replaced before the new one "
+                                       "was complete");
+        kills += killed ? 1 : 0;
+        out << "kill at change " << k << (tear ? " (torn)" : "") << " of the copy's " << first + 1
+            << ".." << last << ": copy holds " << now << " (previous " << previous << ")"
+            << (problems.isEmpty() ? QString() : QStringLiteral(" - ") + problems.join("; "))
+            << "\n";
+        failures += problems.isEmpty() ? 0 : 1;
+    }
+    out << kills << " kills in the safety copy, " << (failures == 0 ? "every copy sound" : "FAILED")
+        << "\n";
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -294,7 +421,14 @@ int main(int argc, char* argv[]) {
         AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--copy-child")) {
+        QApplication app(argc, argv);
+        AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        return copyChild(QString::fromLocal8Bit(argv[2]));
+    }
     QCoreApplication app(argc, argv);
+    if (argc == 2 && QLatin1String(argv[1]) == QLatin1String("--copy-kills"))
+        return copyKills();
     int cycles = 40;
     unsigned seed = std::random_device{}();
     QString keep;

@@ -9,6 +9,7 @@
 #include "core/common/Clock.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
 #include "core/db/SafetyCopy.h"
@@ -23,10 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <future>
 
 using namespace tidewell;
 using test::click;
@@ -143,6 +147,7 @@ private slots:
         QCOMPARE(s.mainWindow()->findChild<QLabel*>(QStringLiteral("ImoNoLbl"))->text(),
                  QStringLiteral("9387421"));
         QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Admin"));
+        s.waitForSafetyCopy();
         QVERIFY(QFile::exists(folder_->safetyCopy()));
         // The register holds password hashes: it, its copy and the lock are the user's own.
         for (const QString& file :
@@ -544,6 +549,7 @@ private slots:
         QVERIFY(!tree->findItems(QStringLiteral("101"), Qt::MatchContains | Qt::MatchRecursive)
                      .isEmpty());
 
+        s.waitForSafetyCopy();
         auto copy = Database::openExisting(folder_->safetyCopy());
         QCOMPARE(Schema::compare(*copy), QStringList());
         QCOMPARE(copy->scalar(QStringLiteral("SELECT Jobbdescr || '/' || DepartmentId FROM "
@@ -552,6 +558,55 @@ private slots:
                  QStringLiteral("Drain the sump/2"));
         auto before = Database::openExisting(folder_->preUpgradeCopy());
         QVERIFY(!Schema::compare(*before).isEmpty());
+    }
+
+    void theSafetyCopyIsTakenAfterTheStartAndClosingWaitsForItWithANote() {
+        makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        s.setSafetyCopier([released](const QString& source, const QString& target) {
+            released.wait();
+            BackgroundUpkeep::copyRegister(source, target);
+        });
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        // The window is there and the register takes changes while the copy is not yet made.
+        QVERIFY(!QFile::exists(folder_->safetyCopy()));
+        s.database()->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, "
+                                          "'Main engine')"));
+        QString noted;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* note = qobject_cast<QProgressDialog*>(w);
+                if (note && note->objectName() == QLatin1String("SafetyCopyNote") &&
+                    note->isVisible())
+                    noted = note->labelText();
+            }
+            release.set_value();
+        });
+        s.waitForSafetyCopy();
+        QCOMPARE(noted, Startup::kSavingSafetyCopy);
+        auto copy = Database::openExisting(folder_->safetyCopy());
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT Navnet FROM HovedComp")).toString(),
+                 QStringLiteral("Main engine"));
+        QVERIFY(prompter_.asked.empty());
+    }
+
+    void aFailedSafetyCopyKeepsThePreviousOneAndIsToldOnce() {
+        makeStartedRegister();
+        const QByteArray previous = bytes(folder_->safetyCopy());
+        QVERIFY(!previous.isEmpty());
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        s.setSafetyCopier([](const QString&, const QString&) {
+            throw DbError(QStringLiteral("disk I/O error"), {});
+        });
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QTRY_COMPARE(prompter_.texts(),
+                     QStringList{Startup::copyFailedMessage(QStringLiteral("disk I/O error"))});
+        QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Error"));
+        s.waitForSafetyCopy();
+        QCOMPARE(prompter_.asked.size(), size_t(1));
+        QCOMPARE(bytes(folder_->safetyCopy()), previous);
     }
 
     void aFailedUpgradeStepIsShownOnceAndTheProgramStillStarts() {
@@ -569,6 +624,7 @@ private slots:
         QCOMPARE(prompter_.texts(), QStringList{QStringLiteral(
                                         "Error: table \"tw_rebuild_Gangtimer\" already exists")});
         QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Info"));
+        s.waitForSafetyCopy();
         auto copy = Database::openExisting(folder_->safetyCopy());
         QVERIFY(copy->hasTable(QStringLiteral("Departments")));
     }

@@ -11,6 +11,7 @@
 #include "core/db/RegisterCheck.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/Schema.h"
+#include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 
 #include <QDir>
@@ -24,42 +25,123 @@ namespace tidewell {
 
 namespace {
 
+// The one description of the command line: --help prints it, a usage error repeats it, and
+// the build turns it into the manual page tidewell-cli(1). Its shape is what that conversion
+// reads: a heading ends in a colon at the start of a line, an entry starts two spaces in, and
+// an entry's description is indented six.
 const char* const kUsageText =
     "usage: tidewell-cli [--data-dir DIR] [--today YYYY-MM-DD] COMMAND [OPTIONS]\n"
-    "       tidewell-cli --version\n"
-    "commands:\n"
-    "  init [--vessel NAME] [--imo TEXT] [--demo]   create a new register\n"
-    "  info                                       vessel identity and row counts (JSON)\n"
-    "  check                                      integrity and schema check (JSON)\n"
-    "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
-    "                 [--file-list] ARCHIVE FILE...\n"
-    "  archive list ARCHIVE\n"
+    "       tidewell-cli --help | --version\n"
+    "\n"
+    "Runs the Tidewell planned-maintenance register without a window, for automation on board\n"
+    "and ashore: the same operations as the program, with results as JSON on standard output\n"
+    "(dates as YYYY-MM-DD) and errors on standard error. A command that changes the register\n"
+    "refuses to run while the program works on the same folder.\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR\n"
+    "      The folder of the register Tidewell.mdb. Without it: $TIDEWELL_DATA_DIR, else the\n"
+    "      program's own folder when it holds a register, else the user's application data\n"
+    "      folder.\n"
+    "  --today YYYY-MM-DD\n"
+    "      The date taken as today: due states, report dates, backup names.\n"
+    "  --help\n"
+    "      Print this text.\n"
+    "  --version\n"
+    "      Print the version.\n"
+    "\n"
+    "Register:\n"
+    "  init [--vessel NAME] [--imo TEXT] [--demo]\n"
+    "      Create a new register; --demo fills it with the demonstration vessel.\n"
+    "  info\n"
+    "      Vessel identity and the number of rows of every table; only reads.\n"
+    "  check\n"
+    "      Integrity and schema check of the register, and the state of its search index\n"
+    "      beside it; only reads.\n"
+    "  upgrade\n"
+    "      Bring a register of an earlier release to the current schema; the register as it\n"
+    "      was is kept as Tidewell.preupgrade_mdb.\n"
+    "\n"
+    "Jobs:\n"
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
     "N]\n"
+    "      The jobs expired now, or by the date or running hours given.\n"
     "  tasklist [--type NAME] [--department NAME] [--from N --to N]\n"
-    "  upgrade                                    bring the register to the current schema\n"
-    "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
-    "                 [--full-path]\n"
-    "  users list\n"
-    "  users add --user NAME --real-name TEXT --initials TEXT --password-stdin [--rights 1,2,...]\n"
-    "  users passwd NAME --password-stdin\n"
-    "  users delete NAME\n"
+    "      The jobs expired now, due in the next 30 and in 31 to 60 days, and completed in the\n"
+    "      last 30 days.\n"
+    "\n"
+    "Components:\n"
     "  duplicate SOURCE --to NEW --name NAME [--specs] [--jobs] [--spares] [--only SUB,...]\n"
+    "      Copy a main component with its sub components to a new main number.\n"
     "  duplicate SOURCE --suggest\n"
+    "      The first free main number above SOURCE.\n"
     "  classification list [--file PATH]\n"
+    "      The components of the classification file c.dat.\n"
     "  classification import NUMBER... [--file PATH]\n"
-    "  report NAME --pdf FILE [OPTIONS]              write a report as PDF; NAME and OPTIONS:\n"
-    "    joborders [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME]\n"
-    "              [--from N --to N]\n"
-    "    components | certificates | rh-mainlist | suppliers\n"
-    "    spares [--department NAME] [--category NAME] [--critical yes|no]\n"
-    "    spares-cost [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD] [--supplier NAME]\n"
-    "                [--category NAME] [--department NAME]\n"
-    "    completed-jobs [--from N --to N] [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n"
-    "  backup --to DIR                            dated backup archive of the register (JSON)\n"
-    "  restore ARCHIVE                            verified restore of a backup archive (JSON)\n"
+    "      Import components of the classification file (a sub component brings its main).\n"
+    "\n"
+    "Users:\n"
+    "  users list\n"
+    "      Users with their rights.\n"
+    "  users add --user NAME --real-name TEXT --initials TEXT --password-stdin [--rights 1,2,...]\n"
+    "      Add a user; all thirteen rights unless --rights names some.\n"
+    "  users passwd NAME --password-stdin\n"
+    "      Set a password, read as one line from standard input.\n"
+    "  users delete NAME\n"
+    "      Delete a user (never Admin).\n"
+    "\n"
+    "Reports:\n"
+    "  report joborders --pdf FILE [--date YYYY-MM-DD] [--hours N] [--type NAME]\n"
+    "         [--department NAME] [--from N --to N]\n"
+    "      Job orders of the jobs expired now, or by the date or running hours given.\n"
+    "  report components|certificates|rh-mainlist|suppliers --pdf FILE\n"
+    "      The component list, the certificates, the running hour main list, the suppliers.\n"
+    "  report spares --pdf FILE [--department NAME] [--category NAME] [--critical yes|no]\n"
+    "      Spare parts with their stock.\n"
+    "  report spares-cost --pdf FILE [--from-date YYYY-MM-DD] [--to-date YYYY-MM-DD]\n"
+    "         [--supplier NAME] [--category NAME] [--department NAME]\n"
+    "      The cost of the spare parts used (the last 365 days unless dates are given).\n"
+    "  report completed-jobs --pdf FILE [--from N --to N] [--from-date YYYY-MM-DD]\n"
+    "         [--to-date YYYY-MM-DD]\n"
+    "      Jobs signed out (the last 240 days unless dates are given).\n"
+    "\n"
+    "Backup and transfer:\n"
+    "  backup --to DIR\n"
+    "      A dated backup archive of the register in DIR.\n"
+    "  restore ARCHIVE\n"
+    "      Put a backup archive's register in place, checked before the live one is set aside\n"
+    "      as Tidewell.prerestore_mdb.\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
-    "                                             send the register to the office by FTP\n";
+    "      Send a packed copy of the register to the office by FTP (explicit TLS with --tls).\n"
+    "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
+    "         [--file-list] ARCHIVE FILE...\n"
+    "      Pack files into an archive, in volumes of at most BYTES.\n"
+    "  archive list ARCHIVE\n"
+    "      The files of an archive.\n"
+    "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
+    "         [--full-path]\n"
+    "      Unpack an archive into DIR.\n"
+    "\n"
+    "Environment:\n"
+    "  TIDEWELL_DATA_DIR\n"
+    "      The folder of the register when --data-dir is not given.\n"
+    "  TIDEWELL_BUSY_TIMEOUT_MS\n"
+    "      How long to wait for another program's lock on the register (10000).\n"
+    "\n"
+    "Files:\n"
+    "  Tidewell.mdb, Tidewell._mdb\n"
+    "      The register and its safety copy, in the data folder.\n"
+    "  c.dat\n"
+    "      The classification file: beside the program, else in share/tidewell of its\n"
+    "      installation (/usr/share/tidewell), else in the data folder.\n"
+    "\n"
+    "Exit status:\n"
+    "  0\n"
+    "      Success.\n"
+    "  1\n"
+    "      An error or a refusal, told on standard error.\n"
+    "  2\n"
+    "      A usage error.\n";
 
 } // namespace
 
@@ -72,11 +154,6 @@ int Cli::usage(const QString& problem) {
 }
 
 int Cli::run(const QStringList& arguments, const QString& programDir) {
-    if (arguments == QStringList{QStringLiteral("--version")}) {
-        out_ << "tidewell-cli " << kProgramVersion << "\n";
-        out_.flush();
-        return kOk;
-    }
     CliOptions global(arguments);
     QString dataDir;
     QString todayText;
@@ -96,6 +173,14 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
     if (rest.isEmpty())
         return usage({});
     const QString verb = rest.takeFirst();
+    if (verb == QLatin1String("--help") || verb == QLatin1String("-h")) {
+        out_ << kUsageText;
+        return kOk;
+    }
+    if (verb == QLatin1String("--version")) {
+        out_ << "tidewell-cli " << kProgramFullVersion << "\n";
+        return kOk;
+    }
     dataDir_ = DataFolder::resolve(dataDir, programDir);
     programDir_ = programDir;
 
@@ -238,9 +323,17 @@ int Cli::check(const QStringList& args) {
     const DataFolder folder(dataDir_);
     auto db = Database::openReadOnly(folder.database());
     const RegisterCheckReport report = RegisterCheck::run(*db);
+    // The search index is derived data the program builds anew when it must: its state is told
+    // apart, and never makes the register fail the check.
+    const SearchIndex::Report index = SearchIndex::inspect(*db);
+    QJsonObject searchIndex{{QStringLiteral("state"), SearchIndex::stateName(index.state)},
+                            {QStringLiteral("rows"), index.rows}};
+    if (!index.detail.isEmpty())
+        searchIndex.insert(QStringLiteral("detail"), index.detail);
     QJsonObject result{
         {QStringLiteral("integrity"), QJsonArray::fromStringList(report.integrity)},
         {QStringLiteral("schemaDifferences"), QJsonArray::fromStringList(report.schemaDifferences)},
+        {QStringLiteral("searchIndex"), searchIndex},
         {QStringLiteral("ok"), report.ok()}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
     if (report.ok())

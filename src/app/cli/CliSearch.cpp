@@ -1,37 +1,68 @@
 // tidewell-cli expired | tasklist
 #include "Cli.h"
 #include "CliOptions.h"
+#include "JsonWriter.h"
 #include "core/db/Database.h"
 #include "core/search/JobSearch.h"
 #include "core/spares/CodeListStore.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tidewell {
 
 namespace {
 
-QJsonObject jobJson(const FoundJob& j) {
-    return QJsonObject{{QStringLiteral("id"), j.id},
-                       {QStringLiteral("component"), j.component},
-                       {QStringLiteral("mainNumber"), j.mainNumber},
-                       {QStringLiteral("name"), j.name},
-                       {QStringLiteral("type"), j.type},
-                       {QStringLiteral("department"), j.department},
-                       {QStringLiteral("dateJob"), j.dateJob},
-                       {QStringLiteral("dueDate"), j.dateJob && j.dueDate.isValid()
-                                                       ? QJsonValue(j.dueDate.toString(Qt::ISODate))
-                                                       : QJsonValue()},
-                       {QStringLiteral("dueHours"), j.dueHours}};
+// Keys in the order QJsonObject kept them (sorted), so the output reads as it always has.
+void writeJob(JsonWriter& json, const FoundJob& j) {
+    json.beginObject();
+    json.key("component");
+    json.value(j.component);
+    json.key("dateJob");
+    json.value(j.dateJob);
+    json.key("department");
+    json.value(j.department);
+    json.key("dueDate");
+    if (j.dateJob && j.dueDate.isValid())
+        json.value(j.dueDate.toString(Qt::ISODate));
+    else
+        json.null();
+    json.key("dueHours");
+    json.value(static_cast<qint64>(j.dueHours));
+    json.key("id");
+    json.value(static_cast<qint64>(j.id));
+    json.key("mainNumber");
+    json.value(static_cast<qint64>(j.mainNumber));
+    json.key("name");
+    json.value(j.name);
+    json.key("type");
+    json.value(j.type);
+    json.endObject();
 }
 
-QJsonArray jobsJson(const std::vector<FoundJob>& jobs) {
-    QJsonArray out;
+void writeJobs(JsonWriter& json, const std::vector<FoundJob>& jobs) {
+    json.beginArray();
     for (const FoundJob& j : jobs)
-        out.append(jobJson(j));
-    return out;
+        writeJob(json, j);
+    json.endArray();
+}
+
+void writeCompleted(JsonWriter& json, const CompletedItem& c) {
+    json.beginObject();
+    json.key("component");
+    json.value(c.component);
+    json.key("dateCompleted");
+    json.value(c.dateCompleted.toString(Qt::ISODate));
+    json.key("department");
+    json.value(c.department);
+    json.key("historyId");
+    json.value(static_cast<qint64>(c.historyId));
+    json.key("jobId");
+    json.value(static_cast<qint64>(c.jobId));
+    json.key("name");
+    json.value(c.name);
+    json.key("type");
+    json.value(c.type);
+    json.key("whatWasDone");
+    json.value(c.whatWasDone);
+    json.endObject();
 }
 
 } // namespace
@@ -107,8 +138,8 @@ int Cli::expired(const QStringList& args) {
                 return usage(QStringLiteral("--hours wants a whole number"));
         }
     }
-    out_ << QJsonDocument(jobsJson(findExpiredJobs(*db, criteria, filter, today_)))
-                .toJson(QJsonDocument::Indented);
+    JsonWriter json(out_);
+    writeJobs(json, findExpiredJobs(*db, criteria, filter, today_));
     return kOk;
 }
 
@@ -125,22 +156,20 @@ int Cli::tasklist(const QStringList& args) {
     const QDateTime now =
         todayGiven_ ? QDateTime(today_, QTime(0, 0)) : QDateTime::currentDateTime();
     const TaskList list = loadTaskList(*db, filter, now);
-    QJsonArray completed;
+    JsonWriter json(out_);
+    json.beginObject();
+    json.key("completed30");
+    json.beginArray();
     for (const CompletedItem& c : list.completed30)
-        completed.append(
-            QJsonObject{{QStringLiteral("historyId"), c.historyId},
-                        {QStringLiteral("jobId"), c.jobId},
-                        {QStringLiteral("component"), c.component},
-                        {QStringLiteral("type"), c.type},
-                        {QStringLiteral("name"), c.name},
-                        {QStringLiteral("department"), c.department},
-                        {QStringLiteral("whatWasDone"), c.whatWasDone},
-                        {QStringLiteral("dateCompleted"), c.dateCompleted.toString(Qt::ISODate)}});
-    out_ << QJsonDocument(QJsonObject{{QStringLiteral("expired"), jobsJson(list.expired)},
-                                      {QStringLiteral("due30"), jobsJson(list.due30)},
-                                      {QStringLiteral("due31to60"), jobsJson(list.due31to60)},
-                                      {QStringLiteral("completed30"), completed}})
-                .toJson(QJsonDocument::Indented);
+        writeCompleted(json, c);
+    json.endArray();
+    json.key("due30");
+    writeJobs(json, list.due30);
+    json.key("due31to60");
+    writeJobs(json, list.due31to60);
+    json.key("expired");
+    writeJobs(json, list.expired);
+    json.endObject();
     return kOk;
 }
 

@@ -17,6 +17,8 @@ public:
 
     QString database() const { return file(QStringLiteral("Tidewell.mdb")); }
     QString safetyCopy() const { return file(QStringLiteral("Tidewell._mdb")); }
+    /// The history search index, derived from the register and kept beside it.
+    QString searchIndex() const { return file(QStringLiteral("Tidewell.search")); }
     /// A register set aside by a recovery: "Tidewell.brc_mdb", then "Tidewell.brc2_mdb", ...
     QString brokenCopy(int n = 1) const;
     /// The first set-aside name that neither a file nor its write-ahead log uses yet.

@@ -39,6 +39,17 @@ void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
                         SQLITE_TRANSIENT);
 }
 
+sqlite3* engineHandle(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+int stopWhenCancelled(void* cancel) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 // main_number(x): the main number of a component number by the one rule of ComponentNumber,
 // so that a statement over many rows decides it exactly as the program does; NULL when the
 // text before the first point is not a whole number.
@@ -57,10 +68,7 @@ void mainNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 void installFunctions(QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = engineHandle(db);
     if (!connection)
         return;
     sqlite3_create_function_v2(connection, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -81,12 +89,6 @@ void installFunctions(QSqlDatabase& db) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     throw DbError(text, statement, ok ? (code & 0xff) : 0);
-}
-
-/// Removes a database file that was never finished, with the side files the engine made.
-void removeWithSideFiles(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        FileOps::removeFile(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -191,7 +193,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
     // Built whole under a temporary name: a full disk or a kill never leaves a register
     // without tables where the next start would find it.
     const QString temp = path + QStringLiteral(".tmp");
-    removeWithSideFiles(temp);
+    FileOps::removeDatabaseFiles(temp);
     try {
         FileOps::createPrivateFile(temp);
         {
@@ -217,7 +219,7 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
             throw DbError(QStringLiteral("A database already exists at %1").arg(path), {});
         FileOps::replaceFile(temp, path);
     } catch (...) {
-        removeWithSideFiles(temp);
+        FileOps::removeDatabaseFiles(temp);
         throw;
     }
     return std::make_unique<Database>(path);
@@ -283,6 +285,15 @@ void Database::copyTo(const QString& target) {
         FileOps::removeFile(temp);
         throw;
     }
+}
+
+void Database::setCancel(const std::atomic<bool>* cancel) {
+    sqlite3* connection = engineHandle(db_);
+    if (!connection)
+        return;
+    // Looked at every few thousand steps of the engine: a long statement stops soon after.
+    sqlite3_progress_handler(connection, cancel ? 4000 : 0, cancel ? &stopWhenCancelled : nullptr,
+                             const_cast<std::atomic<bool>*>(cancel));
 }
 
 void Database::wipeFreedPages() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -58,6 +59,10 @@ public:
     /// Rebuilds the file and empties the write-ahead log, so that no freed page or old page
     /// image keeps what was deleted or overwritten. Not inside a transaction.
     void wipeFreedPages();
+
+    /// Makes a running statement stop with an error (SQLITE_INTERRUPT) once cancel turns true;
+    /// null for none. The flag must outlive its use here.
+    void setCancel(const std::atomic<bool>* cancel);
 
     /// Closes the connection; later calls throw.
     void close();

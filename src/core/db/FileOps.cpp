@@ -70,6 +70,11 @@ bool FileOps::removeFile(const QString& path) {
     return QFile::remove(path);
 }
 
+void FileOps::removeDatabaseFiles(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        removeFile(path + QLatin1String(suffix));
+}
+
 void FileOps::syncFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));

@@ -13,6 +13,8 @@ class FileOps {
 public:
     /// Removes the file when it exists; true when it is gone afterwards.
     static bool removeFile(const QString& path);
+    /// Removes a database file that is not in use, with the side files the engine made for it.
+    static void removeDatabaseFiles(const QString& path);
     /// Flushes the file's data to the disk; throws DbError on failure.
     static void syncFile(const QString& path);
     /// Flushes a folder's entries (a rename or a new file in it) to the disk.

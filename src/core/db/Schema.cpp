@@ -150,38 +150,39 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_UserRights_UserID", "UserRights", {"UserID"}},
 };
 
-// A trigram index over the searchable text of the history, kept up to date by triggers, so that
-// a search of a million history rows does not read them all.
-const QString kHistorySearchColumns =
-    QStringLiteral("HvemGJ, InfoHBleG, UNDERCOMPN, DatoUFRT, GTUtfoert");
-const std::vector<SchemaObject> kSearchObjects = {
-    {"HistorikkSearch", QStringLiteral("CREATE VIRTUAL TABLE HistorikkSearch USING fts5(%1, "
-                                       "content='Historikk', content_rowid='ID', "
-                                       "tokenize='trigram')")
-                            .arg(kHistorySearchColumns)},
-    {"Historikk_search_insert",
-     QStringLiteral("CREATE TRIGGER Historikk_search_insert AFTER INSERT ON Historikk BEGIN INSERT "
-                    "INTO HistorikkSearch(rowid, "
-                    "%1) VALUES (new.ID, new.HvemGJ, new.InfoHBleG, new.UNDERCOMPN, new.DatoUFRT, "
-                    "new.GTUtfoert); END")
-         .arg(kHistorySearchColumns)},
-    {"Historikk_search_delete",
-     QStringLiteral(
-         "CREATE TRIGGER Historikk_search_delete AFTER DELETE ON Historikk BEGIN INSERT INTO "
-         "HistorikkSearch(HistorikkSearch, rowid, %1) VALUES ('delete', old.ID, old.HvemGJ, "
-         "old.InfoHBleG, "
-         "old.UNDERCOMPN, old.DatoUFRT, old.GTUtfoert); END")
-         .arg(kHistorySearchColumns)},
-    {"Historikk_search_update",
-     QStringLiteral(
-         "CREATE TRIGGER Historikk_search_update AFTER UPDATE OF %1 ON Historikk BEGIN INSERT INTO "
-         "HistorikkSearch(HistorikkSearch, rowid, %1) VALUES ('delete', old.ID, old.HvemGJ, "
-         "old.InfoHBleG, "
-         "old.UNDERCOMPN, old.DatoUFRT, old.GTUtfoert); INSERT INTO HistorikkSearch(rowid, %1) "
-         "VALUES (new.ID, "
-         "new.HvemGJ, new.InfoHBleG, new.UNDERCOMPN, new.DatoUFRT, new.GTUtfoert); END")
-         .arg(kHistorySearchColumns)},
+// The history search index lives in a file of its own beside the register (SearchIndex). What
+// the register keeps for it is data-sized: a log of the history rows whose searchable text
+// changed, written by triggers, so that the index also learns of rows that another program
+// inserted with an old id, edited or deleted. New rows need no entry: the index takes every row
+// above the highest id it holds, and an id given out automatically is always above every id
+// before it. Rows of the log without a history id are the index's own marks (SearchIndex).
+const QString kSearchedColumns =
+    QStringLiteral("ID, HvemGJ, InfoHBleG, UNDERCOMPN, DatoUFRT, GTUtfoert");
+const std::vector<SchemaObject> kChangeLogObjects = {
+    {"HistorikkChanges",
+     QStringLiteral("CREATE TABLE HistorikkChanges (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                    "HistorikkID INTEGER, Token INTEGER)")},
+    // Within the inserting statement the sequence still holds the highest id given out before
+    // it: only an id chosen at or below that is logged.
+    {"Historikk_changes_insert",
+     QStringLiteral("CREATE TRIGGER Historikk_changes_insert AFTER INSERT ON Historikk WHEN "
+                    "new.ID <= (SELECT seq FROM sqlite_sequence WHERE name = 'Historikk') BEGIN "
+                    "INSERT INTO HistorikkChanges (HistorikkID) VALUES (new.ID); END")},
+    {"Historikk_changes_update",
+     QStringLiteral("CREATE TRIGGER Historikk_changes_update AFTER UPDATE OF %1 ON Historikk "
+                    "BEGIN INSERT INTO HistorikkChanges (HistorikkID) VALUES (old.ID); INSERT "
+                    "INTO HistorikkChanges (HistorikkID) SELECT new.ID WHERE new.ID <> old.ID; "
+                    "END")
+         .arg(kSearchedColumns)},
+    {"Historikk_changes_delete",
+     QStringLiteral("CREATE TRIGGER Historikk_changes_delete AFTER DELETE ON Historikk BEGIN "
+                    "INSERT INTO HistorikkChanges (HistorikkID) VALUES (old.ID); END")},
 };
+
+// What earlier releases kept inside the register: the trigram index itself and its triggers.
+const QStringList kRetiredSearchObjects = {
+    QStringLiteral("Historikk_search_insert"), QStringLiteral("Historikk_search_delete"),
+    QStringLiteral("Historikk_search_update"), QStringLiteral("HistorikkSearch")};
 
 QString typeName(ColumnType type) {
     switch (type) {
@@ -252,7 +253,12 @@ void compareTable(Database& db, const TableDef& table, QStringList& out) {
 } // namespace
 
 bool Schema::isSearchObject(const QString& name) {
-    return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive);
+    return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive) ||
+           name.compare(QLatin1String("HistorikkChanges"), Qt::CaseInsensitive) == 0;
+}
+
+const QStringList& Schema::retiredSearchObjects() {
+    return kRetiredSearchObjects;
 }
 
 const std::vector<TableDef>& Schema::tables() {
@@ -262,8 +268,8 @@ const std::vector<IndexDef>& Schema::indexes() {
     return kIndexes;
 }
 
-const std::vector<SchemaObject>& Schema::searchObjects() {
-    return kSearchObjects;
+const std::vector<SchemaObject>& Schema::changeLogObjects() {
+    return kChangeLogObjects;
 }
 
 const ColumnDef* Schema::column(const QString& table, const QString& column) {
@@ -328,7 +334,7 @@ void Schema::create(Database& db) {
         db.exec(createTableSql(t));
     for (const IndexDef& i : kIndexes)
         db.exec(createIndexSql(i));
-    for (const auto& [name, sql] : kSearchObjects)
+    for (const auto& [name, sql] : kChangeLogObjects)
         db.exec(sql);
 }
 
@@ -385,8 +391,21 @@ void Schema::seedFirstUser(Database& db) {
                 {admin, right});
 }
 
-void Schema::refillSearchIndex(Database& db) {
-    db.exec(QStringLiteral("INSERT INTO HistorikkSearch(HistorikkSearch) VALUES ('rebuild')"));
+bool Schema::hasRetiredSearchIndex(Database& db) {
+    return db.scalar(
+                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (?, ?, ?, ?)"),
+                 {kRetiredSearchObjects[0], kRetiredSearchObjects[1], kRetiredSearchObjects[2],
+                  kRetiredSearchObjects[3]})
+               .toInt() > 0;
+}
+
+void Schema::dropRetiredSearchIndex(Database& db) {
+    // The triggers first: they write into the table.
+    for (const QString& name : kRetiredSearchObjects) {
+        const QString type = name == QLatin1String("HistorikkSearch") ? QStringLiteral("TABLE")
+                                                                      : QStringLiteral("TRIGGER");
+        db.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(type, name));
+    }
 }
 
 QStringList Schema::compare(Database& db) {
@@ -397,12 +416,14 @@ QStringList Schema::compare(Database& db) {
         if (!table(name) && !isSearchObject(name))
             out << QStringLiteral("table %1 is not declared").arg(name);
     }
-    for (const auto& [name, sql] : kSearchObjects) {
+    for (const auto& [name, sql] : kChangeLogObjects) {
         if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
                       {QLatin1String(name)})
                 .toInt() == 0)
-            out << QStringLiteral("search index %1 is missing").arg(QLatin1String(name));
+            out << QStringLiteral("change log %1 is missing").arg(QLatin1String(name));
     }
+    if (hasRetiredSearchIndex(db))
+        out << QStringLiteral("the history search index is still kept inside the register");
 
     QSqlQuery q = db.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = "
                                           "'index' AND sql IS NOT NULL ORDER BY name"));

@@ -43,11 +43,17 @@ public:
     static const TableDef* table(const QString& name);
     /// The declared column of a declared table; null when either is not declared.
     static const ColumnDef* column(const QString& table, const QString& column);
-    /// The history search index and its triggers, in the order they are created.
-    static const std::vector<SchemaObject>& searchObjects();
-    /// The history search index and the tables SQLite keeps behind it: part of the schema,
-    /// but not tables of the register.
+    /// The log of changed history rows that the search index follows, and its triggers, in
+    /// the order they are created.
+    static const std::vector<SchemaObject>& changeLogObjects();
+    /// The change log, and the search index of earlier releases with the tables SQLite keeps
+    /// behind it: in the file, but not tables of the register's data.
     static bool isSearchObject(const QString& name);
+    /// The search index earlier releases kept inside the register, and its triggers.
+    static const QStringList& retiredSearchObjects();
+    static bool hasRetiredSearchIndex(Database& db);
+    /// Drops the search index of earlier releases (the caller holds the transaction).
+    static void dropRetiredSearchIndex(Database& db);
 
     /// The column's definition as it follows the column name in CREATE TABLE / ADD COLUMN.
     static QString columnTypeSql(ColumnType type);
@@ -66,8 +72,6 @@ public:
     static void seedCodeLists(Database& db);
     /// The first user "Admin" without a password, with rights 1 to 12.
     static void seedFirstUser(Database& db);
-    /// Fills the history search index anew from every history row.
-    static void refillSearchIndex(Database& db);
     /// Every difference between the file's schema and the declared one, as readable lines;
     /// empty when they agree.
     static QStringList compare(Database& db);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "RegisterRepair.h"
+#include "Schema.h"
 #include "UpgradeSteps.h"
 #include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
@@ -32,8 +33,12 @@ UpgradeResult TUpdateDBForm::Run() {
     }
     // The completion would add the columns and tables of a failed step without its work, and
     // the step would never run again: it waits until every step has gone through.
-    if (result.failed.isEmpty())
+    if (result.failed.isEmpty()) {
+        const bool retiredIndex = hasRetiredIndex(result);
         runStep(UpgradeSteps::completion(), result);
+        if (retiredIndex && !hasRetiredIndex(result))
+            giveSpaceBack(result);
+    }
     repairMainNumbers(result);
     return result;
 }
@@ -58,6 +63,25 @@ void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {
         report(QStringLiteral("Error: ") + e.driverText(), result);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
+    }
+}
+
+bool TUpdateDBForm::hasRetiredIndex(UpgradeResult& result) {
+    try {
+        return Schema::hasRetiredSearchIndex(*db_);
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result);
+        return false;
+    }
+}
+
+void TUpdateDBForm::giveSpaceBack(UpgradeResult& result) {
+    // The dropped index was most of the file: its pages go back to the disk, so that copies,
+    // backups and packages carry the data only.
+    try {
+        db_->wipeFreedPages();
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result);
     }
 }
 

@@ -41,6 +41,8 @@ private:
     void hashPlainPasswords(UpgradeResult& result);
     void repairMainNumbers(UpgradeResult& result);
     bool keepCopy(UpgradeResult& result);
+    bool hasRetiredIndex(UpgradeResult& result);
+    void giveSpaceBack(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);
     void report(const QString& text, UpgradeResult& result);
 

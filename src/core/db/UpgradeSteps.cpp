@@ -190,7 +190,7 @@ const std::vector<UpgradeStep> kSteps = {
      }},
 };
 
-bool searchObjectMissing(Database& db, const SchemaObject& o) {
+bool changeLogObjectMissing(Database& db, const SchemaObject& o) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
                      {QLatin1String(o.name)})
                .toInt() == 0;
@@ -223,11 +223,11 @@ bool schemaIncomplete(Database& db) {
         if (indexMissing(db, i))
             return true;
     }
-    for (const SchemaObject& o : Schema::searchObjects()) {
-        if (searchObjectMissing(db, o))
+    for (const SchemaObject& o : Schema::changeLogObjects()) {
+        if (changeLogObjectMissing(db, o))
             return true;
     }
-    return false;
+    return Schema::hasRetiredSearchIndex(db);
 }
 
 void completeSchema(Database& db) {
@@ -240,16 +240,13 @@ void completeSchema(Database& db) {
         if (indexMissing(db, i))
             db.exec(Schema::createIndexSql(i));
     }
-    bool searchIndexChanged = false;
-    for (const SchemaObject& o : Schema::searchObjects()) {
-        if (searchObjectMissing(db, o)) {
+    // The search index has a file of its own now: the copy inside the register goes. The
+    // index file is built anew, since the register holds no mark of it yet.
+    Schema::dropRetiredSearchIndex(db);
+    for (const SchemaObject& o : Schema::changeLogObjects()) {
+        if (changeLogObjectMissing(db, o))
             db.exec(o.sql);
-            searchIndexChanged = true;
-        }
     }
-    // Rows written while any part of the index was missing are not in it.
-    if (searchIndexChanged)
-        Schema::refillSearchIndex(db);
 }
 
 const UpgradeStep kCompletion = {"CompleteSchema", &schemaIncomplete, &completeSchema};

@@ -27,8 +27,8 @@ public:
     /// The eighteen steps, oldest first.
     static const std::vector<UpgradeStep>& all();
     /// Creates what the current schema declares and the file still lacks once every step has
-    /// run: tables and columns no step brings, the indexes, the history search index (filled
-    /// from the rows already there).
+    /// run: tables and columns no step brings, the indexes, the change log of the history
+    /// search index; the search index that earlier releases kept inside the register goes.
     static const UpgradeStep& completion();
     /// The tables the steps create for registers of releases that did not have them yet. Every
     /// other declared table has been in every register since the first release.

@@ -2,6 +2,8 @@
 
 #include "core/common/AppLocale.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/SqlValues.h"
 
 #include <QSqlQuery>
@@ -120,6 +122,58 @@ void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
     }
 }
 
+std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
+                                   bool narrowed) {
+    QVariantList v;
+    QString narrow;
+    if (narrowed) {
+        narrow = SearchIndex::narrowingSql() + QStringLiteral(" AND ");
+        v << SearchIndex::matchPhrase(text);
+    }
+    QString where = narrow + conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
+                                         QStringLiteral("h.UNDERCOMPN"),
+                                         QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
+                                         QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
+                                        c, text, v);
+    // The date as the user sees it, beside the stored ISO text the conditions match: found
+    // through the date index, not the text index.
+    const QVariantList dates = historyDatesShownAs(db, c, text);
+    if (!dates.isEmpty()) {
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), dates.size());
+        where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
+        v << dates;
+    }
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, "
+                                "h.GTUtfoert FROM Historikk h WHERE ") +
+                     where + QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
+                 v);
+    std::vector<SearchHit> out;
+    collect(q, out, true, {4});
+    return out;
+}
+
+void historySearch(Database& db, SearchCriterion c, const QString& text,
+                   std::vector<SearchHit>& out) {
+    // The trigram index narrows the million rows down to those that hold the text; the
+    // conditions then decide exactly, on the rows as they are now. It needs three characters
+    // to work with, and is brought up to date with the history first.
+    if (text.trimmed().size() < 3 || !SearchIndex::catchUp(db)) {
+        out = historyHits(db, c, text, false);
+        return;
+    }
+    try {
+        out = historyHits(db, c, text, true);
+        return;
+    } catch (const DbError&) {
+        SearchIndex::detach(db);
+    }
+    out = historyHits(db, c, text, false);
+    // The rows answered without the index: it was the index that failed, and it is made anew.
+    SearchIndex::discard(db);
+}
+
 } // namespace
 
 QStringList searchHeaders(SearchKind kind) {
@@ -236,40 +290,9 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
         collect(q, out, false);
         break;
     }
-    case SearchKind::History: {
-        // The trigram index narrows the million rows down to those that hold the text; the
-        // conditions below then decide exactly. It needs three characters to work with.
-        QString narrow;
-        if (text.trimmed().size() >= 3 && db.hasTable(QStringLiteral("HistorikkSearch"))) {
-            QString phrase = text;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            narrow = QStringLiteral(
-                "h.ID IN (SELECT rowid FROM HistorikkSearch WHERE HistorikkSearch MATCH ?) AND ");
-            v << QLatin1Char('"') + phrase + QLatin1Char('"');
-        }
-        QString where =
-            narrow +
-            conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
-                        QStringLiteral("h.UNDERCOMPN"), QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
-                        QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
-                       c, text, v);
-        // The date as the user sees it, beside the stored ISO text the conditions match.
-        const QVariantList dates = historyDatesShownAs(db, c, text);
-        if (!dates.isEmpty()) {
-            QStringList marks;
-            marks.fill(QStringLiteral("?"), dates.size());
-            where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
-            v << dates;
-        }
-        QSqlQuery q = db.query(
-            QStringLiteral(
-                "SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, h.GTUtfoert FROM "
-                "Historikk h WHERE ") +
-                where + QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
-            v);
-        collect(q, out, true, {4});
+    case SearchKind::History:
+        historySearch(db, c, text, out);
         break;
-    }
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/SafetyCopy.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/TUpdateDBForm.h"
 #include "core/users/Login.h"
 #include "core/users/TMSysUserSettings.h"
@@ -17,6 +18,9 @@
 #include "ui/users/TLoginFrm.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace tidewell {
 
@@ -33,8 +37,12 @@ const QString Startup::kRecoveryQuestion = QStringLiteral(
 Startup::Startup(DataFolder folder, Prompter& prompter, DialogRunner& dialogs, Clock& clock)
     : folder_(std::move(folder)), prompter_(prompter), dialogs_(dialogs), clock_(clock) {}
 
+const QString Startup::kSavingSafetyCopy = QStringLiteral("Saving safety copy\u2026");
+
 Startup::~Startup() {
-    // The window refers to the settings and the register: it goes first.
+    // The safety copy is finished under the lock; the window refers to the settings and the
+    // register: it goes next.
+    upkeep_.reset();
     mainWindow_.reset();
     settings_.reset();
     db_.reset();
@@ -62,6 +70,9 @@ Startup::Outcome Startup::startSequence() {
     upgradeRegister();
     if (passwordsHashed_)
         SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
+    // Brought up to date here when it is usable; built in the background after the start
+    // when not.
+    const bool indexUsable = SearchIndex::attach(*db_) == SearchIndex::State::Current;
 
     mainWindow_ = std::make_unique<TMainForm>(prompter_, dialogs_, clock_);
     mainWindow_->InitMaintenanceSystem(*db_);
@@ -78,8 +89,52 @@ Startup::Outcome Startup::startSequence() {
     settings_->LoadUser(userId, users);
     mainWindow_->SetUserSettings(settings_.get());
 
-    SafetyCopy::refresh(*db_, folder_);
+    // Only a start that got this far (its register passed the check) refreshes the copy.
+    startUpkeep(!indexUsable);
     return Outcome::Run;
+}
+
+void Startup::startUpkeep(bool buildIndex) {
+    upkeep_ = std::make_unique<BackgroundUpkeep>(folder_, mainWindow_.get());
+    if (copier_)
+        upkeep_->setCopier(copier_);
+    upkeep_->onCopyFinished(
+        [this](const BackgroundUpkeep::CopyResult& result) { reportCopyFailure(result); });
+    upkeep_->onIndexBuilt([this](bool built) {
+        if (built && db_)
+            SearchIndex::adopt(*db_);
+    });
+    upkeep_->start(buildIndex);
+}
+
+void Startup::reportCopyFailure(const BackgroundUpkeep::CopyResult& result) {
+    if (result.ok || copyFailureSaid_)
+        return;
+    copyFailureSaid_ = true;
+    prompter_.error(copyFailedMessage(result.error));
+}
+
+void Startup::waitForSafetyCopy() {
+    if (!upkeep_)
+        return;
+    if (upkeep_->copyRunning()) {
+        QProgressDialog note(kSavingSafetyCopy, QString(), 0, 0);
+        note.setObjectName(QStringLiteral("SafetyCopyNote"));
+        note.setWindowTitle(QStringLiteral("Tidewell"));
+        note.setCancelButton(nullptr);
+        note.setMinimumDuration(0);
+        note.show();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (!upkeep_->copyRunning())
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec();
+    }
+    reportCopyFailure(upkeep_->waitForCopy());
+    upkeep_->finish();
 }
 
 void Startup::upgradeRegister() {
@@ -214,6 +269,12 @@ QString Startup::noSafetyCopyMessage(const StartFault& fault) {
                           "back to. The register was left as it is. Restore it from a backup "
                           "archive, or move it out of the folder to start a new register.")
         .arg(path, fault.detail);
+}
+
+QString Startup::copyFailedMessage(const QString& error) {
+    return QStringLiteral("The safety copy could not be saved (%1). The previous safety copy was "
+                          "kept.")
+        .arg(error);
 }
 
 QString Startup::recoveredMessage(const QString& setAside) {

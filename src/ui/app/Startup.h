@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/BackgroundUpkeep.h"
 #include "core/db/DataFolder.h"
 #include "core/db/RegisterStart.h"
 
@@ -29,6 +30,12 @@ public:
     /// Runs the sequence; on Run the main window is ready to be shown.
     Outcome run();
 
+    /// Closing: waits for the safety copy of this start, with a short "Saving safety copy…"
+    /// note while it is still being written, and stops an index build.
+    void waitForSafetyCopy();
+    /// The copier of the background safety copy (tests slow it down or make it fail).
+    void setSafetyCopier(BackgroundUpkeep::Copier copier) { copier_ = std::move(copier); }
+
     TMainForm* mainWindow() const { return mainWindow_.get(); }
     Database* database() const { return db_.get(); }
     TMSysUserSettings* userSettings() const { return settings_.get(); }
@@ -40,6 +47,9 @@ public:
     static QString noSafetyCopyMessage(const StartFault& fault);
     /// What is said after the safety copy was put back; setAside may be empty.
     static QString recoveredMessage(const QString& setAside);
+    static const QString kSavingSafetyCopy;
+    /// Said once when the safety copy could not be refreshed.
+    static QString copyFailedMessage(const QString& error);
 
 private:
     Outcome startSequence();
@@ -48,6 +58,8 @@ private:
     bool passLoginGate(QString& userId);
     Outcome failedStart(const StartFault& fault);
     void recover(const StartFault& fault);
+    void startUpkeep(bool buildIndex);
+    void reportCopyFailure(const BackgroundUpkeep::CopyResult& result);
 
     DataFolder folder_;
     Prompter& prompter_;
@@ -57,7 +69,11 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<TMSysUserSettings> settings_;
     std::unique_ptr<TMainForm> mainWindow_;
+    // Goes before the register and the lock: the copy is finished while both are still held.
+    std::unique_ptr<BackgroundUpkeep> upkeep_;
+    BackgroundUpkeep::Copier copier_;
     bool passwordsHashed_ = false;
+    bool copyFailureSaid_ = false;
 };
 
 } // namespace tidewell
