@@ -42,9 +42,6 @@ TEST(MiscUtils, ComponentNumberHelpers) {
               QStringLiteral("205.01.02"));
     EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101.01.02")), QStringLiteral("101.01"));
     EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101")), QStringLiteral("101"));
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101.01.02")), 2);
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("aa"), QStringLiteral("aaaa a")), 2);
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101")), 0);
 }
 
 TEST(AppLocaleTest, TwoDigitYearsAreWidenedToFour) {

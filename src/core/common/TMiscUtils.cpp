@@ -36,17 +36,6 @@ QString TMiscUtils::ParentNumber(const QString& number) {
     return point < 0 ? number : number.left(point);
 }
 
-int TMiscUtils::CountOccurrences(const QString& part, const QString& text) {
-    if (part.isEmpty())
-        return 0;
-    int count = 0;
-    qsizetype from = 0;
-    while ((from = text.indexOf(part, from)) >= 0) {
-        ++count;
-        from += part.size();
-    }
-    return count;
-}
 
 QString TMiscUtils::GetCurrencySymbol() {
     return AppLocale::locale().currencySymbol(QLocale::CurrencySymbol);

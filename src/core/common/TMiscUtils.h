@@ -24,8 +24,6 @@ public:
     static QString ReplaceMainPart(const QString& number, const QString& newMain);
     /// The text before the last point; the whole text when it has none.
     static QString ParentNumber(const QString& number);
-    /// How often part occurs in text, left to right, without overlaps.
-    static int CountOccurrences(const QString& part, const QString& text);
 
     /// The currency symbol of the user's locale.
     static QString GetCurrencySymbol();

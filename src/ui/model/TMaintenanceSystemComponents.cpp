@@ -47,14 +47,14 @@ void TMaintenanceSystem::AddMainComponent() {
         return;
     // "007" and "+7" are component 7: the caption, the rows and the lookup use the plain form.
     const QString number = ComponentNumber::normalizedMainNumber(dialog.number());
-    ComponentStore::State state;
+    ComponentStore::AddCheck check;
     try {
-        state = ComponentStore(db_).GetMainComponentState(number.toLongLong());
+        check = ComponentStore(db_).checkNewMain(number.toLongLong());
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Saving the component"), e);
         return;
     }
-    if (state == ComponentStore::State::Present) {
+    if (check == ComponentStore::AddCheck::Present) {
         prompter_.information(
             QStringLiteral("The component you are trying to add, allready exists. The existing "
                            "component will now be highlighted in the component list."));
@@ -64,10 +64,10 @@ void TMaintenanceSystem::AddMainComponent() {
         LoadDetailPanes();
         return;
     }
-    if (state == ComponentStore::State::Deleted)
+    const bool revive = check == ComponentStore::AddCheck::Revive;
+    if (revive)
         prompter_.information(kRevivedMessage);
-    InsertMainComponentNode(number, dialog.name().trimmed(),
-                            state == ComponentStore::State::Deleted);
+    InsertMainComponentNode(number, dialog.name().trimmed(), revive);
 }
 
 bool TMaintenanceSystem::InsertMainComponentNode(const QString& number, const QString& name,
@@ -115,9 +115,14 @@ void TMaintenanceSystem::AddSubComponent() {
     if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString number = dialog.number().trimmed();
-    const QString dot = QStringLiteral(".");
-    if (TMiscUtils::CountOccurrences(dot, number) !=
-        TMiscUtils::CountOccurrences(dot, parentNumber) + 1) {
+    ComponentStore::AddCheck check;
+    try {
+        check = ComponentStore(db_).checkNewSub(parentNumber, number);
+    } catch (const DbError& e) {
+        dbFailed(QStringLiteral("Saving the component"), e);
+        return;
+    }
+    if (check == ComponentStore::AddCheck::WrongDepth) {
         prompter_.ask(QStringLiteral("Error"),
                       QStringLiteral("You have to be located on a parent level name ") +
                           TMiscUtils::ParentNumber(number) +
@@ -125,14 +130,7 @@ void TMaintenanceSystem::AddSubComponent() {
                       Prompter::Icon::None, Prompter::Buttons::Ok);
         return;
     }
-    ComponentStore::State state;
-    try {
-        state = ComponentStore(db_).GetSubComponentState(number);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Saving the component"), e);
-        return;
-    }
-    if (state == ComponentStore::State::Present) {
+    if (check == ComponentStore::AddCheck::Present) {
         prompter_.information(
             QStringLiteral("The sub component you are trying to add, allready exists. The existing "
                            "component will now be highlighted in the component list."));
@@ -141,10 +139,11 @@ void TMaintenanceSystem::AddSubComponent() {
             node->setExpanded(true);
         return;
     }
-    if (state == ComponentStore::State::Deleted)
+    const bool revive = check == ComponentStore::AddCheck::Revive;
+    if (revive)
         prompter_.information(kRevivedMessage);
-    if (!InsertSubComponentNode(mainNumber, number, state == ComponentStore::State::Deleted, parent,
-                                parentNumber.trimmed(), dialog.name().trimmed()))
+    if (!InsertSubComponentNode(mainNumber, number, revive, parent, parentNumber.trimmed(),
+                                dialog.name().trimmed()))
         return;
     std::function<void(QTreeWidgetItem*)> expand = [&](QTreeWidgetItem* item) {
         item->setExpanded(true);
