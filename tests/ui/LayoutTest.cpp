@@ -8,7 +8,7 @@
 #include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/search/TSoekResFrm.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
-#include "ui/spares/SupplierDialogs.h"
+#include "ui/spares/TEnNyAdresse.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>

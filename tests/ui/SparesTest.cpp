@@ -3,7 +3,7 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
-#include "ui/spares/SupplierDialogs.h"
+#include "ui/spares/TEnNyAdresse.h"
 #include "ui/spares/TEdtSparePartFrm.h"
 #include "ui/spares/TfrmOptions.h"
 

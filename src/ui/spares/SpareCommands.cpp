@@ -1,6 +1,6 @@
 #include "SpareCommands.h"
 
-#include "SupplierDialogs.h"
+#include "TEnNyAdresse.h"
 #include "TEdtSparePartFrm.h"
 #include "TResDelMerInfo.h"
 #include "TfrmOptions.h"

@@ -1,7 +1,7 @@
 #include "TEdtSparePartFrm.h"
 #include "ui/common/AppContext.h"
 
-#include "SupplierDialogs.h"
+#include "TEnNyAdresse.h"
 #include "TfrmOptions.h"
 #include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"

@@ -1,6 +1,6 @@
 #include "TResDelMerInfo.h"
 
-#include "SupplierDialogs.h"
+#include "TLeverandoerFrm.h"
 #include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/TMiscUtils.h"

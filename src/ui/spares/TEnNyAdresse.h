@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/spares/SupplierStore.h"
-
 #include <QDialog>
 
 class QLineEdit;
@@ -13,28 +11,6 @@ class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
-
-/// "Edit supplier": the six fields of one supplier.
-class TLeverandEditFrm : public QDialog {
-    Q_OBJECT
-public:
-    TLeverandEditFrm(AppContext& ctx, const Supplier& supplier, QWidget* parent = nullptr);
-    const Supplier& supplier() const { return supplier_; }
-
-private:
-    void Button1Click();
-    Database& db_;
-    Prompter& prompter_;
-    Supplier supplier_;
-    QLineEdit *edtName_, *edtAddress_, *edtTelephone_, *edtFax_, *edtEmail_, *edtOtherInfo_;
-};
-
-/// "Supplier": the read-only card of one supplier.
-class TLeverandoerFrm : public QDialog {
-    Q_OBJECT
-public:
-    TLeverandoerFrm(const Supplier& supplier, QWidget* parent = nullptr);
-};
 
 /// "Add supplier": the supplier address book with add, edit, delete and more info. Changes
 /// need right 10, handed in by the opener.
