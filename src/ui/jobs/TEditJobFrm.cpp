@@ -412,11 +412,16 @@ void TEditJobFrm::refreshSpareGrid() {
     }
 }
 
-bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
-                                  qint64 spareId) {
+bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, SpareEntryOptions::Entry entry,
+                                  const QString& units, qint64 spareId) {
     try {
-        d.InitSpareConsumption(add, !editMode_, false, componentNumber_, jobId_, units, QString(),
-                               spareId);
+        // A job being added keeps its list until it is saved; an edited job's list is written
+        // at once.
+        const SpareEntryOptions options{entry,
+                                        editMode_ ? SpareEntryOptions::Result::Written
+                                                  : SpareEntryOptions::Result::KeptByCaller,
+                                        SpareEntryOptions::Price::Fixed};
+        d.InitSpareConsumption(options, componentNumber_, jobId_, units, QString(), spareId);
         return true;
     } catch (const DbError& e) {
         prompter_.error(e.driverText());
@@ -449,7 +454,7 @@ void TEditJobFrm::reloadSpareGrid() {
 
 void TEditJobFrm::addSpare() {
     TFrmEditSpareConsumption d(ctx_, this);
-    if (!initSpareDialog(d, true, QStringLiteral("1"), 0))
+    if (!initSpareDialog(d, SpareEntryOptions::Entry::New, QStringLiteral("1"), 0))
         return;
     d.duplicateTest = [this](qint64 id) {
         if (editMode_)
@@ -482,7 +487,7 @@ void TEditJobFrm::editSpare() {
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
     TFrmEditSpareConsumption d(ctx_, this);
-    if (!initSpareDialog(d, false, amount, spareId))
+    if (!initSpareDialog(d, SpareEntryOptions::Entry::Existing, amount, spareId))
         return;
     if (dialogs_.run(d) != QDialog::Accepted)
         return;

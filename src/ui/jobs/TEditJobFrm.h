@@ -4,6 +4,7 @@
 #include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/signout/TDbUpdateHelper.h"
+#include "ui/signout/TFrmEditSpareConsumption.h"
 
 #include <QDialog>
 #include <functional>
@@ -26,7 +27,6 @@ class Database;
 class DetailGrid;
 class DialogRunner;
 class Prompter;
-class TFrmEditSpareConsumption;
 
 /// "Edit job": adds, copies and edits a job with its automatic spare list.
 class TEditJobFrm : public QDialog {
@@ -77,8 +77,8 @@ private:
     void refreshSpareGrid();
     /// Prepares the spare consumption dialog; false (the failure shown) when the spare parts
     /// cannot be read.
-    bool initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
-                         qint64 spareId);
+    bool initSpareDialog(TFrmEditSpareConsumption& d, SpareEntryOptions::Entry entry,
+                         const QString& units, qint64 spareId);
     void addSpare();
     void editSpare();
     void deleteSpare();

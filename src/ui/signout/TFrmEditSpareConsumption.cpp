@@ -70,12 +70,13 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(AppContext& ctx, QWidget* par
     setMinimumWidth(360);
 }
 
-void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool showPrice,
+void TFrmEditSpareConsumption::InitSpareConsumption(const SpareEntryOptions& options,
                                                     const QString& componentNumber, qint64 jobId,
                                                     const QString& units, const QString& price,
                                                     qint64 spareId) {
-    add_ = add;
-    newJob_ = newJob;
+    add_ = options.entry == SpareEntryOptions::Entry::New;
+    newJob_ = options.result == SpareEntryOptions::Result::KeptByCaller;
+    const bool showPrice = options.price == SpareEntryOptions::Price::Overridable;
     jobId_ = jobId;
     oldSpareId_ = spareId;
     if (!units.isEmpty()) {
@@ -100,7 +101,7 @@ void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool 
     cbxSpareParts_->setCurrentIndex(chosen);
     cbxSpareParts_->blockSignals(false);
     edtPrice_->setText(price);
-    if (add) {
+    if (add_) {
         setWindowTitle(QStringLiteral("Add spare consumption"));
         btnOK_->setText(QStringLiteral("Add"));
     } else {

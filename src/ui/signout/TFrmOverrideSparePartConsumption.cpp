@@ -98,7 +98,10 @@ void TFrmOverrideSparePartConsumption::showTotal() {
 void TFrmOverrideSparePartConsumption::addSpare() {
     TFrmEditSpareConsumption d(ctx_, this);
     try {
-        d.InitSpareConsumption(true, true, true, componentNumber_, jobId_, QString(), QString(), 0);
+        d.InitSpareConsumption({SpareEntryOptions::Entry::New,
+                                SpareEntryOptions::Result::KeptByCaller,
+                                SpareEntryOptions::Price::Overridable},
+                               componentNumber_, jobId_, QString(), QString(), 0);
     } catch (const DbError& e) {
         prompter_.error(e.driverText()); // no parts to offer; the list stays as it is
         return;
@@ -129,9 +132,11 @@ void TFrmOverrideSparePartConsumption::editSpare() {
     TSpareConsumeData& e = list_[static_cast<size_t>(row)];
     TFrmEditSpareConsumption d(ctx_, this);
     try {
-        d.InitSpareConsumption(false, true, true, componentNumber_, jobId_,
-                               QString::number(e.amount), TMiscUtils::FormatMoney(e.unitPrice),
-                               e.spareId);
+        d.InitSpareConsumption({SpareEntryOptions::Entry::Existing,
+                                SpareEntryOptions::Result::KeptByCaller,
+                                SpareEntryOptions::Price::Overridable},
+                               componentNumber_, jobId_, QString::number(e.amount),
+                               TMiscUtils::FormatMoney(e.unitPrice), e.spareId);
     } catch (const DbError& err) {
         prompter_.error(err.driverText());
         return;
