@@ -449,9 +449,11 @@ private slots:
             // A lower reading is saved only when the user says so; No is the default.
             f.dialogs.steps.push_back([&f](QDialog& u) {
                 edit(u, "Edit1")->setText(QStringLiteral("1260"));
+                f.prompter.answers = {Prompter::Answer::No};
                 click(u, "Button1");
                 const auto& asked = f.prompter.asked.back();
-                QCOMPARE(asked.text, TNyeGTimerPHListeFrm::kLowerReadingQuestion);
+                QCOMPARE(asked.text, QStringLiteral("The new running hours are lower than the "
+                                                    "current value. Save anyway?"));
                 QCOMPARE(asked.caption, QStringLiteral("Question"));
                 QCOMPARE(asked.buttons, Prompter::Buttons::YesNoDefaultNo);
                 QVERIFY(u.isVisible());
