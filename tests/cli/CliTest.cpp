@@ -1,5 +1,6 @@
 #include "CliProcess.h"
 #include "HistoricalRegister.h"
+#include "RegisterBuilder.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
@@ -383,19 +384,18 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     ASSERT_EQ(cli(at({"init"})).code, 0);
     {
         auto db = Database::openExisting(QDir(dir.path()).filePath("Tidewell.mdb"));
-        db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
-        const QString job =
-            QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                           "ForfDato, GangTForfall, HListGTID, JobTypeId) "
-                           "VALUES (?, ?, ?, ?, ?, ?, '101', ?)");
-        db->exec(job, {101, "101", "due today", 1, "2026-12-13", 0, 1});
-        db->exec(job, {105, "105", "due in 30", 1, "2027-01-12", 0, 2});
-        db->exec(job, {101, "101.01", "due in 45", 1, "2027-01-27", 0, QVariant()});
-        db->exec(job, {101, "101", "hours 10000", 0, QVariant(), 10000, 2});
-        db->exec(job, {101, "101", "hours 11000", 0, QVariant(), 11000, 2});
-        db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                "InfoHBleG) VALUES (101, '101', 1, '2026-12-01', ?)"),
-                 {kDoneText});
+        test::RegisterBuilder(*db)
+            .counter(QStringLiteral("101"), 10000)
+            .dateJob(QStringLiteral("101"), QStringLiteral("due today"), QDate(2026, 12, 13))
+            .type(1)
+            .signedOut(QDate(2026, 12, 1), kDoneText)
+            .dateJob(QStringLiteral("105"), QStringLiteral("due in 30"), QDate(2027, 1, 12))
+            .type(2)
+            .dateJob(QStringLiteral("101.01"), QStringLiteral("due in 45"), QDate(2027, 1, 27))
+            .hourJob(QStringLiteral("101"), QStringLiteral("hours 10000"), 10000)
+            .type(2)
+            .hourJob(QStringLiteral("101"), QStringLiteral("hours 11000"), 11000)
+            .type(2);
     }
     const CliRun now = cli(at({"--today", "2026-12-13", "expired"}));
     ASSERT_EQ(now.code, 0) << now.err.toStdString();
@@ -435,14 +435,17 @@ TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {
         auto db = Database::createNew(QDir(dir.path()).filePath("Tidewell.mdb"));
         // Written by a version that kept three characters of the main number.
         db->exec(QStringLiteral("PRAGMA user_version = 0"));
-        db->exec(QStringLiteral(
-            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
-            "AarMnd) VALUES (100, '1001.01', 'on 1001', 1, '2026-12-01', 1, 'Mnds'), "
-            "(100, '100.01', 'on 100', 1, '2026-12-01', 1, 'Mnds'), "
-            "(214, '2147483647', 'on the last', 1, '2026-12-01', 1, 'Mnds')"));
-        db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                "InfoHBleG) VALUES (100, '1001.01', 1, '2026-12-01', 'done'), "
-                                "(0, '', -1, '2026-12-01', 'no component')"));
+        const QDate due(2026, 12, 1);
+        const QString cut = QStringLiteral("CompNr");
+        test::RegisterBuilder(*db)
+            .dateJob(QStringLiteral("1001.01"), QStringLiteral("on 1001"), due)
+            .set(cut, 100)
+            .signedOut(due, QStringLiteral("done"))
+            .set(cut, 100)
+            .dateJob(QStringLiteral("100.01"), QStringLiteral("on 100"), due)
+            .dateJob(QStringLiteral("2147483647"), QStringLiteral("on the last"), due)
+            .set(cut, 214)
+            .history(QString(), due, QStringLiteral("no component"));
     }
     const auto names = [](const CliRun& run) {
         QStringList out;

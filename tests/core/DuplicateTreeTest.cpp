@@ -1,5 +1,6 @@
 // Duplicating a component tree: the suggested number, the checks of the new number, which
 // rows the check boxes take along, and the copy itself.
+#include "RegisterBuilder.h"
 #include "TempDir.h"
 #include "core/common/Clock.h"
 #include "core/components/TreeDuplicator.h"
@@ -14,16 +15,14 @@ namespace {
 class DuplicateTreeTest : public ::testing::Test {
 protected:
     void main(int number, const QString& name, bool deleted = false) {
-        reg.db->exec(
-            QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet, IsDeleted) VALUES (?, ?, ?)"),
-            {number, name, deleted ? 1 : 0});
+        build.main(number, name);
+        if (deleted)
+            build.deleted();
     }
     void sub(const QString& number, const QString& name, bool deleted = false) {
-        const qsizetype point = number.lastIndexOf(QLatin1Char('.'));
-        reg.db->exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, "
-                                    "ParentNodeNr, IsDeleted) VALUES (?, ?, ?, ?, ?)"),
-                     {number.section(QLatin1Char('.'), 0, 0).toInt(), number, name,
-                      number.left(point), deleted ? 1 : 0});
+        build.sub(number, name);
+        if (deleted)
+            build.deleted();
     }
     QString rows(const QString& sql) {
         return reg.db
@@ -42,6 +41,7 @@ protected:
     test::TempRegister reg;
     FixedClock clock{QDate(2026, 12, 13)};
     TreeDuplicator dup{*reg.db, clock};
+    test::RegisterBuilder build{*reg.db};
 };
 
 TEST_F(DuplicateTreeTest, SuggestsTheFirstFreeOrDeletedNumberAbove) {
@@ -139,26 +139,27 @@ protected:
         sub(QStringLiteral("1.01"), QStringLiteral("Engine"));
         sub(QStringLiteral("1.01.01"), QStringLiteral("Turbo"));
         sub(QStringLiteral("1.02"), QStringLiteral("Alternator"));
-        reg.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES "
-                                    "('1', 500, '2026-01-01'), ('1.01.01', 70, '2026-01-01')"));
+        build.counter(QStringLiteral("1"), 500).counter(QStringLiteral("1.01.01"), 70);
         reg.db->exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, "
                                     "DivInfo, KriftiskFSikkerhet) VALUES ('1.01', 'SN1', 'MAN', "
                                     "'two lines\nof text', 1)"));
-        reg.db->exec(
-            QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                           "IntrvGangTimer, GangTForfall, HListGTID, JobTypeId, IsDeleted, "
-                           "JobCreatedDate) VALUES (1, '1.01', 'Overhaul', 0, 8000, 9000, '1', "
-                           "2, 0, '2020-01-01'), (1, '1.01', 'Old job', 0, 1, 1, '1', 2, 1, "
-                           "'2020-01-01'), (1, '1.01.01', 'Clean turbo', 0, 1000, 1070, "
-                           "'1.01.01', NULL, 0, '2020-01-01')"));
-        reg.db->exec(QStringLiteral(
-            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
-            "AarMnd, HListGTID, IsDeleted) VALUES (1, '1', 'Inspect', 1, '2027-03-01', 6, "
-            "'Mnds', '1', 0)"));
-        reg.db->exec(QStringLiteral(
-            "INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, UnitPrice, MinStock, CurrentStock, "
-            "SupplierId, IsDeleted) VALUES ('1.01', 'Gasket', 'G-1', 12.5, 2, 7, 3, 0), "
-            "('1.01', 'Scrapped', 'X', 1, 1, 1, 0, 1)"));
+        build.hourJob(QStringLiteral("1.01"), QStringLiteral("Overhaul"), 9000, 8000)
+            .type(2)
+            .hourJob(QStringLiteral("1.01"), QStringLiteral("Old job"), 1, 1)
+            .type(2)
+            .deleted()
+            .hourJob(QStringLiteral("1.01.01"), QStringLiteral("Clean turbo"), 1070, 1000,
+                     QStringLiteral("1.01.01"))
+            .dateJob(QStringLiteral("1"), QStringLiteral("Inspect"), QDate(2027, 3, 1), 6)
+            .set(QStringLiteral("HListGTID"), QStringLiteral("1"))
+            .spare(QStringLiteral("1.01"), QStringLiteral("Gasket"))
+            .set(QStringLiteral("SerieNr"), QStringLiteral("G-1"))
+            .set(QStringLiteral("UnitPrice"), 12.5)
+            .set(QStringLiteral("MinStock"), 2)
+            .set(QStringLiteral("CurrentStock"), 7)
+            .set(QStringLiteral("SupplierId"), 3)
+            .spare(QStringLiteral("1.01"), QStringLiteral("Scrapped"))
+            .deleted();
     }
     std::vector<DuplicateItem> allItems() { return dup.sourceItems(QStringLiteral("1")); }
 };

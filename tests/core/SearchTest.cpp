@@ -1,3 +1,4 @@
+#include "RegisterBuilder.h"
 #include "TempDir.h"
 #include "core/common/AppLocale.h"
 #include "core/db/SearchIndex.h"
@@ -15,21 +16,18 @@ const QDate kToday(2026, 12, 13);
 
 class SearchTest : public ::testing::Test {
 protected:
+    /// A date job on a main component; `due` may hold a time of day or be null.
     qint64 dateJob(const QString& name, const QVariant& due, int main = 101, QVariant type = {},
                    QVariant dep = {}) {
-        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                    "ForfDato, GangTForfall, JobTypeId, DepartmentId) "
-                                    "VALUES (?, ?, ?, 1, ?, 0, ?, ?)"),
-                     {main, QString::number(main), name, due, type, dep});
-        return reg.db->lastInsertId();
+        return build.dateJob(QString::number(main), name, {})
+            .set(QStringLiteral("ForfDato"), due)
+            .set(QStringLiteral("JobTypeId"), type)
+            .set(QStringLiteral("DepartmentId"), dep)
+            .id();
     }
     qint64 hourJob(const QString& name, int dueHours,
                    const QString& counter = QStringLiteral("101")) {
-        reg.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                    "GangTForfall, HListGTID) "
-                                    "VALUES (101, '101', ?, 0, ?, ?)"),
-                     {name, dueHours, counter});
-        return reg.db->lastInsertId();
+        return build.hourJob(QStringLiteral("101"), name, dueHours, 1000, counter).id();
     }
     static QStringList names(const std::vector<FoundJob>& jobs) {
         QStringList out;
@@ -39,10 +37,11 @@ protected:
         return out;
     }
     test::TempRegister reg;
+    test::RegisterBuilder build{*reg.db};
 };
 
 TEST_F(SearchTest, ExpiredNowAtTheBoundaries) {
-    reg.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
+    build.counter(QStringLiteral("101"), 10000);
     dateJob("yesterday", dateValue(kToday.addDays(-1)));
     dateJob("today", dateValue(kToday));
     dateJob("today at ten", QStringLiteral("2026-12-13 10:00:00"));
@@ -52,8 +51,8 @@ TEST_F(SearchTest, ExpiredNowAtTheBoundaries) {
     hourJob("above reading", 10001);
     hourJob("due at 0", 0);
     hourJob("no counter row", 5, QStringLiteral("999"));
-    const qint64 gone = dateJob("deleted", dateValue(kToday.addDays(-5)));
-    reg.db->exec(QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE ID = ?"), {gone});
+    dateJob("deleted", dateValue(kToday.addDays(-5)));
+    build.deleted();
     EXPECT_EQ(names(findExpiredJobs(*reg.db, {}, {}, kToday)),
               (QStringList{"at reading", "today", "yesterday"}));
 }
@@ -96,7 +95,7 @@ TEST_F(SearchTest, FiltersAreInclusiveAndOptional) {
 }
 
 TEST_F(SearchTest, TaskListPagesAtTheirBoundaries) {
-    reg.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
+    build.counter(QStringLiteral("101"), 10000);
     const std::pair<const char*, int> dates[] = {{"d0", 0},   {"d1", 1},   {"d30", 30},
                                                  {"d31", 31}, {"d60", 60}, {"d61", 61}};
     for (const auto& [name, days] : dates)
