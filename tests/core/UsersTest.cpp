@@ -1,3 +1,4 @@
+#include "ExpectedTexts.h"
 #include "RecordingPrompter.h"
 #include "TempDir.h"
 #include "core/db/MetaStore.h"
@@ -53,7 +54,7 @@ TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
     EXPECT_FALSE(s.HasRight(Right::EditJobs));
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Information"));
-    EXPECT_EQ(prompter.asked[0].text, TMSysUserSettings::kRefusalMessage);
+    EXPECT_EQ(prompter.asked[0].text, test::expected::refusal);
     EXPECT_TRUE(prompter.asked[0].text.startsWith(
         QStringLiteral("You do not have the right (according to user settings)")));
 }

@@ -1,3 +1,4 @@
+#include "ExpectedTexts.h"
 #include "FtpServer.h"
 #include "HistoricalRegister.h"
 #include "UiFixture.h"
@@ -74,7 +75,7 @@ private slots:
             QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("BackupBtn"))->isEnabled());
             QVERIFY(f.window->isCommandAvailable(c.command));
             f.window->runCommand(c.command);
-            QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+            QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
             QVERIFY(f.dialogs.shown.isEmpty());
 
             f.prompter.asked.clear();
@@ -144,7 +145,7 @@ private slots:
         });
         f.window->runCommand(CommandId::RestoreBackup);
         QCOMPARE(f.prompter.texts(),
-                 (QStringList{TRestoreBckFrm::kNotABackup, RegisterRestore::kCouldNotRestore}));
+                 (QStringList{test::expected::notABackup, test::expected::couldNotRestore}));
         QCOMPARE(topCaptions(f.tree()).size(), 1);
         QVERIFY(topCaptions(f.tree()).first().contains(QStringLiteral("Main engine")));
 
@@ -197,7 +198,7 @@ private slots:
             click(d, "Button2");
         });
         f.window->runCommand(CommandId::SendData);
-        QCOMPARE(f.prompter.texts(), QStringList{TSendDataFrm::kMissingInput});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::missingSendInput});
         QVERIFY(QFileInfo(server.file("Tidewell.bak")).size() > 0);
         QCOMPARE(MetaStore(*f.db).serverIp(), server.address());
         QVERIFY(

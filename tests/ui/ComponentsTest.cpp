@@ -1,4 +1,5 @@
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -205,7 +206,7 @@ private slots:
         f.dialogs.steps.push_back(
             fillComponent(QStringLiteral("101.02"), QStringLiteral("New pump")));
         f.window->runCommand(CommandId::AddSubComponent);
-        QCOMPARE(f.prompter.asked.back().text, TMaintenanceSystem::kRevivedMessage);
+        QCOMPARE(f.prompter.asked.back().text, test::expected::revived);
         QCOMPARE(f.db->scalar(QStringLiteral(
                                   "SELECT count(*) FROM UnderComp WHERE UnderKompNr = '101.02'"))
                      .toInt(),
@@ -226,7 +227,7 @@ private slots:
         f.dialogs.steps.push_back(
             fillComponent(QStringLiteral("101"), QStringLiteral("Main engine")));
         f.window->runCommand(CommandId::AddMainComponent);
-        QCOMPARE(f.prompter.texts(), QStringList{TMaintenanceSystem::kRevivedMessage});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::revived});
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) || '/' || max(Navnet) || '/' || "
                                              "max(IsDeleted) FROM HovedComp WHERE CompNr = 101"))
                      .toString(),

@@ -1,4 +1,5 @@
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -184,10 +185,10 @@ private slots:
                                      << "The job name and date interval field are required fields!";
         QTest::newRow("blank due date") << "Job"
                                         << "3"
-                                        << "" << TEditJobFrm::kWrongDateMessage;
+                                        << "" << test::expected::wrongExpireDate;
         QTest::newRow("bad due date") << "Job"
                                       << "3"
-                                      << "31.02.2027" << TEditJobFrm::kWrongDateMessage;
+                                      << "31.02.2027" << test::expected::wrongExpireDate;
     }
 
     void refusals() {
@@ -218,7 +219,7 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("message");
-        const QString date = TEditJobFrm::kDateIntervalMessage;
+        const QString date = test::expected::badDateInterval;
         QTest::newRow("date 0") << "105"
                                 << "IntervalDateEdt"
                                 << "0"
@@ -238,7 +239,7 @@ private slots:
         QTest::newRow("hours below 0") << "101.01"
                                        << "IntervalRunningHrsEdt"
                                        << "-500"
-                                       << "" << TEditJobFrm::kHourIntervalMessage;
+                                       << "" << test::expected::badHourInterval;
         QTest::newRow("hours past 32 bits") << "101.01"
                                             << "IntervalRunningHrsEdt"
                                             << "2147471648"

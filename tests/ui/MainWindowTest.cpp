@@ -1,3 +1,4 @@
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -359,7 +360,7 @@ private slots:
 
         QVERIFY(f.select(QStringLiteral("101.1")));
         f.window->runCommand(CommandId::DeleteComponent);
-        QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
         QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
                  0);
 
@@ -371,7 +372,7 @@ private slots:
 
         f.prompter.answers = {Prompter::Answer::Yes};
         f.window->runCommand(CommandId::DeleteComponent);
-        QCOMPARE(f.prompter.asked.back().text, TMaintenanceSystem::kDeleteComponentQuestion);
+        QCOMPARE(f.prompter.asked.back().text, test::expected::deleteComponent);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(UnderKompNr) FROM Spesifikasjoner"))
                 .toString(),
@@ -528,7 +529,7 @@ private slots:
         f.window->show();
         QVERIFY(f.select(QStringLiteral("101")));
         f.window->runCommand(CommandId::DeleteSparePart);
-        QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
         f.prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
@@ -710,7 +711,7 @@ private slots:
         f.window->FormActivate();
         QVERIFY(done.wait(10000));
         QCOMPARE(server.requests, 1);
-        QCOMPARE(f.prompter.texts(), QStringList{UpdateChecker::kNewVersionQuestion});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::newVersion});
         QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Information"));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/tidewell-5.8"))});
     }

@@ -1,4 +1,5 @@
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -85,7 +86,7 @@ private slots:
                 QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Grease wire"));
                 list->setCurrentItem(list->topLevelItem(1));
                 click(r, "btnPostpone");
-                QCOMPARE(f.prompter.asked.back().text, TMSysUserSettings::kRefusalMessage);
+                QCOMPARE(f.prompter.asked.back().text, test::expected::refusal);
                 f.dialogs.steps.push_back([](QDialog& s) {
                     s.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
                         ->setPlainText(QStringLiteral("Greased"));
@@ -127,7 +128,7 @@ private slots:
             QCOMPARE(t.grid(0)->item(0, 5)->text(), QStringLiteral("10000"));
             QCOMPARE(t.grid(3)->item(0, 1)->text(), QStringLiteral("SRP"));
             t.postponeJob();
-            QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+            QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
             t.signOutJob(); // right 5 is asked with its message
             QCOMPARE(f.prompter.asked.size(), size_t(2));
 

@@ -1,4 +1,5 @@
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -358,7 +359,7 @@ private slots:
             memo(d, "Memo1")->setPlainText(QStringLiteral("Hook replaced"));
             edit(d, "DatePerformedEdit")->setText(QStringLiteral("14.12.2026"));
             click(d, "Button1");
-            QCOMPARE(f.prompter.asked.back().text, TNyHistorikkFKomp::kFutureMessage);
+            QCOMPARE(f.prompter.asked.back().text, test::expected::futureSignOut);
             QVERIFY(d.isVisible());
             edit(d, "DatePerformedEdit")->setText(QStringLiteral("13.12.2026"));
             click(d, "Button1");
@@ -408,7 +409,7 @@ private slots:
         QVERIFY(f.select(QStringLiteral("101")));
         f.dialogs.steps.push_back([&f](QDialog& d) {
             click(d, "Button1");
-            QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+            QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
             click(d, "Button2");
         });
         f.window->runCommand(CommandId::RunningHourMainList);
@@ -422,7 +423,7 @@ private slots:
             choice->setCurrentText(QStringLiteral("101 Main engine"));
             edit(d, "Edit2")->setText(QStringLiteral("13000"));
             click(d, "Button1");
-            QCOMPARE(f.prompter.asked.back().text, TGangTHovedListe::kDuplicateMessage);
+            QCOMPARE(f.prompter.asked.back().text, test::expected::counterInList);
             QCOMPARE(list->currentItem()->text(0), QStringLiteral("101"));
 
             choice->setCurrentText(QStringLiteral("112 Certificates"));

@@ -1,10 +1,11 @@
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
-#include "ui/spares/TEnNyAdresse.h"
 #include "ui/spares/TEdtSparePartFrm.h"
+#include "ui/spares/TEnNyAdresse.h"
 #include "ui/spares/TfrmOptions.h"
 
 #include <QCheckBox>
@@ -294,7 +295,7 @@ private slots:
         f.open(noRight);
         f.dialogs.steps.push_back([&f](QDialog& d) {
             click(d, "btnAdd");
-            QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+            QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
             auto* list = d.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
             list->setCurrentItem(list->topLevelItem(0));
             f.dialogs.steps.push_back([](QDialog& card) {
@@ -338,7 +339,7 @@ private slots:
             click(d, "btnDelete");
             QCOMPARE(list->topLevelItemCount(), 2);
             click(d, "btnDelete");
-            QCOMPARE(f.prompter.asked.back().text, TEnNyAdresse::kDeleteQuestion);
+            QCOMPARE(f.prompter.asked.back().text, test::expected::deleteSupplier);
             QCOMPARE(list->topLevelItemCount(), 1);
             click(d, "Button2");
         });

@@ -1,5 +1,6 @@
 #include "ui/app/Startup.h"
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "FaultFs.h"
 #include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
@@ -168,7 +169,7 @@ private slots:
             QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("MV Demo"));
             QCOMPARE(d.focusWidget(), edit(d, "Edit2"));
             click(d, "Button2"); // IMO still blank: refused, the dialog stays
-            QCOMPARE(prompter_.texts(), QStringList{TVesselNameWndFrm::kMissingMessage});
+            QCOMPARE(prompter_.texts(), QStringList{test::expected::missingVessel});
             QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Information"));
             QVERIFY(d.isVisible());
             edit(d, "Edit2")->setText(QStringLiteral("-"));
@@ -274,7 +275,7 @@ private slots:
             QCOMPARE(edit(d, "PasswordTxt")->echoMode(), QLineEdit::Password);
             edit(d, "PasswordTxt")->setText(QStringLiteral("wrong"));
             click(d, "LoginBtn");
-            QCOMPARE(prompter_.texts(), QStringList{TLoginFrm::kMismatchMessage});
+            QCOMPARE(prompter_.texts(), QStringList{test::expected::loginMismatch});
             QVERIFY(d.isVisible());
             edit(d, "PasswordTxt")->setText(QStringLiteral(" s3cret "));
             click(d, "LoginBtn");
@@ -311,7 +312,7 @@ private slots:
             QCOMPARE(s.run(), Startup::Outcome::Exit);
         }
         QCOMPARE(prompter_.texts(),
-                 (QStringList{Startup::kRecoveryQuestion,
+                 (QStringList{test::expected::recovery,
                               Startup::recoveredMessage(folder_->brokenCopy())}));
         QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Question"));
         QCOMPARE(prompter_.asked[0].buttons, Prompter::Buttons::YesNo);
@@ -345,7 +346,7 @@ private slots:
             Startup s(*folder_, prompter_, dialogs_, clock_);
             QCOMPARE(s.run(), Startup::Outcome::Exit);
         }
-        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QCOMPARE(prompter_.texts(), QStringList{test::expected::recovery});
         QCOMPARE(snapshot(folder_->dir()), before);
     }
 
@@ -378,7 +379,7 @@ private slots:
             QCOMPARE(s.run(), Startup::Outcome::Exit);
         }
         QCOMPARE(prompter_.texts(),
-                 (QStringList{Startup::kRecoveryQuestion, Startup::recoveredMessage({})}));
+                 (QStringList{test::expected::recovery, test::expected::recovered}));
         QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
     }
 
@@ -393,7 +394,7 @@ private slots:
             QCOMPARE(s.run(), Startup::Outcome::Exit);
             QVERIFY(!s.mainWindow());
         }
-        QCOMPARE(prompter_.texts(), QStringList{Startup::kRecoveryQuestion});
+        QCOMPARE(prompter_.texts(), QStringList{test::expected::recovery});
         QCOMPARE(bytes(folder_->safetyCopy()), copy);
     }
 
@@ -585,7 +586,7 @@ private slots:
             release.set_value();
         });
         s.waitForSafetyCopy();
-        QCOMPARE(noted, Startup::kSavingSafetyCopy);
+        QCOMPARE(noted, test::expected::savingSafetyCopy);
         auto copy = Database::openExisting(folder_->safetyCopy());
         QCOMPARE(copy->scalar(QStringLiteral("SELECT Navnet FROM HovedComp")).toString(),
                  QStringLiteral("Main engine"));

@@ -1,6 +1,7 @@
 // The user administration from the main window: the user list, the user editor with its
 // messages and admin mode, deleting, and the current user's rights after closing.
 #include "DialogControls.h"
+#include "ExpectedTexts.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/users/Login.h"
@@ -67,7 +68,7 @@ private slots:
         f.open(f.addUser(QStringLiteral("Kari"), {1, 2, 3}));
         QVERIFY(f.window->command(CommandId::UserAdmin)->isEnabled());
         f.window->runCommand(CommandId::UserAdmin);
-        QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
@@ -257,7 +258,7 @@ private slots:
             edit(d, "RepeatPwdTxt")->setText(QStringLiteral("boss"));
             click(d, "OKBtn");
         });
-        QCOMPARE(f.prompter.texts(), QStringList{TUserAdminFrm::kAdminNotice});
+        QCOMPARE(f.prompter.texts(), QStringList{test::expected::adminNotice});
         UserStore users(*f.db);
         QCOMPARE(users.userById(1)->initials, QStringLiteral("AD"));
         QVERIFY(decideLoginGate(users).loginRequired);
