@@ -313,7 +313,10 @@ private slots:
         }
         QCOMPARE(prompter_.texts(),
                  (QStringList{test::expected::recovery,
-                              Startup::recoveredMessage(folder_->brokenCopy())}));
+                              QStringLiteral("The last safety copy was put back as the "
+                                             "register. The register that failed was set "
+                                             "aside as %1.")
+                                  .arg(folder_->brokenCopy())}));
         QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Question"));
         QCOMPARE(prompter_.asked[0].buttons, Prompter::Buttons::YesNo);
         QVERIFY(prompter_.asked[1].text.contains(folder_->brokenCopy()));
@@ -331,7 +334,10 @@ private slots:
             QCOMPARE(s.run(), Startup::Outcome::Exit);
         }
         const QString second = folder_->file(QStringLiteral("Tidewell.brc2_mdb"));
-        QCOMPARE(prompter_.texts().value(1), Startup::recoveredMessage(second));
+        QCOMPARE(prompter_.texts().value(1),
+                 QStringLiteral("The last safety copy was put back as the register. The register "
+                                "that failed was set aside as %1.")
+                     .arg(second));
         QCOMPARE(bytes(folder_->brokenCopy()), broken);
         QCOMPARE(bytes(second), broken2);
     }
@@ -363,9 +369,12 @@ private slots:
         const auto before = snapshot(folder_->dir());
         // Every start says the same once, asks nothing and adds no file.
         for (int start = 0; start < 2; ++start) {
-            const StartFault damaged{StartFault::Kind::Damaged, folder_->database(),
-                                     QStringLiteral("file is not a database")};
-            QCOMPARE(failedStartMessage(), Startup::noSafetyCopyMessage(damaged));
+            QCOMPARE(failedStartMessage(),
+                     QStringLiteral("The register %1 is damaged (file is not a database), and "
+                                    "there is no safety copy to go back to. The register was left "
+                                    "as it is. Restore it from a backup archive, or move it out "
+                                    "of the folder to start a new register.")
+                         .arg(folder_->database()));
             QCOMPARE(snapshot(folder_->dir()), before);
         }
     }
@@ -452,7 +461,9 @@ private slots:
         faultfs_disk_full(qPrintable(folder_->dir()), 0);
         const QString text = failedStartMessage();
         faultfs_reset();
-        QCOMPARE(text, Startup::faultMessage({StartFault::Kind::DiskFull, folder_->dir(), {}}));
+        QCOMPARE(text, QStringLiteral("The disk that holds the folder %1 is full. Free some space "
+                                      "on it and start the program again. No file was changed.")
+                           .arg(folder_->dir()));
         QCOMPARE(snapshot(folder_->dir()), before);
     }
 
@@ -470,7 +481,10 @@ private slots:
         const auto before = snapshot(folder_->dir());
         for (int start = 0; start < 2; ++start) {
             QCOMPARE(failedStartMessage(),
-                     Startup::faultMessage({StartFault::Kind::NotAFile, path, {}}));
+                     QStringLiteral("%1 is a folder or other object where the register keeps a "
+                                    "file. Move it out of the way and start the program again. No "
+                                    "file was changed.")
+                         .arg(path));
             QCOMPARE(snapshot(folder_->dir()), before);
         }
         QVERIFY(QFileInfo(path).isDir());
@@ -603,7 +617,8 @@ private slots:
         });
         QCOMPARE(s.run(), Startup::Outcome::Run);
         QTRY_COMPARE(prompter_.texts(),
-                     QStringList{Startup::copyFailedMessage(QStringLiteral("disk I/O error"))});
+                     QStringList{QStringLiteral("The safety copy could not be saved (disk I/O "
+                                                "error). The previous safety copy was kept.")});
         QCOMPARE(prompter_.asked[0].caption, QStringLiteral("Error"));
         s.waitForSafetyCopy();
         QCOMPARE(prompter_.asked.size(), size_t(1));
