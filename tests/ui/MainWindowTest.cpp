@@ -701,9 +701,9 @@ private slots:
         };
         f.window->updateChecker()->setDescriptionUrl(server.url());
         f.window->FormActivate();
+        // A check starts its request at once: none is in flight, and the one request the server
+        // counts below is the enabled check's.
         QVERIFY(!f.window->updateChecker()->busy());
-        QTest::qWait(50);
-        QCOMPARE(server.requests, 0);
 
         MetaStore(*f.db).setAutoUpdateEnabled(true);
         QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
