@@ -74,4 +74,21 @@ TEST(RecordingPrompterTest, AnOkBoxTakesAScriptedOkButLeavesTheAnswerOfTheNextQu
                                              QStringLiteral("Delete job?")}));
 }
 
+TEST(RecordingPrompterTest, AScriptedAnswerNoQuestionTookFailsTheTest) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        test::RecordingPrompter prompter;
+        prompter.answers = {Answer::Yes, Answer::No};
+        prompter.question(QStringLiteral("Delete job?"));
+    }
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_NE(std::string(results.GetTestPartResult(0).message())
+                  .find("1 scripted answer(s) were never asked for; the last question asked was "
+                        "\"Delete job?\""),
+              std::string::npos)
+        << results.GetTestPartResult(0).message();
+}
+
 } // namespace

@@ -13,7 +13,8 @@ namespace tidewell::test {
 /// Answers message boxes from a script and keeps what was asked. A box with only an OK button
 /// needs no script (an OK at the front of the script is taken for it, so a script may list it);
 /// a question the script does not answer, or answers with a button it does not have, fails the
-/// running test and gets the answer that changes nothing (No or Cancel).
+/// running test and gets the answer that changes nothing (No or Cancel), and so does a scripted
+/// answer still unused when the prompter goes.
 class RecordingPrompter final : public Prompter {
 public:
     struct Asked {
@@ -29,6 +30,17 @@ public:
         static std::function<void(const QString&)> fail;
         return fail;
     }
+
+    ~RecordingPrompter() override {
+        if (!answers.empty())
+            fail(QStringLiteral("%1 scripted answer(s) were never asked for; the last question "
+                                "asked was \"%2\"")
+                     .arg(answers.size())
+                     .arg(asked.empty() ? QString() : asked.back().text));
+    }
+    RecordingPrompter() = default;
+    RecordingPrompter(const RecordingPrompter&) = default;
+    RecordingPrompter& operator=(const RecordingPrompter&) = default;
 
     Answer ask(const QString& caption, const QString& text, Icon icon, Buttons buttons) override {
         asked.push_back({caption, text, icon, buttons});
