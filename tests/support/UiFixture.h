@@ -8,6 +8,7 @@
 #include "core/users/UserStore.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TidewellApplication.h"
+#include "ui/common/RowGrid.h"
 #include "ui/components/TfrmAddComponent.h"
 #include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
@@ -63,9 +64,7 @@ struct MainWindowFixture {
     QTreeWidget* tree() {
         return window->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
     }
-    DetailGrid* grid(const char* name) {
-        return window->findChild<DetailGrid*>(QLatin1String(name));
-    }
+    RowGrid* grid(const char* name) { return window->findChild<RowGrid*>(QLatin1String(name)); }
     bool select(const QString& number) { return model().SelectComponentNode(number); }
 
     qint64 addUser(const QString& name, std::initializer_list<int> rights) {

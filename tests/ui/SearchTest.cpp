@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace tidewell;
@@ -78,12 +78,13 @@ private slots:
             d.findChild<QRadioButton*>(QStringLiteral("rbTodaysExpiredJobs"))->click();
             f.dialogs.steps.push_back([&f](QDialog& r) {
                 QCOMPARE(r.windowTitle(), QStringLiteral("Searchresults"));
-                auto* list = r.findChild<QTreeWidget*>(QStringLiteral("JobsListView"));
-                QCOMPARE(list->topLevelItemCount(), 2);
-                QCOMPARE(list->topLevelItem(0)->text(0),
+                auto* list = r.findChild<QTreeView*>(QStringLiteral("JobsListView"));
+                QAbstractItemModel* rows = list->model();
+                QCOMPARE(rows->rowCount(), 2);
+                QCOMPARE(rows->index(0, 0).data().toString(),
                          QStringLiteral("101")); // sorted by component
-                QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Grease wire"));
-                list->setCurrentItem(list->topLevelItem(1));
+                QCOMPARE(rows->index(1, 2).data().toString(), QStringLiteral("Grease wire"));
+                list->setCurrentIndex(rows->index(1, 0));
                 click(r, "btnPostpone");
                 QCOMPARE(f.prompter.asked.back().text, TMSysUserSettings::kRefusalMessage);
                 f.dialogs.steps.push_back([](QDialog& s) {
@@ -92,7 +93,7 @@ private slots:
                     click(s, "Button1");
                 });
                 click(r, "btnSignOut");
-                QCOMPARE(list->topLevelItemCount(), 1); // no longer expired
+                QCOMPARE(rows->rowCount(), 1); // no longer expired
                 QVERIFY(r.findChild<QPushButton*>(QStringLiteral("btnSignOut"))->isEnabled());
                 click(r, "btnClose");
             });
@@ -121,11 +122,11 @@ private slots:
                      QStringLiteral("1"));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblCompletedLast30Days"))->text(),
                      QStringLiteral("1"));
-            QCOMPARE(t.grid(0)->item(0, 0)->text(),
+            QCOMPARE(t.grid(0)->text(0, 0),
                      QStringLiteral("101")); // ordered by component number
-            QCOMPARE(t.grid(0)->item(0, 4)->text(), QStringLiteral("-"));
-            QCOMPARE(t.grid(0)->item(0, 5)->text(), QStringLiteral("10000"));
-            QCOMPARE(t.grid(3)->item(0, 1)->text(), QStringLiteral("SRP"));
+            QCOMPARE(t.grid(0)->text(0, 4), QStringLiteral("-"));
+            QCOMPARE(t.grid(0)->text(0, 5), QStringLiteral("10000"));
+            QCOMPARE(t.grid(3)->text(0, 1), QStringLiteral("SRP"));
             t.postponeJob();
             QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
             t.signOutJob(); // right 5 is asked with its message
@@ -170,15 +171,15 @@ private slots:
             QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->font().bold());
             edit(d, "edtSearchFor")->setText(QStringLiteral("FILTER"));
             click(d, "btnSearch");
-            auto* jobs = d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"));
+            auto* jobs = d.findChild<RowGrid*>(QStringLiteral("JobsAdvStringGrid"));
             QCOMPARE(jobs->rowCount(), 1);
-            QCOMPARE(jobs->item(0, 0)->text(), QStringLiteral("101.01"));
+            QCOMPARE(jobs->text(0, 0), QStringLiteral("101.01"));
             click(d, "btnGoto");
             d.findChild<QRadioButton*>(QStringLiteral("rbSuppliers"))->click();
             QVERIFY(d.findChild<QWidget*>(QStringLiteral("pnlGotoBtn"))->isHidden());
             d.findChild<QRadioButton*>(QStringLiteral("rbComponents"))
                 ->click(); // searches again at once
-            QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
+            QCOMPARE(d.findChild<RowGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
                      false);
 
             // A search the register cannot answer says so instead of showing no matches.
@@ -187,7 +188,7 @@ private slots:
             QCOMPARE(f.prompter.asked.size(), size_t(1));
             QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Info"));
             QCOMPARE(f.prompter.asked[0].text, QStringLiteral("Error: no such table: Jobber"));
-            QVERIFY(!d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
+            QVERIFY(!d.findChild<RowGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
             f.db->exec(QStringLiteral("ALTER TABLE JobberAway RENAME TO Jobber"));
             click(d, "Button3");
         });

@@ -1,6 +1,5 @@
 #include "TMaintenanceSystem.h"
 
-#include "DetailGrid.h"
 #include "core/common/Clock.h"
 #include "core/common/ComponentNumber.h"
 #include "core/common/Prompter.h"
@@ -17,6 +16,7 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/TreeRoles.h"
 
 #include <QBrush>
@@ -219,7 +219,7 @@ void TMaintenanceSystem::ShowSelectedComponent() {
     LoadCurrentRunningHours();
     LoadDetailPanes();
     struct Pane {
-        DetailGrid* grid;
+        RowGrid* grid;
         QWidget* panel;
         void (TMaintenanceSystem::*show)();
     };
@@ -260,37 +260,35 @@ void TMaintenanceSystem::LoadJobs() {
         rows = DetailPanes(db_).jobs(GetSelectedComponentNumber(), clock_.today(),
                                      TMiscUtils::ToIntOrZero(currentRunningHours_));
     } catch (const DbError&) {
+        // The pane shows no jobs; the details panel is hidden with it.
     }
-    DetailGrid* g = w_.jobsGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
-        return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const JobRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval});
-        g->item(i, 2)->setData(StatusImageDelegate::kImageRole, static_cast<int>(r.state));
-    }
-    g->fitColumns();
-    g->selectRow(0);
+    w_.jobsGrid->showRows(pagesOf(std::move(rows), [](const JobRowView& r) {
+        GridRow g{r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval}};
+        g.image = static_cast<int>(r.state);
+        return g;
+    }));
 }
 
 void TMaintenanceSystem::LoadHistory() {
-    std::vector<HistoryRowView> rows;
+    // A component's history can be long: its ids are read now, its rows as the grid shows them.
+    std::shared_ptr<IdPages<HistoryRowView>> pages;
     try {
-        rows = DetailPanes(db_).history(GetSelectedComponentNumber());
+        pages = std::make_shared<IdPages<HistoryRowView>>(
+            DetailPanes(db_).historyPages(GetSelectedComponentNumber()));
     } catch (const DbError&) {
-    }
-    DetailGrid* g = w_.historyGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
+        w_.historyGrid->showRows(std::vector<GridRow>{});
         return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const HistoryRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id,
-                  {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
-                   r.jobName});
-        g->MarkHistoryRow(i, r.grey, r.deleted);
     }
-    g->fitColumns();
-    g->selectRow(0);
+    const auto row = [](const HistoryRowView& r) {
+        GridRow g{r.id,
+                  {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
+                   r.jobName}};
+        g.key = r.jobId;
+        g.style = r.grey ? RowStyle::Grey : r.deleted ? RowStyle::Struck : RowStyle::Plain;
+        return g;
+    };
+    // A page the register fails to give ends the list, as a failed load empties the pane.
+    w_.historyGrid->showRows(endingAtFailure(pagesOf(pages, row), nullptr));
 }
 
 void TMaintenanceSystem::LoadSpareParts() {
@@ -298,16 +296,11 @@ void TMaintenanceSystem::LoadSpareParts() {
     try {
         rows = DetailPanes(db_).spareParts(GetSelectedComponentNumber());
     } catch (const DbError&) {
+        // The pane shows no spare parts; the details panel is hidden with it.
     }
-    DetailGrid* g = w_.sparesGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
-        return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const SpareRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety});
-    }
-    g->fitColumns();
-    g->selectRow(0);
+    w_.sparesGrid->showRows(pagesOf(std::move(rows), [](const SpareRowView& r) {
+        return GridRow{r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety}};
+    }));
 }
 
 void TMaintenanceSystem::setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo,
@@ -359,7 +352,7 @@ void TMaintenanceSystem::ShowHistoryDetails() {
 void TMaintenanceSystem::DeleteJob() {
     if (!settings_ || !settings_->HasRight(Right::EditJobs))
         return;
-    DetailGrid* g = w_.jobsGrid;
+    RowGrid* g = w_.jobsGrid;
     if (!g->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job to delete!"));
         return;
@@ -395,7 +388,7 @@ void TMaintenanceSystem::DeleteJob() {
 void TMaintenanceSystem::DeleteSparePart() {
     if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
         return;
-    DetailGrid* g = w_.sparesGrid;
+    RowGrid* g = w_.sparesGrid;
     if (!g->hasRows()) {
         prompter_.information(QStringLiteral("Please select a spare part to delete!"));
         return;

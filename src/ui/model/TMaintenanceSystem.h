@@ -17,7 +17,7 @@ namespace tidewell {
 class Clock;
 class Database;
 class DialogRunner;
-class DetailGrid;
+class RowGrid;
 struct JobActions;
 class Prompter;
 class TLogHelper;
@@ -28,9 +28,9 @@ class TRunningHourFinder;
 struct MaintenanceWidgets {
     QTreeWidget* tree = nullptr;
     QTabWidget* pager = nullptr;
-    DetailGrid* jobsGrid = nullptr;
-    DetailGrid* sparesGrid = nullptr;
-    DetailGrid* historyGrid = nullptr;
+    RowGrid* jobsGrid = nullptr;
+    RowGrid* sparesGrid = nullptr;
+    RowGrid* historyGrid = nullptr;
     QLabel* serialLabel = nullptr;
     QLabel* makeLabel = nullptr;
     QLabel* criticalLabel = nullptr;

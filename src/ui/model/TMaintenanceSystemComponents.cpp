@@ -1,5 +1,4 @@
 // Adding, renaming and specifying components, and the spare part commands of the model.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/ComponentNumber.h"
@@ -12,6 +11,7 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowGrid.h"
 #include "ui/components/TNySpeifikasjonsF.h"
 #include "ui/components/TfrmAddComponent.h"
 #include "ui/spares/TEdtSparePartFrm.h"

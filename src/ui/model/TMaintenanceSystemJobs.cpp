@@ -1,11 +1,11 @@
 // The job commands of the model: add, copy, edit, postpone and analyse a job.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/RowGrid.h"
 #include "ui/jobs/JobViews.h"
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
@@ -22,7 +22,7 @@ void TMaintenanceSystem::AddJob(bool copy) {
             "Please select the component on the left side of the user interface to add jobs to."));
         return;
     }
-    DetailGrid* jobs = w_.jobsGrid;
+    RowGrid* jobs = w_.jobsGrid;
     if (copy && !jobs->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job that you could like to copy."));
         return;
@@ -45,7 +45,6 @@ void TMaintenanceSystem::AddJob(bool copy) {
         LoadJobs();
         LoadHistory();
         jobs->selectId(dialog.savedJobId());
-        jobs->scrollToItem(jobs->currentItem());
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the job data"), e);
     }
@@ -59,7 +58,7 @@ void TMaintenanceSystem::EditJob() {
                                              "user interface to edit jobs for."));
         return;
     }
-    DetailGrid* jobs = w_.jobsGrid;
+    RowGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job to edit!"));
         return;
@@ -88,7 +87,7 @@ void TMaintenanceSystem::EditJob() {
 void TMaintenanceSystem::PostponeJob() {
     if (!settings_ || !settings_->HasRight(Right::PostponeJob))
         return;
-    DetailGrid* jobs = w_.jobsGrid;
+    RowGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job to postpone!"));
         return;
@@ -115,14 +114,14 @@ void TMaintenanceSystem::ShowJobAnalysis() {
                                              "user interface to edit jobs for."));
         return;
     }
-    DetailGrid* jobs = w_.jobsGrid;
+    RowGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job to analyze!"));
         return;
     }
     try {
-        const QTableWidgetItem* name = jobs->item(jobs->currentDataRow(), 1);
-        TfrmJobHistory analysis(db_, name ? name->text() : QString(), jobs->currentId(), owner_);
+        TfrmJobHistory analysis(db_, jobs->text(jobs->currentDataRow(), 1), jobs->currentId(),
+                                owner_);
         dialogs_->run(analysis);
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DbError*>(&e);

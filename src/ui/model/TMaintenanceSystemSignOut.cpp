@@ -1,11 +1,11 @@
 // Signing out, unscheduled events, history items and the running hour main list.
-#include "DetailGrid.h"
 #include "TMaintenanceSystem.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/RowGrid.h"
 #include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/search/ExpiredSearch.h"
 #include "ui/search/TFrmGeneralSearch.h"
@@ -20,7 +20,7 @@ namespace tidewell {
 void TMaintenanceSystem::SignOutJob() {
     if (!settings_ || !settings_->HasRight(Right::SignOutJob))
         return;
-    DetailGrid* jobs = w_.jobsGrid;
+    RowGrid* jobs = w_.jobsGrid;
     if (!jobs->hasRows()) {
         prompter_.information(QStringLiteral("Please select a job to sign out!"));
         return;
