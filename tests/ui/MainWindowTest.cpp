@@ -2,6 +2,7 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
+#include "core/model/DetailPanes.h"
 #include "ui/app/UpdateChecker.h"
 
 #include <QBrush>
@@ -553,6 +554,60 @@ private slots:
         f.model().DeleteSparePart();
         QCOMPARE(f.prompter.asked.back().text,
                  QStringLiteral("Please select a spare part to delete!"));
+    }
+
+    void aLongHistoryIsReadAsTheGridScrolls() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (ID, CompNr, UNDERCOMPN, Jobbordre) VALUES "
+                                  "(1, 101, '101', 'Change filter')"));
+        // Dates repeat, so that ids decide between rows; some log items, some deleted.
+        f.db->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+            "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, InfoHBleG, IsLogItem, "
+            "IsDeleted) SELECT 101, '101', 1, date('2020-01-01', '+' || (i % 97) || ' days'), "
+            "'Done ' || i, i % 11 = 0, i % 13 = 0 FROM n"));
+        f.open();
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        RowGrid* history = f.grid("HistoryAdvStringGrid");
+        const std::vector<HistoryRowView> all = DetailPanes(*f.db).history(QStringLiteral("101"));
+        QCOMPARE(all.size(), size_t(700));
+
+        // The first page is shown; scrolling to its end reads the next.
+        const int first = history->rows()->dataRows();
+        QVERIFY(first > 0 && first < 700);
+        QVERIFY(history->rows()->canFetchMore());
+        history->scrollToBottom();
+        QVERIFY(history->rows()->dataRows() > first);
+
+        // A search hit far down is read up to and selected, with its details.
+        f.model().GoToSearchHit(QStringLiteral("101"), QString::number(all[650].id), 5);
+        QCOMPARE(history->currentRow(), 650);
+        QCOMPARE(history->currentId(), all[650].id);
+        QCOMPARE(
+            f.window->findChild<QPlainTextEdit*>(QStringLiteral("WhatWasDoneHistoryDetailsMemo"))
+                ->toPlainText(),
+            all[650].whatWasDone);
+
+        // Read to the end: every row once, in the history's order, each in its style.
+        history->rows()->fetchAll();
+        QVERIFY(!history->rows()->canFetchMore());
+        QCOMPARE(history->rowCount(), 700);
+        for (int r = 0; r < 700; ++r) {
+            const HistoryRowView& row = all[static_cast<size_t>(r)];
+            QCOMPARE(history->ids()[static_cast<size_t>(r)], row.id);
+            QCOMPARE(rowTexts(history, r),
+                     (QStringList{row.whatWasDone, row.completedBy, row.dateCompleted,
+                                  row.hoursCompleted, row.jobType, row.jobName}));
+            const QColor expected = row.grey      ? QColor(0xA7, 0xA7, 0xA7)
+                                    : row.deleted ? QColor(0x80, 0x80, 0x80)
+                                                  : QBrush().color(); // none set
+            QCOMPARE(foreground(history, r, 0), expected);
+            QCOMPARE(struckOut(history, r, 5), row.deleted && !row.grey);
+        }
     }
 
     void goToSearchHitSelectsNodeTabAndRow() {

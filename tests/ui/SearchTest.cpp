@@ -1,4 +1,5 @@
 #include "DialogControls.h"
+#include "StatementTrace.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -198,6 +199,40 @@ private slots:
             f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->currentIndex(),
             1);
         QCOMPARE(f.grid("JobsAdvStringGrid")->currentId(), 2);
+    }
+
+    void expiredSearchRunsOnceAndSortsByComponent() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        test::StatementTrace trace(*f.db);
+        QVERIFY(trace.tracing());
+        // The condition only the expired search has.
+        const QString expiredQuery = QStringLiteral("jobb.GangTForfall <= g.Reading");
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            f.dialogs.steps.push_back([&](QDialog& r) {
+                // The result tested for emptiness is the one shown: one search.
+                QCOMPARE(trace.count(expiredQuery), 1);
+                auto* list = r.findChild<QTreeView*>(QStringLiteral("JobsListView"));
+                const auto components = [list] {
+                    QStringList out;
+                    for (int row = 0; row < list->model()->rowCount(); ++row)
+                        out << list->model()->index(row, 0).data().toString();
+                    return out;
+                };
+                QCOMPARE(components(), (QStringList{"101", "105"}));
+                // Any header turns the order; the rows stay ordered by component.
+                list->sortByColumn(2, Qt::DescendingOrder);
+                QCOMPARE(components(), (QStringList{"105", "101"}));
+                QCOMPARE(list->model()->index(0, 2).data().toString(),
+                         QStringLiteral("Grease wire"));
+                click(r, "btnClose");
+            });
+            click(d, "btnSearch");
+        });
+        f.window->runCommand(QStringLiteral("ExpiredJobs"));
+        QCOMPARE(f.dialogs.shown, (QStringList{"TForfalltFrm", "TSoekResFrm"}));
+        QCOMPARE(trace.count(expiredQuery), 1);
     }
 };
 
