@@ -20,6 +20,7 @@ RowGrid::RowGrid(const QStringList& headers, QWidget* parent)
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setResizeContentsPrecision(RowTableModel::kMeasuredRows);
     setAlternatingRowColors(false);
     setShowGrid(true);
     setWordWrap(false);

@@ -39,6 +39,10 @@ public:
     using Less = std::function<bool(const GridRow& a, const GridRow& b)>;
 
     static constexpr int kPageRows = 256;
+    /// The rows a column's width is measured on while the view is not on screen yet (then:
+    /// the rows in view): enough for a fair width, few enough that a long result is not
+    /// measured row by row each time its window is shown or resized.
+    static constexpr int kMeasuredRows = 100;
 
     explicit RowTableModel(QStringList headers, QObject* parent = nullptr);
 

@@ -86,6 +86,7 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
     rows_->setBlankRowWhenEmpty(false);
     rows_->setOrder(collatedFirstColumn);
     JobsListView_->setModel(rows_);
+    JobsListView_->header()->setResizeContentsPrecision(RowTableModel::kMeasuredRows);
     JobsListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     JobsListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JobsListView_->setSortingEnabled(true);
