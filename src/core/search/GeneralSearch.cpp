@@ -122,12 +122,17 @@ void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
     }
 }
 
-std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
-                                   bool narrowed) {
-    QVariantList v;
+const char* const kHistoryHitColumns = "SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, "
+                                       "h.DatoUFRT, h.GTUtfoert FROM Historikk h WHERE ";
+
+/// The condition of a history search, in parentheses: the text index's narrowing (none when
+/// empty), the text in the searched columns, or the completion date as the user sees it
+/// (dates: those of historyDatesShownAs).
+QString historyCondition(const QString& narrowing, SearchCriterion c, const QString& text,
+                         const QVariantList& dates, QVariantList& v) {
     QString narrow;
-    if (narrowed) {
-        narrow = SearchIndex::narrowingSql() + QStringLiteral(" AND ");
+    if (!narrowing.isEmpty()) {
+        narrow = narrowing + QStringLiteral(" AND ");
         v << SearchIndex::matchPhrase(text);
     }
     QString where = narrow + conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
@@ -137,18 +142,23 @@ std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QStrin
                                         c, text, v);
     // The date as the user sees it, beside the stored ISO text the conditions match: found
     // through the date index, not the text index.
-    const QVariantList dates = historyDatesShownAs(db, c, text);
     if (!dates.isEmpty()) {
         QStringList marks;
         marks.fill(QStringLiteral("?"), dates.size());
         where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
         v << dates;
     }
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, "
-                                "h.GTUtfoert FROM Historikk h WHERE ") +
-                     where + QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
-                 v);
+    return QLatin1Char('(') + where + QLatin1Char(')');
+}
+
+std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
+                                   bool narrowed) {
+    QVariantList v;
+    const QString where = historyCondition(narrowed ? SearchIndex::narrowingSql() : QString(), c,
+                                           text, historyDatesShownAs(db, c, text), v);
+    QSqlQuery q = db.query(QLatin1String(kHistoryHitColumns) + where +
+                               QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
+                           v);
     std::vector<SearchHit> out;
     collect(q, out, true, {4});
     return out;
@@ -347,34 +357,15 @@ std::vector<SearchHit> SearchHitPages::next(int n) {
     return out;
 }
 
-QString SearchHitPages::historyWhere(QVariantList& v) const {
-    QString narrow;
-    if (narrowed_) {
-        // A plain "+" keeps the index of ids from deciding the plan: the rows are then walked
-        // in component order, and the first page needs only the first matches.
-        narrow = (walkInOrder_ ? QStringLiteral("+") : QString()) + SearchIndex::narrowingSql() +
-                 QStringLiteral(" AND ");
-        v << SearchIndex::matchPhrase(text_);
-    }
-    QString where = narrow + conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
-                                         QStringLiteral("h.UNDERCOMPN"),
-                                         QStringLiteral("CAST(h.DatoUFRT AS TEXT)"),
-                                         QStringLiteral("CAST(h.GTUtfoert AS TEXT)")},
-                                        criterion_, text_, v);
-    if (!dates_.isEmpty()) {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), dates_.size());
-        where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
-        v << dates_;
-    }
-    return QLatin1Char('(') + where + QLatin1Char(')');
-}
-
 std::vector<SearchHit> SearchHitPages::nextHistory(int n) {
     QVariantList v;
-    QString sql = QStringLiteral("SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, "
-                                 "h.GTUtfoert FROM Historikk h WHERE ") +
-                  historyWhere(v);
+    QString narrowing;
+    // A plain "+" keeps the index of ids from deciding the plan: the rows are then walked in
+    // component order, and the first page needs only the first matches.
+    if (narrowed_)
+        narrowing = (walkInOrder_ ? QStringLiteral("+") : QString()) + SearchIndex::narrowingSql();
+    QString sql = QLatin1String(kHistoryHitColumns) +
+                  historyCondition(narrowing, criterion_, text_, dates_, v);
     // From where the previous page ended, in (component, id) order; rows without a component
     // come first.
     if (started_) {

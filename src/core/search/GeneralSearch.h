@@ -48,7 +48,6 @@ public:
 
 private:
     std::vector<SearchHit> nextHistory(int n);
-    QString historyWhere(QVariantList& values) const;
 
     Database& db_;
     SearchKind kind_;

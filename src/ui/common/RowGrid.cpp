@@ -50,18 +50,15 @@ void RowGrid::showSelection(bool on) {
 
 bool RowGrid::showRows(RowTableModel::Fetch fetch) {
     model_->reset(std::move(fetch));
-    if (!hasRows()) {
-        showSelection(false);
-        return false;
-    }
-    showSelection(true);
-    fitColumns();
-    selectRow(0);
-    return true;
+    return showFirst();
 }
 
 bool RowGrid::showRows(std::vector<GridRow> rows) {
     model_->reset(std::move(rows));
+    return showFirst();
+}
+
+bool RowGrid::showFirst() {
     if (!hasRows()) {
         showSelection(false);
         return false;

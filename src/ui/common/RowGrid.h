@@ -56,6 +56,8 @@ protected:
 
 private:
     void showSelection(bool on);
+    /// After a new result: the columns sized to it and its first row selected.
+    bool showFirst();
 
     RowTableModel* model_;
     int mainColumn_ = -1;
