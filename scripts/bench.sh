@@ -11,7 +11,7 @@ BUILD="$ROOT/build-bench"
 RUNS="${TIDEWELL_BENCH_RUNS:-5}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_BUILD_TESTS=OFF \
     -DTIDEWELL_BUILD_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target search_bench upgrade_bench gui_bench tidewell-cli
+cmake --build "$BUILD" --target search_bench upgrade_bench gui_bench large_vessel tidewell-cli
 cd "$BUILD"
 export QT_QPA_PLATFORM=offscreen
 
@@ -81,3 +81,11 @@ PY
 echo
 echo "== schema upgrade"
 ./bench/upgrade_bench 2>/dev/null | grep -E '^(Benchmark|-|[A-Z])'
+
+echo
+echo "== backup archive against gzip (whole commands, median of $RUNS; goal: faster than gzip -1)"
+python3 "$ROOT/bench/archive_bench.py" --runs "$RUNS" --cli "$BUILD/src/app/tidewell-cli"
+
+echo
+echo "== reports as PDF on the large register (whole commands)"
+python3 "$ROOT/bench/report_bench.py" --build "$BUILD"

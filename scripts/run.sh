@@ -8,7 +8,7 @@ bash "$ROOT/scripts/deps.sh"
 
 BUILD="$ROOT/build"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWELL_BUILD_TESTS=OFF
-cmake --build "$BUILD" --target tidewell tidewell-cli
+cmake --build "$BUILD" --target tidewell tidewell-cli tidewell_program_files
 
 if [ "${1:-}" = "--data-dir" ] && [ -n "${2:-}" ]; then
     exec "$BUILD/src/app/tidewell" --data-dir "$2"
@@ -18,6 +18,5 @@ DATA="$ROOT/.tidewell-demo"
 if [ ! -f "$DATA/Tidewell.mdb" ]; then
     mkdir -p "$DATA"
     "$BUILD/src/app/tidewell-cli" --data-dir "$DATA" init --demo
-    if [ -f "$ROOT/data/TidewellManual.pdf" ]; then cp "$ROOT/data/TidewellManual.pdf" "$DATA/"; fi
 fi
 exec "$BUILD/src/app/tidewell" --data-dir "$DATA"

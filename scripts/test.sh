@@ -22,6 +22,11 @@ if command -v clang++ >/dev/null 2>&1; then
     rm -rf "$CORPUS"
 fi
 
+# The Debian package, from a Release tree of its own: built, checked by lintian, then unpacked
+# into a temporary prefix where its programs must run and find their files.
+bash "$ROOT/scripts/package.sh"
+bash "$ROOT/scripts/check-package.sh"
+
 BUILD="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEWELL_SANITIZE=ON
 cmake --build "$BUILD"

@@ -3,6 +3,7 @@
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TidewellApplication.h"
+#include "ui/common/Icons.h"
 #include "ui/common/QtDialogRunner.h"
 #include "ui/common/QtPrompter.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setOrganizationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral("5.7"));
+    QApplication::setWindowIcon(tidewell::programIcon(QApplication::applicationDirPath()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tidewell"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tidewell planned maintenance"));

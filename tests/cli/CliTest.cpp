@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,30 @@ protected:
         return QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
     }
 };
+
+TEST(CliUsageTest, HelpOnStandardOutputUsageErrorsOnStandardError) {
+    // --help is asked for: the text goes to stdout with success. A usage error repeats the
+    // same text on stderr, after the problem, with exit code 2.
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("usage: tidewell-cli [--data-dir DIR]"));
+    for (const char* verb :
+         {"init", "info", "check", "upgrade", "expired", "tasklist", "duplicate", "classification",
+          "users", "report", "backup", "restore", "send", "archive"})
+        EXPECT_TRUE(QString::fromUtf8(help.out).contains(
+            QRegularExpression(QStringLiteral("\n  %1[ \n]").arg(QLatin1String(verb)))))
+            << verb;
+
+    const CliRun wrong = cli({"frobnicate"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_EQ(wrong.err, "tidewell-cli: unknown command 'frobnicate'\n" + help.out);
+
+    const CliRun version = cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, QByteArray("tidewell-cli " TIDEWELL_VERSION "\n"));
+}
 
 TEST_F(CliTest, InitDemoThenInfoAndCheck) {
     const CliRun init = cli(at({"--today", "2026-12-13", "init", "--demo"}));

@@ -73,6 +73,28 @@ TEST(ClassificationFileTest, MissingAndMalformedFilesAreRefusedNamingThePath) {
         << "the first place that holds a file wins";
 }
 
+TEST(ClassificationFileTest, FoundBesideTheProgramThenInItsInstallationThenBesideTheRegister) {
+    // <prefix>/bin/tidewell reads <prefix>/share/tidewell/c.dat, whatever the prefix.
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    for (const char* dir : {"bin", "share/tidewell", "data"})
+        ASSERT_TRUE(root.mkpath(QLatin1String(dir)));
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    const QString data = root.filePath(QStringLiteral("data"));
+    const QStringList places = ClassificationFile::locations(bin, data);
+    EXPECT_EQ(places, (QStringList{root.filePath(QStringLiteral("bin/c.dat")),
+                                   root.filePath(QStringLiteral("share/tidewell/c.dat")),
+                                   root.filePath(QStringLiteral("data/c.dat"))}));
+    for (const QString& place : {places[2], places[1], places[0]}) {
+        ASSERT_TRUE(QFile::copy(kFixture, place));
+        const ClassificationFile f = ClassificationFile::readFirst(places);
+        EXPECT_EQ(f.status, ClassificationFile::Status::Read);
+        EXPECT_EQ(f.path, place);
+    }
+    EXPECT_EQ(ClassificationFile::locations(data, data).size(), 2)
+        << "a register in the program's folder is looked in once";
+}
+
 TEST(ClassificationFileTest, CapitalFirstLetter) {
     const std::pair<const char*, const char*> cases[] = {
         {"MAIN ENGINE", "Main engine"},   {"fire main", "Fire main"}, {"", ""}, {"x", "X"},

@@ -7,6 +7,7 @@
 #include "core/common/Clock.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/ComboFill.h"
+#include "ui/common/Icons.h"
 #include "ui/common/TFieldValidation.h"
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
@@ -29,6 +30,27 @@ class CommonWidgetsTest : public QObject {
 
 private slots:
     void initTestCase() { AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); }
+
+    void programIconComesFromTheBuildTreeOrTheInstallation() {
+        // A build tree keeps the rendered sizes in icons/hicolor beside the program; an
+        // installation in <prefix>/share/icons/hicolor beside its bin folder.
+        for (const char* place : {"bin/icons/hicolor", "share/icons/hicolor"}) {
+            QTemporaryDir prefix;
+            const QDir root(prefix.path());
+            for (int size : {16, 48}) {
+                const QString dir = root.filePath(
+                    QStringLiteral("%1/%2x%2/apps").arg(QLatin1String(place)).arg(size));
+                QVERIFY(QDir().mkpath(dir));
+                QImage image(size, size, QImage::Format_ARGB32);
+                image.fill(Qt::darkBlue);
+                QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("tidewell.png"))));
+            }
+            QVERIFY(root.mkpath(QStringLiteral("bin")));
+            const QIcon icon = programIcon(root.filePath(QStringLiteral("bin")));
+            QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+            QCOMPARE(icon.pixmap(48).toImage().pixelColor(24, 24), QColor(Qt::darkBlue));
+        }
+    }
 
     void integerCheckSkipsDisabledAndBlankFields() {
         RecordingPrompter prompter;

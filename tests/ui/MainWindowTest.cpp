@@ -687,9 +687,59 @@ private slots:
         f.window->runCommand(QStringLiteral("Homepage"));
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1].scheme(), QStringLiteral("https"));
-        f.window->runCommand(QStringLiteral("PdfManual"));
-        QVERIFY(f.prompter.asked.back().text.startsWith(
-            QStringLiteral("The manual TidewellManual.pdf was not found")));
+    }
+
+    void pdfManualOpensFromTheProgramOrItsInstallation() {
+        // A program in <prefix>/bin finds the manual in <prefix>/share/tidewell; a build tree
+        // keeps it beside the program; a copy in the register's folder is the last resort.
+        QTemporaryDir prefix;
+        const QDir root(prefix.path());
+        QVERIFY(root.mkpath(QStringLiteral("bin")) &&
+                root.mkpath(QStringLiteral("share/tidewell")));
+        const QString bin = root.filePath(QStringLiteral("bin"));
+        const QString shared = root.filePath(QStringLiteral("share/tidewell"));
+        struct Case {
+            QStringList holders; // folders that hold a manual
+            QString opened;      // the one opened; empty: none found
+        };
+        MainWindowFixture f;
+        f.open();
+        const QString data = f.dir.path();
+        const Case cases[] = {
+            {{bin, shared, data}, bin}, {{shared, data}, shared}, {{data}, data}, {{}, QString()}};
+        for (const Case& c : cases) {
+            for (const QString& dir : {bin, shared, data})
+                QFile::remove(QDir(dir).filePath(QStringLiteral("TidewellManual.pdf")));
+            for (const QString& dir : c.holders) {
+                QFile pdf(QDir(dir).filePath(QStringLiteral("TidewellManual.pdf")));
+                QVERIFY(pdf.open(QIODevice::WriteOnly));
+                pdf.write("%PDF-1.4\n");
+            }
+            f.window->programDir = bin;
+            QList<QUrl> opened;
+            f.window->urlOpener = [&](const QUrl& u) {
+                opened << u;
+                return true;
+            };
+            f.prompter.asked.clear();
+            f.window->runCommand(QStringLiteral("PdfManual"));
+            if (c.opened.isEmpty()) {
+                QVERIFY(opened.isEmpty());
+                QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+                const QString text = f.prompter.asked.back().text;
+                QVERIFY2(
+                    text.startsWith(QStringLiteral("The manual TidewellManual.pdf was not found "
+                                                   "in ") +
+                                    QDir::toNativeSeparators(bin) + QStringLiteral(", ") +
+                                    QDir::toNativeSeparators(shared) + QStringLiteral(", ") +
+                                    QDir::toNativeSeparators(data) + QStringLiteral(".")),
+                    qPrintable(text));
+            } else {
+                QVERIFY(f.prompter.asked.empty());
+                QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir(c.opened).filePath(
+                                     QStringLiteral("TidewellManual.pdf")))});
+            }
+        }
     }
 
     void silentUpdateCheckOnlyWhenEnabledAndOffersTheDownloadPage() {

@@ -1,6 +1,7 @@
 #include "Classification.h"
 
 #include "core/common/AppSettings.h"
+#include "core/common/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@ namespace tidewell {
 
 namespace {
 
-const QString kFileName = QStringLiteral("c.dat");
 // A classification list is a few hundred kilobytes; anything far larger is not one.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
@@ -123,17 +123,11 @@ QString ClassificationFile::failureMessage() const {
 }
 
 QStringList ClassificationFile::locations(const QString& programDir, const QString& dataDir) {
-    return {QDir(programDir).filePath(kFileName),
-            QDir(QStringLiteral("/usr/share/tidewell")).filePath(kFileName),
-            QDir(dataDir).filePath(kFileName)};
+    return ProgramFiles::candidates(ProgramFiles::classificationFile(), programDir, dataDir);
 }
 
 QString ClassificationFile::locate(const QStringList& places) {
-    for (const QString& place : places) {
-        if (QFileInfo(place).isFile())
-            return place;
-    }
-    return {};
+    return ProgramFiles::firstExisting(places);
 }
 
 QString capitalFirst(const QString& text) {

@@ -8,6 +8,7 @@
 #include "ui/common/RowGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -70,6 +71,7 @@ TMainForm::TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clo
     setWindowTitle(kCaption);
     resize(1024, 586);
     urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    programDir = QCoreApplication::applicationDirPath();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

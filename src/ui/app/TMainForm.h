@@ -65,6 +65,9 @@ public:
 
     /// How links and files are opened (the platform's way; tests put a recorder here).
     std::function<bool(const QUrl&)> urlOpener;
+    /// The program's folder, where the manual is looked for first (and next in the
+    /// installation's share/tidewell beside it); the executable's folder unless a test moves it.
+    QString programDir;
     UpdateChecker* updateChecker() const { return updater_; }
     /// The user's own settings file (send-data options); empty: the platform's settings.
     QString userSettingsFile;

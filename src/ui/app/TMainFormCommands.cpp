@@ -6,6 +6,7 @@
 #include "UpdateChecker.h"
 #include "core/common/AppSettings.h"
 #include "core/common/DialogRunner.h"
+#include "core/common/ProgramFiles.h"
 #include "core/common/Prompter.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -16,7 +17,6 @@
 #include "ui/spares/SupplierDialogs.h"
 #include "ui/spares/TfrmOptions.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -401,20 +401,22 @@ void TMainForm::OpenLink(const QUrl& url) {
 }
 
 void TMainForm::ShowPdfManual() {
-    // The manual lives beside the register, or in the program's own folder.
-    QStringList places;
-    if (model_)
-        places << QFileInfo(model_->database().path()).absolutePath();
-    places << QCoreApplication::applicationDirPath();
-    for (const QString& dir : places) {
-        const QString manual = QDir(dir).filePath(QStringLiteral("TidewellManual.pdf"));
-        if (QFileInfo(manual).isFile()) {
-            OpenLink(QUrl::fromLocalFile(manual));
-            return;
-        }
+    const QString dataDir =
+        model_ ? QFileInfo(model_->database().path()).absolutePath() : programDir;
+    const QStringList places =
+        ProgramFiles::candidates(ProgramFiles::manual(), programDir, dataDir);
+    const QString manual = ProgramFiles::firstExisting(places);
+    if (!manual.isEmpty()) {
+        OpenLink(QUrl::fromLocalFile(manual));
+        return;
     }
-    prompter_.information(QStringLiteral("The manual TidewellManual.pdf was not found in %1.")
-                              .arg(QDir::toNativeSeparators(places.first())));
+    QStringList shown;
+    for (const QString& place : places)
+        shown << QDir::toNativeSeparators(QFileInfo(place).absolutePath());
+    prompter_.information(
+        QStringLiteral("The manual TidewellManual.pdf was not found in %1.\n\nIt is installed "
+                       "with the program; reinstalling Tidewell puts it back.")
+            .arg(shown.join(QStringLiteral(", "))));
 }
 
 void TMainForm::ShowSuppliers() {

@@ -1,5 +1,7 @@
 #include "Icons.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -51,6 +53,22 @@ QIcon componentIcon(int index) {
     static const QIcon icons[2] = {QIcon(box(QColor(0x3d, 0x6e, 0x9e), true)),
                                    QIcon(box(QColor(0x8a, 0xa9, 0xc8), false))};
     return icons[std::clamp(index, 0, 1)];
+}
+
+QIcon programIcon(const QString& programDir) {
+    const QDir program(programDir);
+    for (const QString& root : {program.filePath(QStringLiteral("icons/hicolor")),
+                                program.filePath(QStringLiteral("../share/icons/hicolor"))}) {
+        QIcon icon;
+        for (const QString& size : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString png = QDir(root).filePath(size + QStringLiteral("/apps/tidewell.png"));
+            if (QFileInfo(png).isFile())
+                icon.addFile(png);
+        }
+        if (!icon.isNull())
+            return icon;
+    }
+    return QIcon::fromTheme(QStringLiteral("tidewell"));
 }
 
 void StatusImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
