@@ -1,6 +1,9 @@
 #include "TempDir.h"
 #include "core/model/DetailPanes.h"
+#include "core/search/GeneralSearch.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace tidewell;
@@ -62,4 +65,43 @@ TEST(PagedRowsTest, HistoryPagesFollowTheHistoryAndTheRegisterMeanwhile) {
             read.push_back(r);
     EXPECT_EQ(shown(read), shown(panes.history(number)));
     EXPECT_EQ(read.size(), 22u);
+}
+
+// Between two pages no read is left open on the register: another program writes, and a full
+// checkpoint of the write-ahead log goes through, whichever pages the user stopped at.
+TEST(PagedRowsTest, NoReadStaysOpenBetweenPages) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    for (int i = 0; i < 30; ++i)
+        db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
+                               "InfoHBleG) VALUES (101, '101', 1, '2026-01-01', ?)"),
+                {QStringLiteral("Gasket %1").arg(i)});
+    IdPages<HistoryRowView> history = DetailPanes(db).historyPages(QStringLiteral("101"));
+    ASSERT_EQ(history.next(4).size(), 4u);
+    SearchHitPages hits(db, SearchKind::History, SearchCriterion::Contains,
+                        QStringLiteral("gasket"));
+    ASSERT_EQ(hits.next(4).size(), 4u);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("o"));
+    other.setDatabaseName(reg.path());
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        EXPECT_TRUE(q.exec(QStringLiteral("UPDATE Historikk SET HvemGJ = 'AB'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0) << "the checkpoint was held up by a reader";
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("o"));
+
+    // The pages go on, reading the register as it is now.
+    const std::vector<HistoryRowView> rest = history.next(100);
+    ASSERT_EQ(rest.size(), 26u);
+    EXPECT_EQ(rest.front().completedBy, QStringLiteral("AB"));
+    const std::vector<SearchHit> more = hits.next(100);
+    ASSERT_EQ(more.size(), 26u);
+    EXPECT_EQ(more.front().cells[1], QStringLiteral("AB"));
 }
