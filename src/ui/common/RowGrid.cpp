@@ -99,10 +99,17 @@ QVariant RowGrid::cell(int row, int column, int role) const {
 
 void RowGrid::setMainColumn(int column) {
     mainColumn_ = column;
-    fitColumns();
+    // At once, seen or not: the refit on show takes the main column from this fit.
+    fitted_ = true;
+    tidewell::fitColumns(this, mainColumn_);
 }
 
 void RowGrid::fitColumns() {
+    // A grid out of sight (another tab, a dialog not shown yet) is fitted when it is shown:
+    // the fit refits on show. Only the first fit, which sets that up, is made at once.
+    if (fitted_ && !isVisible())
+        return;
+    fitted_ = true;
     tidewell::fitColumns(this, mainColumn_);
 }
 

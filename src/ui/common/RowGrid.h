@@ -61,6 +61,7 @@ private:
 
     RowTableModel* model_;
     int mainColumn_ = -1;
+    bool fitted_ = false;
 };
 
 } // namespace tidewell
