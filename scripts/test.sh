@@ -5,17 +5,19 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/deps.sh"
 
-# The archive reader is fuzzed first (libFuzzer needs clang): a bounded run from the seed
-# corpus. A crash, a hang or a write outside the target folder fails the whole test command.
-if command -v clang++ >/dev/null 2>&1; then
+# On a full run (no ctest arguments) the archive reader is fuzzed first (libFuzzer needs
+# clang): a bounded run from the seed corpus, TIDEWELL_FUZZ_SECONDS long (60 by default, 0
+# skips it). A crash, a hang or a write outside the target folder fails the whole test command.
+FUZZ_SECONDS="${TIDEWELL_FUZZ_SECONDS:-60}"
+if [ "$#" -eq 0 ] && [ "$FUZZ_SECONDS" != "0" ] && command -v clang++ >/dev/null 2>&1; then
     FUZZ="$ROOT/build-fuzz"
     CXX=clang++ CC=clang cmake -S "$ROOT" -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTIDEWELL_ARCHIVE_ONLY=ON >/dev/null
     cmake --build "$FUZZ" --target fuzz_archive_reader
     CORPUS="$(mktemp -d)"
     cp "$ROOT"/tests/fixtures/archive/*.bak "$CORPUS"/
-    echo "Fuzzing the archive reader for ${TIDEWELL_FUZZ_SECONDS:-60} seconds"
-    "$FUZZ/tests/fuzz/fuzz_archive_reader" -max_total_time="${TIDEWELL_FUZZ_SECONDS:-60}" -timeout=10 \
+    echo "Fuzzing the archive reader for $FUZZ_SECONDS seconds"
+    "$FUZZ/tests/fuzz/fuzz_archive_reader" -max_total_time="$FUZZ_SECONDS" -timeout=10 \
         -rss_limit_mb=1024 -print_final_stats=1 "$CORPUS" 2>"$FUZZ/fuzz.log" ||
         { tail -n 60 "$FUZZ/fuzz.log"; rm -rf "$CORPUS"; exit 1; }
     grep -E "stat::number_of_executed_units|Done" "$FUZZ/fuzz.log" | tail -n 2

@@ -1,4 +1,5 @@
 #include "core/common/Clock.h"
+#include "core/common/Version.h"
 #include "core/db/DataFolder.h"
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     app.setErrorPrompter(&prompter);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setOrganizationName(QStringLiteral("Tidewell"));
-    QApplication::setApplicationVersion(QStringLiteral("5.7"));
+    QApplication::setApplicationVersion(QLatin1String(tidewell::kProgramVersion));
     QApplication::setWindowIcon(tidewell::programIcon(QApplication::applicationDirPath()));
     QGuiApplication::setDesktopFileName(QStringLiteral("tidewell"));
 

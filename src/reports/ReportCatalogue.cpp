@@ -1,6 +1,6 @@
 #include "ReportCatalogue.h"
 
-#include "core/common/UpdateCheck.h"
+#include "core/common/Version.h"
 #include "definitions/TfrmCertificateListReport.h"
 #include "definitions/TfrmComponentListReport.h"
 #include "definitions/TfrmRunningHourMainListReport.h"

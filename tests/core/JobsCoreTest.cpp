@@ -161,4 +161,31 @@ TEST(JobStoreTest, PostponeWritesDuePointAndLogTogether) {
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT ForvGtUtf FROM Historikk")).toInt(), 12000);
 }
 
+TEST(JobStoreTest, AnEditAndItsChangeLogAreOneTransaction) {
+    test::TempRegister reg;
+    JobRecord job;
+    job.componentNumber = QStringLiteral("101");
+    job.mainNumber = 101;
+    job.name = QStringLiteral("Change filter");
+    job.dueDate = QDate(2027, 1, 1);
+    job.dateInterval = 3;
+    job.id = JobStore(*reg.db).insert(job, {});
+    JobRecord renamed = job;
+    renamed.name = QStringLiteral("Change oil filter");
+    const std::vector<LogItem> log{{QStringLiteral("101"), QStringLiteral("Job name changed."),
+                                    QStringLiteral("JH"), QString(), QStringLiteral("101"),
+                                    QString(), QString::number(job.id), QDate(2026, 12, 13)}};
+    reg.db->exec(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    EXPECT_THROW(JobStore(*reg.db).update(renamed, log), DbError);
+    EXPECT_EQ(JobStore(*reg.db).load(job.id)->name, QStringLiteral("Change filter"))
+        << "no edit without its change log";
+    reg.db->exec(QStringLiteral("DROP TRIGGER fail"));
+    JobStore(*reg.db).update(renamed, log);
+    EXPECT_EQ(JobStore(*reg.db).load(job.id)->name, QStringLiteral("Change oil filter"));
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT InfoHBleG FROM Historikk WHERE IsLogItem = 1"))
+                  .toString(),
+              QStringLiteral("Job name changed."));
+}
+
 } // namespace

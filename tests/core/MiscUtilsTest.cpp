@@ -14,7 +14,6 @@ TEST(MiscUtils, WholeNumberConversions) {
         EXPECT_EQ(TMiscUtils::ToIntOrZero(QString::fromLatin1(text)), expected) << text;
         EXPECT_EQ(TConvertData::ToInt(QString::fromLatin1(text)), expected) << text;
     }
-    EXPECT_EQ(TMiscUtils::IntToText(-305), QStringLiteral("-305"));
 
     const std::pair<const char*, std::optional<int>> fields[] = {{" 2147483647 ", 2147483647},
                                                                  {"-2147483648", -2147483647 - 1},
@@ -43,23 +42,6 @@ TEST(MiscUtils, ComponentNumberHelpers) {
               QStringLiteral("205.01.02"));
     EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101.01.02")), QStringLiteral("101.01"));
     EXPECT_EQ(TMiscUtils::ParentNumber(QStringLiteral("101")), QStringLiteral("101"));
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101.01.02")), 2);
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("aa"), QStringLiteral("aaaa a")), 2);
-    EXPECT_EQ(TMiscUtils::CountOccurrences(QStringLiteral("."), QStringLiteral("101")), 0);
-}
-
-TEST(MiscUtils, ConditionJoiningAndSearch) {
-    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("a = 1"), QStringLiteral("  ")),
-              QStringLiteral("a = 1"));
-    EXPECT_EQ(TMiscUtils::AppendAnd(QStringLiteral("b = 2"), QStringLiteral("a = 1")),
-              QStringLiteral("a = 1 and b = 2"));
-    EXPECT_EQ(TMiscUtils::AppendOr(QStringLiteral("b = 2"), QStringLiteral("a = 1")),
-              QStringLiteral("a = 1 or b = 2"));
-    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 1), 2);
-    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("b"), QStringLiteral("abcabc"), 3), 5);
-    EXPECT_EQ(TMiscUtils::PosEx(QStringLiteral("x"), QStringLiteral("abcabc"), 1), 0);
-    EXPECT_TRUE(TMiscUtils::ListContainsText({QStringLiteral(" Deck ")}, QStringLiteral("deck")));
-    EXPECT_FALSE(TMiscUtils::ListContainsText({QStringLiteral("Deck")}, QStringLiteral("Dec")));
 }
 
 TEST(AppLocaleTest, TwoDigitYearsAreWidenedToFour) {

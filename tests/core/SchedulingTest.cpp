@@ -1,6 +1,5 @@
 #include "core/model/Scheduling.h"
 #include "core/common/AppLocale.h"
-#include "core/common/TMiscUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +23,9 @@ class IntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(IntervalTest, AddsAndSubtractsByCalendar) {
     const IntervalCase& c = GetParam();
-    EXPECT_EQ(
-        TMiscUtils::AddInterval(QString::fromLatin1(c.start), QString::fromLatin1(c.unit), c.n),
-        d(c.added))
+    EXPECT_EQ(AddInterval(d(c.start), QString::fromLatin1(c.unit), c.n), d(c.added))
         << c.start << " + " << c.n << " " << c.unit;
-    EXPECT_EQ(TMiscUtils::SubtractInterval(QString::fromLatin1(c.start),
-                                           QString::fromLatin1(c.unit), c.n),
-              d(c.subtracted))
+    EXPECT_EQ(SubtractInterval(d(c.start), QString::fromLatin1(c.unit), c.n), d(c.subtracted))
         << c.start << " - " << c.n << " " << c.unit;
 }
 
@@ -49,12 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Interval, UnknownUnitYieldsTheZeroDate) {
     for (const char* unit : {"mnds", "DAYS", "", "Weeks"}) {
-        EXPECT_EQ(
-            TMiscUtils::AddInterval(QStringLiteral("01.03.2026"), QString::fromLatin1(unit), 1),
-            QDate(1899, 12, 30))
+        EXPECT_EQ(AddInterval(QDate(2026, 3, 1), QString::fromLatin1(unit), 1), QDate(1899, 12, 30))
             << unit;
-        EXPECT_EQ(TMiscUtils::SubtractInterval(QStringLiteral("01.03.2026"),
-                                               QString::fromLatin1(unit), 1),
+        EXPECT_EQ(SubtractInterval(QDate(2026, 3, 1), QString::fromLatin1(unit), 1),
                   QDate(1899, 12, 30))
             << unit;
     }
@@ -62,7 +54,7 @@ TEST(Interval, UnknownUnitYieldsTheZeroDate) {
 
 TEST(Interval, KeepsTheTimeOfDay) {
     const QDateTime start(QDate(2026, 1, 31), QTime(14, 30));
-    EXPECT_EQ(addInterval(start, QStringLiteral("Mnds"), 1),
+    EXPECT_EQ(AddInterval(start, QStringLiteral("Mnds"), 1),
               QDateTime(QDate(2026, 2, 28), QTime(14, 30)));
 }
 
@@ -82,10 +74,10 @@ struct DateStateCase {
 
 TEST(Interval, LargeIntervalsNeverWrapAround) {
     const QDate from(2026, 12, 13);
-    EXPECT_FALSE(addInterval(from, QStringLiteral("Years"), 2147483647).isValid());
-    EXPECT_FALSE(addInterval(from, QStringLiteral("Mnds"), -2147483647 - 1).isValid());
-    EXPECT_GT(addInterval(from, QStringLiteral("Days"), 2147483647), lastDueDate());
-    EXPECT_EQ(addInterval(from, QStringLiteral("Years"), 7973), QDate(9999, 12, 13));
+    EXPECT_FALSE(AddInterval(from, QStringLiteral("Years"), 2147483647).isValid());
+    EXPECT_FALSE(AddInterval(from, QStringLiteral("Mnds"), -2147483647 - 1).isValid());
+    EXPECT_GT(AddInterval(from, QStringLiteral("Days"), 2147483647), lastDueDate());
+    EXPECT_EQ(AddInterval(from, QStringLiteral("Years"), 7973), QDate(9999, 12, 13));
 }
 
 TEST(Interval, WhatTheJobEditorAccepts) {

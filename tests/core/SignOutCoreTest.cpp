@@ -131,6 +131,12 @@ TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
     EXPECT_EQ(r.status, SignOutResult::Status::Failed);
     EXPECT_EQ(r.error, QStringLiteral("locked"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
+
+    // A job gone from the register is its own case, not a database failure.
+    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, id + 100, {QString(), "JH", d("20.03.2026"), "x"}, {})
+                  .status,
+              SignOutResult::Status::JobMissing);
+    EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
 }
 
 TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {
@@ -194,6 +200,18 @@ TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
     EXPECT_EQ(done.back().status, SignOutResult::Status::Done);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 2);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 2600);
+}
+
+TEST_F(SignOutTest, WhatTheHoursPerformedMayBe) {
+    const JobRecord job = *JobStore(*reg.db).load(hourJob(1000, 500));
+    const std::pair<qint64, HoursPerformedCheck> cases[] = {
+        {1000, HoursPerformedCheck::Ok},
+        {4000, HoursPerformedCheck::Ok},
+        {999, HoursPerformedCheck::BeforeDue},
+        {500, HoursPerformedCheck::BeforeDue},
+        {499, HoursPerformedCheck::BeforeOneInterval}};
+    for (const auto& [hours, result] : cases)
+        EXPECT_EQ(SignOut::checkHoursPerformed(job, hours), result) << hours;
 }
 
 TEST_F(SignOutTest, WhatTheDatePerformedMayBe) {

@@ -46,7 +46,8 @@ TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
     EXPECT_TRUE(s.HasRight(-3));
     EXPECT_TRUE(prompter.asked.empty());
 
-    EXPECT_FALSE(s.HasRight(13, false)) << "a right id of 20 grants nothing else";
+    EXPECT_FALSE(s.HasRight(13, TMSysUserSettings::Refusal::Silent))
+        << "a right id of 20 grants nothing else";
     EXPECT_TRUE(prompter.asked.empty()) << "a silent check shows nothing";
 
     EXPECT_FALSE(s.HasRight(Right::EditJobs));
@@ -75,18 +76,18 @@ TEST_F(UsersTest, UnknownOrEmptyUserIsRefusedEverything) {
     s.LoadUser(QStringLiteral("999"), users);
     EXPECT_TRUE(s.ID().isEmpty());
     for (int right = 1; right <= 13; ++right)
-        EXPECT_FALSE(s.HasRight(right, false));
+        EXPECT_FALSE(s.HasRight(right, TMSysUserSettings::Refusal::Silent));
 }
 
 TEST_F(UsersTest, ReloadPicksUpChangedRightsAndInitials) {
     const qint64 id = addUser(QStringLiteral("Ola"), {}, {8});
     TMSysUserSettings s(prompter);
     s.LoadUser(QString::number(id), users);
-    ASSERT_TRUE(s.HasRight(8, false));
+    ASSERT_TRUE(s.HasRight(8, TMSysUserSettings::Refusal::Silent));
     reg.db->exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ? AND RightsID = 8"), {id});
     reg.db->exec(QStringLiteral("UPDATE UserAdm SET Initials = 'OO' WHERE ID = ?"), {id});
     s.ReloadUser(users);
-    EXPECT_FALSE(s.HasRight(8, false));
+    EXPECT_FALSE(s.HasRight(8, TMSysUserSettings::Refusal::Silent));
     EXPECT_EQ(s.Initials(), QStringLiteral("OO"));
 }
 

@@ -8,9 +8,10 @@
 #include "core/users/UserStore.h"
 #include "ui/app/TMainForm.h"
 #include "ui/app/TidewellApplication.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/RowGrid.h"
 #include "ui/components/TfrmAddComponent.h"
-#include "ui/model/DetailGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -35,6 +36,7 @@ struct MainWindowFixture {
     FixedClock clock{QDate(2026, 12, 13)};
     std::unique_ptr<TMSysUserSettings> settings;
     std::unique_ptr<TMainForm> window;
+    std::unique_ptr<AppContext> context;
 
     MainWindowFixture() {
         db = Database::createNew(QDir(dir.path()).filePath(QStringLiteral("Tidewell.mdb")));
@@ -61,6 +63,14 @@ struct MainWindowFixture {
         window->ShowVesselIdentity(QStringLiteral("MV Test"), QStringLiteral("1234567"));
     }
     TMaintenanceSystem& model() { return *window->model(); }
+    /// The window's services once it is open; before that, the same services without a window.
+    AppContext& ctx() {
+        if (window)
+            return window->context();
+        if (!context)
+            context = std::make_unique<AppContext>(*db, prompter, dialogs, clock);
+        return *context;
+    }
     QTreeWidget* tree() {
         return window->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
     }

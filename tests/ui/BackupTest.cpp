@@ -60,27 +60,27 @@ private slots:
 
     void commandsAreGuardedByTheirRights() {
         struct Case {
-            const char* command;
+            CommandId command;
             int right;
             const char* dialog;
         };
-        for (const Case& c :
-             {Case{"CreateBackup", 8, "TBackupDirSelectFrm"},
-              Case{"RestoreBackup", 13, "TRestoreBckFrm"}, Case{"SendData", 9, "TSendDataFrm"}}) {
+        for (const Case& c : {Case{CommandId::CreateBackup, 8, "TBackupDirSelectFrm"},
+                              Case{CommandId::RestoreBackup, 13, "TRestoreBckFrm"},
+                              Case{CommandId::SendData, 9, "TSendDataFrm"}}) {
             MainWindowFixture f;
             const qint64 clerk = f.addUser(QStringLiteral("Clerk"), {1, 2, 3});
             const qint64 holder = f.addUser(QStringLiteral("Holder"), {c.right});
             f.open(clerk);
             QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("BackupBtn"))->isEnabled());
-            QVERIFY(f.window->isCommandAvailable(QLatin1String(c.command)));
-            f.window->runCommand(QLatin1String(c.command));
+            QVERIFY(f.window->isCommandAvailable(c.command));
+            f.window->runCommand(c.command);
             QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
             QVERIFY(f.dialogs.shown.isEmpty());
 
             f.prompter.asked.clear();
             f.open(holder);
             f.dialogs.steps.push_back([](QDialog& d) { d.reject(); });
-            f.window->runCommand(QLatin1String(c.command));
+            f.window->runCommand(c.command);
             QCOMPARE(f.dialogs.shown, QStringList{QLatin1String(c.dialog)});
             QCOMPARE(f.prompter.texts(), QStringList());
         }
@@ -99,7 +99,7 @@ private slots:
             folders.setSelectedPath(target.path());
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("CreateBackup"));
+        f.window->runCommand(CommandId::CreateBackup);
         const QString name = QStringLiteral("MV Test_13-12-2026_Tidewell.bak");
         QCOMPARE(f.prompter.texts(),
                  (QStringList{QStringLiteral("You have selected the invalid path \"/\". Please "
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(form.selectFile(QStringLiteral("broken_Tidewell.bak")));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("RestoreBackup"));
+        f.window->runCommand(CommandId::RestoreBackup);
         QCOMPARE(f.prompter.texts(),
                  (QStringList{TRestoreBckFrm::kNotABackup, RegisterRestore::kCouldNotRestore}));
         QCOMPARE(topCaptions(f.tree()).size(), 1);
@@ -155,7 +155,7 @@ private slots:
             QVERIFY(form.selectFile(QStringLiteral("MV Old Timer_1-2-2012_Tidewell.bak")));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("RestoreBackup"));
+        f.window->runCommand(CommandId::RestoreBackup);
         QCOMPARE(f.prompter.texts().value(0), QStringLiteral("Restore done."));
         QVERIFY(!f.prompter.texts().contains(QStringLiteral(
             "Could not updates tables, please restart program to apply changes (you should run "
@@ -175,7 +175,7 @@ private slots:
         f.main(101, QStringLiteral("Main engine"));
         f.open();
         QTemporaryDir settingsDir;
-        f.window->userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
+        f.window->context().userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
 
         f.dialogs.steps.push_back([&](QDialog& d) {
             auto& form = static_cast<TSendDataFrm&>(d);
@@ -196,7 +196,7 @@ private slots:
             QVERIFY(!d.findChild<QPushButton*>("Button1")->isEnabled());
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("SendData"));
+        f.window->runCommand(CommandId::SendData);
         QCOMPARE(f.prompter.texts(), QStringList{TSendDataFrm::kMissingInput});
         QVERIFY(QFileInfo(server.file("Tidewell.bak")).size() > 0);
         QCOMPARE(MetaStore(*f.db).serverIp(), server.address());
@@ -216,7 +216,7 @@ private slots:
             click(d, "Button2");
         });
         f.prompter.asked.clear();
-        f.window->runCommand(QStringLiteral("SendData"));
+        f.window->runCommand(CommandId::SendData);
         QCOMPARE(f.prompter.texts().size(), 1);
         QVERIFY(f.prompter.texts().first().startsWith(
             QStringLiteral("Error connecing to server! The error is: \"")));

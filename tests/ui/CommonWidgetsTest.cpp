@@ -6,13 +6,14 @@
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/ComboFill.h"
 #include "ui/common/Icons.h"
 #include "ui/common/TFieldValidation.h"
 #include "ui/jobs/TEditJobFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
 #include "ui/jobs/TSertMerInfoFrm.h"
-#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TForfalltFrm.h"
 #include "ui/signout/HistoryDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
@@ -107,15 +108,17 @@ private slots:
         test::ScriptedDialogRunner dialogs;
         FixedClock clock(QDate(2026, 12, 13));
         TMSysUserSettings settings(prompter);
-        const JobActions actions{*reg.db, prompter, dialogs, clock, settings, {}, nullptr};
+        AppContext ctx(*reg.db, prompter, dialogs, clock);
+        ctx.user = &settings;
+        const JobActions actions(ctx, {});
 
-        TEditJobFrm job(*reg.db, prompter, dialogs, clock);
+        TEditJobFrm job(ctx);
         job.InitDialog(true, 0, QStringLiteral("0"));
-        TSertMerInfoFrm certificate(prompter, dialogs, clock);
-        TPostphoneFrm postpone(prompter, dialogs, clock);
+        TSertMerInfoFrm certificate(ctx);
+        TPostphoneFrm postpone(ctx);
         postpone.SetupPostpone(true, QString(), QStringLiteral("13.12.2026"));
-        TNyHistorikkFKomp signOut(*reg.db, prompter, dialogs, clock);
-        TServiceReportFrm event(*reg.db, prompter, dialogs, clock);
+        TNyHistorikkFKomp signOut(ctx);
+        TServiceReportFrm event(ctx);
         TForfalltFrm search(actions, true, true);
         search.findChild<QRadioButton*>(QStringLiteral("rbSpecifiedExpiredJobs"))->click();
         const std::pair<QDialog*, const char*> fields[] = {
@@ -146,18 +149,18 @@ private slots:
         QComboBox combo;
         const std::vector<ComboEntry> rows = {{1, QStringLiteral("D"), QStringLiteral("Deck")},
                                               {2, QStringLiteral("M"), QStringLiteral("Machine")}};
-        FillCombo(&combo, rows, true, 2);
+        FillCombo(&combo, rows, EmptyEntry::First, 2);
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentIndex(), 2);
         QCOMPARE(GetComboId(&combo), QStringLiteral("2"));
         combo.setCurrentIndex(0);
         QCOMPARE(GetComboId(&combo), QString()); // the empty entry means none
 
-        FillCombo(&combo, rows, false, 99);
+        FillCombo(&combo, rows, EmptyEntry::None, 99);
         QCOMPARE(combo.count(), 2);
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(GetComboId(&combo), QString());
-        FillCombo(&combo, {}, true, 1);
+        FillCombo(&combo, {}, EmptyEntry::First, 1);
         QCOMPARE(combo.count(), 0);
     }
 };

@@ -29,7 +29,7 @@ void addJob(MainWindowFixture& f, const QString& name, bool* certificate = nullp
         edit(d, "IntervalDateEdt")->setText(QStringLiteral("1"));
         click(d, "btnOK");
     });
-    f.window->runCommand(QStringLiteral("AddJob"));
+    f.window->runCommand(CommandId::AddJob);
 }
 
 qint64 lastJob(Database& db) {
@@ -77,7 +77,7 @@ private slots:
             memo(d, "Memo1")->setPlainText(QStringLiteral("Done"));
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(value(*f.db,
                        QStringLiteral("SELECT CompNr FROM Historikk WHERE JobbID = ? AND "
                                       "IsLogItem = 0"),
@@ -116,7 +116,7 @@ private slots:
         };
         QVERIFY(f.select(QStringLiteral("100")));
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(deleted(job100), 1);
         QCOMPARE(deleted(job1001), 0);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk WHERE IsDeleted = 1"))
@@ -126,7 +126,7 @@ private slots:
 
         QVERIFY(f.select(QStringLiteral("1001")));
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(deleted(job1001), 1);
         QCOMPARE(expired(), QList<qint64>{});
     }
@@ -168,7 +168,7 @@ private slots:
             edit(d, "edtCompName")->setText(QStringLiteral("Seven"));
             click(d, "btnAdd");
         });
-        f.window->runCommand(QStringLiteral("AddMainComponent"));
+        f.window->runCommand(CommandId::AddMainComponent);
         QCOMPARE(f.tree()->topLevelItem(0)->text(0), QStringLiteral("7  Seven"));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("7"));
         addJob(f, QStringLiteral("Check"));

@@ -45,12 +45,12 @@ private slots:
         MainWindowFixture f;
         f.open();
         f.dialogs.steps.push_back(fillComponent(QStringLiteral(" 3 "), QStringLiteral("Three")));
-        f.window->runCommand(QStringLiteral("AddMainComponent"));
+        f.window->runCommand(CommandId::AddMainComponent);
         QCOMPARE(topCaptions(f.tree()), QStringList{QStringLiteral("3  Three")});
         for (const auto& [n, name] : {std::pair{"1", "One"}, std::pair{"10", "Ten"},
                                       std::pair{"5", "Five"}, std::pair{"20", "Twenty"}}) {
             f.dialogs.steps.push_back(fillComponent(QLatin1String(n), QLatin1String(name)));
-            f.window->runCommand(QStringLiteral("AddMainComponent"));
+            f.window->runCommand(CommandId::AddMainComponent);
         }
         QCOMPARE(topCaptions(f.tree()),
                  (QStringList{"1  One", "3  Three", "5  Five", "10  Ten", "20  Twenty"}));
@@ -176,7 +176,7 @@ private slots:
             QCOMPARE(edit(d, "edtCompNr")->text(), QStringLiteral("101."));
             fillComponent(QStringLiteral("101.01.01"), QStringLiteral("Too deep"))(d);
         });
-        f.window->runCommand(QStringLiteral("AddSubComponent"));
+        f.window->runCommand(CommandId::AddSubComponent);
         QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));
         QCOMPARE(f.prompter.asked.back().icon, Prompter::Icon::None);
         QCOMPARE(f.prompter.asked.back().text,
@@ -184,7 +184,7 @@ private slots:
                                 "can add the subcomponent 101.01.01"));
 
         f.dialogs.steps.push_back(fillComponent(QStringLiteral("101.01"), QStringLiteral("Again")));
-        f.window->runCommand(QStringLiteral("AddSubComponent"));
+        f.window->runCommand(CommandId::AddSubComponent);
         QVERIFY(f.prompter.asked.back().text.startsWith(
             QStringLiteral("The sub component you are trying to add, allready exists.")));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
@@ -192,7 +192,7 @@ private slots:
         // 101.01 is selected now: a new 101.01.05 below it.
         f.dialogs.steps.push_back(
             fillComponent(QStringLiteral("101.01.05"), QStringLiteral(" Valve ")));
-        f.window->runCommand(QStringLiteral("AddSubComponent"));
+        f.window->runCommand(CommandId::AddSubComponent);
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01.05"));
         QSqlQuery q = f.db->query(QStringLiteral(
             "SELECT CompNr, Teksten, ParentNodeNr FROM UnderComp WHERE UnderKompNr = '101.01.05'"));
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(f.select(QStringLiteral("101")));
         f.dialogs.steps.push_back(
             fillComponent(QStringLiteral("101.02"), QStringLiteral("New pump")));
-        f.window->runCommand(QStringLiteral("AddSubComponent"));
+        f.window->runCommand(CommandId::AddSubComponent);
         QCOMPARE(f.prompter.asked.back().text, TMaintenanceSystem::kRevivedMessage);
         QCOMPARE(f.db->scalar(QStringLiteral(
                                   "SELECT count(*) FROM UnderComp WHERE UnderKompNr = '101.02'"))
@@ -225,7 +225,7 @@ private slots:
         f.open();
         f.dialogs.steps.push_back(
             fillComponent(QStringLiteral("101"), QStringLiteral("Main engine")));
-        f.window->runCommand(QStringLiteral("AddMainComponent"));
+        f.window->runCommand(CommandId::AddMainComponent);
         QCOMPARE(f.prompter.texts(), QStringList{TMaintenanceSystem::kRevivedMessage});
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) || '/' || max(Navnet) || '/' || "
                                              "max(IsDeleted) FROM HovedComp WHERE CompNr = 101"))
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(topCaptions(f.tree()), (QStringList{"7  Seven", "101  Main engine"}));
 
         f.dialogs.steps.push_back(fillComponent(QStringLiteral("7"), QStringLiteral("Dup")));
-        f.window->runCommand(QStringLiteral("AddMainComponent"));
+        f.window->runCommand(CommandId::AddMainComponent);
         QVERIFY(f.prompter.asked.back().text.startsWith(
             QStringLiteral("The component you are trying to add, allready exists.")));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("7"));
@@ -257,7 +257,7 @@ private slots:
             edit(d, "edtCompName")->setText(QStringLiteral("O'Brien valve "));
             click(d, "btnAdd");
         });
-        f.window->runCommand(QStringLiteral("EditComponent"));
+        f.window->runCommand(CommandId::EditComponent);
         QCOMPARE(
             f.db->scalar(QStringLiteral(
                              "SELECT Teksten FROM UnderComp WHERE UnderKompNr = '101.01.01.01'"))
@@ -271,7 +271,7 @@ private slots:
 
         QVERIFY(f.select(QStringLiteral("101")));
         f.dialogs.steps.push_back(fillComponent(QString(), QStringLiteral("Hovedmotor")));
-        f.window->runCommand(QStringLiteral("EditComponent"));
+        f.window->runCommand(CommandId::EditComponent);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT Navnet FROM HovedComp WHERE CompNr = 101"))
                      .toString(),
                  QStringLiteral("Hovedmotor"));
@@ -281,7 +281,7 @@ private slots:
         MainWindowFixture f;
         f.main(101, QStringLiteral("Main engine"));
         f.open();
-        f.window->runCommand(QStringLiteral("EditSpecification"));
+        f.window->runCommand(CommandId::EditSpecification);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
                                          "Please select the component on the left side of the user "
                                          "interface to add specification to.")});
@@ -300,7 +300,7 @@ private slots:
             d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("EditSpecification"));
+        f.window->runCommand(CommandId::EditSpecification);
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellSerialLbl"))->text(),
                  QStringLiteral("SN-1"));
         QCOMPARE(
@@ -313,7 +313,7 @@ private slots:
             edit(d, "Edit1")->setText(QStringLiteral("SN-2"));
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("EditSpecification"));
+        f.window->runCommand(CommandId::EditSpecification);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) || '/' || max(SerieNr) || '/' || "
                                              "max(DivInfo) FROM Spesifikasjoner"))
                      .toString(),

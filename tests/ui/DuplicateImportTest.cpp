@@ -58,7 +58,7 @@ private slots:
         f.main(101, QStringLiteral("Main engine"));
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
-        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        f.window->runCommand(CommandId::DuplicateComponentTree);
         QCOMPARE(f.prompter.asked.size(), size_t(1));
         QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Error"));
         QCOMPARE(f.prompter.asked[0].icon, Prompter::Icon::None);
@@ -93,7 +93,7 @@ private slots:
             d.findChild<QCheckBox*>(QStringLiteral("cbxDuplicateJobs"))->setChecked(true);
             click(d, "btnAdd");
         });
-        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        f.window->runCommand(CommandId::DuplicateComponentTree);
         QVERIFY(f.prompter.asked.empty());
         QCOMPARE(topCaptions(f.tree()), (QStringList{"101  Main engine", "102  Aux 1", "103  Aux 2",
                                                      "104  Second engine", "110  Boiler"}));
@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(d.focusWidget(), edit(d, "edtMainCompName"));
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("DuplicateComponentTree"));
+        f.window->runCommand(CommandId::DuplicateComponentTree);
         QCOMPARE(f.prompter.texts(),
                  (QStringList{"The entered main component allready exists.",
                               "You have to fill in a valid number for main component.",
@@ -156,7 +156,7 @@ private slots:
             QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        f.window->runCommand(CommandId::ImportClassificationComponents);
         QCOMPARE(f.prompter.asked.size(), size_t(1));
         QVERIFY(f.prompter.asked[0].text.startsWith(
             QStringLiteral("Could not find component file. Contact ")));
@@ -191,7 +191,7 @@ private slots:
             QVERIFY(item(t, QStringLiteral("721 Fire main"))->isExpanded());
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        f.window->runCommand(CommandId::ImportClassificationComponents);
         QCOMPARE(f.prompter.texts(),
                  QStringList{"There are sub components selected under this component. You "
                              "cannot uncheck \"211 Main engine\" until there are no selected sub "
@@ -212,7 +212,7 @@ private slots:
                 ->setCheckState(0, Qt::Checked);
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("ImportClassificationComponents"));
+        f.window->runCommand(CommandId::ImportClassificationComponents);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM UnderComp")).toInt(), 0);
         QCOMPARE(f.tree()->topLevelItemCount(), 0);

@@ -83,7 +83,7 @@ private slots:
             edit(d, "IntervalDateEdt")->setText(QStringLiteral("1"));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("AddJob"));
+        f.window->runCommand(CommandId::AddJob);
         const qint64 id = f.db->scalar(QStringLiteral("SELECT max(ID) FROM Jobber")).toLongLong();
         QCOMPARE(jobColumn(*f.db, "IsDateJob", id), QStringLiteral("1"));
         QCOMPARE(jobColumn(*f.db, "ForfDato", id), QStringLiteral("2027-08-31"));
@@ -155,7 +155,7 @@ private slots:
                      0); // nothing written yet
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("AddJob"));
+        f.window->runCommand(CommandId::AddJob);
         const qint64 id = f.db->scalar(QStringLiteral("SELECT max(ID) FROM Jobber")).toLongLong();
         QCOMPARE(jobColumn(*f.db, "IsDateJob", id), QStringLiteral("0"));
         QCOMPARE(jobColumn(*f.db, "GangTForfall", id), QStringLiteral("12500"));
@@ -208,7 +208,7 @@ private slots:
             QVERIFY(d.isVisible());
             QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("pcJobList"))->currentIndex(), 0);
         });
-        f.window->runCommand(QStringLiteral("AddJob"));
+        f.window->runCommand(CommandId::AddJob);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
     }
 
@@ -267,7 +267,7 @@ private slots:
             QVERIFY(d.isVisible());
             QCOMPARE(d.focusWidget(), edit(d, field.toLatin1().constData()));
         });
-        f.window->runCommand(QStringLiteral("AddJob"));
+        f.window->runCommand(CommandId::AddJob);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 0);
     }
 
@@ -291,7 +291,7 @@ private slots:
             edit(d, "JobNameEdt")->setText(QStringLiteral("Clean turbo side"));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditJob"));
+        f.window->runCommand(CommandId::EditJob);
         QCOMPARE(jobColumn(*f.db, "Jobbordre", 1), QStringLiteral("Clean turbo side"));
         QCOMPARE(f.prompter.asked.size(), size_t(1));
 
@@ -306,7 +306,7 @@ private slots:
             QVERIFY(d.isVisible());
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditJob"));
+        f.window->runCommand(CommandId::EditJob);
         QCOMPARE(f.dialogs.shown, (QStringList{"TEditJobFrm", "TEditJobFrm"}));
     }
 
@@ -337,7 +337,7 @@ private slots:
             edit(d, "JobNameEdt")->setText(QStringLiteral("Grease sheaves (crane 2)"));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("CopyJob"));
+        f.window->runCommand(CommandId::CopyJob);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Jobber")).toInt(), 2);
         QCOMPARE(jobColumn(*f.db, "ForfDato", 2), QStringLiteral("2027-01-10"));
         QCOMPARE(jobColumn(*f.db, "DepartmentId", 2), QStringLiteral("1"));
@@ -354,7 +354,7 @@ private slots:
             QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ConsumptionGrid"))->rowCount(), 1);
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditJob"));
+        f.window->runCommand(CommandId::EditJob);
         QCOMPARE(logCount(*f.db), 0); // saved unchanged: no entry
 
         jobs->selectId(1);
@@ -364,7 +364,7 @@ private slots:
             edit(d, "ExpireDateEdt")->setText(QStringLiteral("01.06.2027"));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditJob"));
+        f.window->runCommand(CommandId::EditJob);
         QSqlQuery q = f.db->query(QStringLiteral(
             "SELECT InfoHBleG, HvemGJ FROM Historikk WHERE IsLogItem = 1 ORDER BY ID"));
         QVERIFY(q.next());
@@ -378,6 +378,32 @@ private slots:
                 "Interval changed for date or its interval and changed from 'Interval: 3 Mnds, "
                 "Expire: 10.01.2027' to 'Interval: 6 Mnds, Expire: 01.06.2027'."));
         QCOMPARE(f.grid("HistoryAdvStringGrid")->rowCount(), 2);
+    }
+
+    void anEditWhoseChangeLogCannotBeWrittenIsNotSaved() {
+        MainWindowFixture f;
+        vessel(f);
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Clean "
+                                  "turbo', 1, '2027-01-10', 3, 'Mnds')"));
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT "
+                                  "RAISE(ABORT, 'disk full'); END"));
+        f.dialogs.steps.push_back([&f](QDialog& d) {
+            edit(d, "JobNameEdt")->setText(QStringLiteral("Clean turbo side"));
+            click(d, "btnOK");
+            QVERIFY(d.isVisible()); // what was typed is still there to save again
+            QCOMPARE(edit(d, "JobNameEdt")->text(), QStringLiteral("Clean turbo side"));
+            QCOMPARE(f.prompter.texts(),
+                     QStringList{QStringLiteral(
+                         "Saving the job data failed. Please contact the software vendor at "
+                         "support@tidewell-pms.example, and report the issue. Error message: disk "
+                         "full")});
+        });
+        f.window->runCommand(CommandId::EditJob);
+        QCOMPARE(jobColumn(*f.db, "Jobbordre", 1), QStringLiteral("Clean turbo"));
+        QCOMPARE(logCount(*f.db), 0);
     }
 
     void postponeBothKinds() {
@@ -410,7 +436,7 @@ private slots:
             edit(d, "NewExpireDateTxt")->setText(QStringLiteral("11.01.2027"));
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("PostponeJob"));
+        f.window->runCommand(CommandId::PostponeJob);
         QCOMPARE(jobColumn(*f.db, "ForfDato", 1), QStringLiteral("2027-01-11"));
         QSqlQuery log = f.db->query(QStringLiteral(
             "SELECT InfoHBleG, ForvDtoUtf, ForvGtUtf FROM Historikk WHERE JobbID = 1"));
@@ -436,7 +462,7 @@ private slots:
             edit(d, "NewRunningHrsTxt")->setText(QStringLiteral("12001"));
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("PostponeJob"));
+        f.window->runCommand(CommandId::PostponeJob);
         QCOMPARE(jobColumn(*f.db, "GangTForfall", 2), QStringLiteral("12001"));
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT InfoHBleG || '|' || ForvGtUtf || '|' || "
                                              "coalesce(ForvDtoUtf, 'null') FROM Historikk "
@@ -481,7 +507,7 @@ private slots:
             QVERIFY(d.findChild<QLabel*>(QStringLiteral("lblOverdue"))->isHidden());
             click(d, "btnClose");
         });
-        f.window->runCommand(QStringLiteral("JobAnalysis"));
+        f.window->runCommand(CommandId::JobAnalysis);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TfrmJobHistory")});
     }
 
@@ -505,7 +531,7 @@ private slots:
             combo(d, "DayMonthYearEdt")->setCurrentText(QStringLiteral("Years"));
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("AddJob"));
+        f.window->runCommand(CommandId::AddJob);
         QCOMPARE(jobColumn(*f.db, "SUtstDato", 1), QStringLiteral("2026-12-13"));
         QCOMPARE(jobColumn(*f.db, "Myndighet", 1), QStringLiteral("DNV"));
         QCOMPARE(jobColumn(*f.db, "ForfDato", 1), QStringLiteral("2031-12-13"));

@@ -6,9 +6,9 @@
 #include "core/common/AppLocale.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/RunningHourDialogs.h"
-#include "ui/search/ExpiredSearch.h"
+#include "ui/search/TSoekResFrm.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
-#include "ui/spares/SupplierDialogs.h"
+#include "ui/spares/TEnNyAdresse.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -135,7 +135,7 @@ private slots:
         MainWindowFixture f;
         vessel(f);
         f.open();
-        const JobActions actions{*f.db, f.prompter, f.dialogs, f.clock, *f.settings, {}, nullptr};
+        const JobActions actions(f.ctx(), {});
         const auto search = [&f] {
             return findExpiredJobs(*f.db, {false, QDate(2030, 1, 1), {}}, {}, f.clock.today());
         };
@@ -150,20 +150,19 @@ private slots:
         MainWindowFixture f;
         vessel(f);
         f.open();
-        TEnNyAdresse suppliers(*f.db, f.prompter, f.dialogs);
+        TEnNyAdresse suppliers(f.ctx());
         suppliers.show();
         auto* list = suppliers.findChild<QTreeView*>(QStringLiteral("ListView1"));
         showInFull(list, {0, 2}); // name and telephone
 
         std::vector<TSpareConsumeData> spares{{true, false, 0, QStringLiteral("Filter"), 1, 2, 4}};
-        TFrmOverrideSparePartConsumption override(*f.db, f.prompter, f.dialogs, 1,
-                                                  QStringLiteral("101"), spares);
+        TFrmOverrideSparePartConsumption override(f.ctx(), 1, QStringLiteral("101"), spares);
         override.show();
         auto* grid = override.findChild<QTableView*>(
             QStringLiteral("OverrideSparePartConsumptionAdvStringGrid"));
         showInFull(grid, {0, 2, 3}); // "Units to consume " among them
 
-        TNyeGTimerPHListeFrm update(*f.db, f.prompter, f.clock, 1, 12000, QString());
+        TNyeGTimerPHListeFrm update(f.ctx(), 1, 12000, QString());
         update.show();
         QVERIFY(update.width() > update.fontMetrics().horizontalAdvance(update.windowTitle()));
     }

@@ -168,9 +168,9 @@ private slots:
 
         // Expand all opens the selected node and everything below it, and nothing else.
         QVERIFY(f.select(QStringLiteral("101")));
-        f.window->runCommand(QStringLiteral("ExpandAll"));
+        f.window->runCommand(CommandId::ExpandAll);
         QVERIFY(engine->isExpanded() && engine->child(0)->isExpanded());
-        f.window->runCommand(QStringLiteral("CollapseAll"));
+        f.window->runCommand(CommandId::CollapseAll);
         QVERIFY(!engine->isExpanded() && !engine->child(0)->isExpanded());
     }
 
@@ -178,7 +178,7 @@ private slots:
         MainWindowFixture f;
         f.open();
         QCOMPARE(f.tree()->topLevelItemCount(), 0);
-        f.window->runCommand(QStringLiteral("ExpandAll")); // nothing selected: nothing happens
+        f.window->runCommand(CommandId::ExpandAll); // nothing selected: nothing happens
         QCOMPARE(f.model().GetSelectedComponentNumber(), QString());
     }
 
@@ -369,19 +369,19 @@ private slots:
         f.open(kari);
 
         QVERIFY(f.select(QStringLiteral("101.1")));
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
         QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
                  0);
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
         f.prompter.answers = {Prompter::Answer::No};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(count(*f.db, QStringLiteral("SELECT count(*) FROM UnderComp WHERE IsDeleted = 1")),
                  0);
 
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(f.prompter.asked.back().text, TMaintenanceSystem::kDeleteComponentQuestion);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(UnderKompNr) FROM Spesifikasjoner"))
@@ -428,7 +428,7 @@ private slots:
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));
         QVERIFY(f.prompter.asked.back().text.startsWith(QStringLiteral(
             "Deleting the component failed. Please contact the software vendor at ")));
@@ -441,7 +441,7 @@ private slots:
 
         f.db->exec(QStringLiteral("DROP TRIGGER fail"));
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.window->runCommand(QStringLiteral("DeleteComponent"));
+        f.window->runCommand(CommandId::DeleteComponent);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT group_concat(UnderCompN) FROM ResDeler"))
                      .toString(),
                  QStringLiteral("1010"));
@@ -512,7 +512,7 @@ private slots:
         f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT "
                                   "RAISE(ABORT, 'no room'); END"));
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.model().DeleteJob();
+        f.window->runCommand(CommandId::DeleteJob);
         QVERIFY(f.prompter.asked.back().text.startsWith(
             QStringLiteral("Deleting the job failed. Please contact the software vendor at ")));
         QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM Jobber WHERE ID = 2")), 0);
@@ -521,11 +521,11 @@ private slots:
         f.db->exec(QStringLiteral("DROP TRIGGER fail"));
 
         f.prompter.answers = {Prompter::Answer::Yes};
-        f.model().DeleteJob();
+        f.window->runCommand(CommandId::DeleteJob);
         QVERIFY(!jobs->hasRows());
         QCOMPARE(jobs->rowCount(), 1);
         QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("JobDetailsPanel"))->isHidden());
-        f.model().DeleteJob();
+        f.window->runCommand(CommandId::DeleteJob);
         QCOMPARE(f.prompter.asked.back().text, QStringLiteral("Please select a job to delete!"));
     }
 
@@ -538,20 +538,20 @@ private slots:
         f.open(noRights);
         f.window->show();
         QVERIFY(f.select(QStringLiteral("101")));
-        f.model().DeleteSparePart();
+        f.window->runCommand(CommandId::DeleteSparePart);
         QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
         f.prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
-        f.model().DeleteSparePart();
+        f.window->runCommand(CommandId::DeleteSparePart);
         QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM ResDeler")), 0);
-        f.model().DeleteSparePart();
+        f.window->runCommand(CommandId::DeleteSparePart);
         QCOMPARE(f.prompter.asked.back().text,
                  QStringLiteral("Are you sure you want to delete this spare part?"));
         QCOMPARE(count(*f.db, QStringLiteral("SELECT IsDeleted FROM ResDeler")), 1);
         QVERIFY(!f.grid("SparesAdvStringGrid")->hasRows());
         QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("SparePartsDetailsPnl"))->isHidden());
-        f.model().DeleteSparePart();
+        f.window->runCommand(CommandId::DeleteSparePart);
         QCOMPARE(f.prompter.asked.back().text,
                  QStringLiteral("Please select a spare part to delete!"));
     }
@@ -584,7 +584,8 @@ private slots:
         QVERIFY(history->rows()->dataRows() > first);
 
         // A search hit far down is read up to and selected, with its details.
-        f.model().GoToSearchHit(QStringLiteral("101"), QString::number(all[650].id), 5);
+        f.model().GoToSearchHit(QStringLiteral("101"), QString::number(all[650].id),
+                                SearchKind::History);
         QCOMPARE(history->currentRow(), 650);
         QCOMPARE(history->currentId(), all[650].id);
         QCOMPARE(
@@ -620,7 +621,8 @@ private slots:
                 {QStringLiteral("Part %1").arg(i)});
         f.open();
         f.window->show();
-        f.model().GoToSearchHit(QStringLiteral("101.01"), QStringLiteral(" 3 "), 4);
+        f.model().GoToSearchHit(QStringLiteral("101.01"), QStringLiteral(" 3 "),
+                                SearchKind::SpareParts);
         auto* pager = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
         QCOMPARE(pager->currentIndex(), 2);
@@ -629,7 +631,8 @@ private slots:
             f.window->findChild<QPlainTextEdit*>(QStringLiteral("SparePartsMiscInfoDetailsMemo"))
                 ->toPlainText(),
             QStringLiteral("[No misc. info added yet]"));
-        f.model().GoToSearchHit(QStringLiteral("101"), QStringLiteral("9"), 3);
+        f.model().GoToSearchHit(QStringLiteral("101"), QStringLiteral("9"),
+                                SearchKind::Specifications);
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101"));
         QCOMPARE(pager->currentIndex(), 0);
     }
@@ -637,15 +640,23 @@ private slots:
     void everyCommandIsAvailableAndShortcutsAreUnique() {
         MainWindowFixture f;
         f.open();
-        for (const char* command :
-             {"Reports", "UserAdmin", "CreateBackup", "RestoreBackup", "SendData", "BackupMenu"})
-            QVERIFY2(f.window->isCommandAvailable(QLatin1String(command)), command);
+        // Every command of the table is there once, by its own name, and reachable.
+        QSet<QString> names;
+        for (int i = 0; i < static_cast<int>(CommandId::Count); ++i) {
+            const auto id = static_cast<CommandId>(i);
+            const QString name = f.window->commandName(id);
+            QVERIFY2(!name.isEmpty(), qPrintable(QString::number(i)));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+            QVERIFY2(f.window->isCommandAvailable(id), qPrintable(name));
+            QVERIFY2(f.window->controlCount(id) > 0, qPrintable(name));
+        }
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
-        QCOMPARE(f.window->command(QStringLiteral("RestoreBackup"))->shortcut(),
+        QCOMPARE(f.window->command(CommandId::RestoreBackup)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(f.window->command(QStringLiteral("Reports"))->shortcut().isEmpty());
+        QVERIFY(f.window->command(CommandId::Reports)->shortcut().isEmpty());
         QHash<QKeySequence, QString> seen;
         for (QAction* a : f.window->findChildren<QAction*>()) {
             if (a->shortcut().isEmpty())
@@ -654,7 +665,7 @@ private slots:
                      qPrintable(a->objectName() + " and " + seen.value(a->shortcut())));
             seen.insert(a->shortcut(), a->objectName());
         }
-        f.window->runCommand(QStringLiteral("SearchExpiredJobs"));
+        f.window->runCommand(CommandId::SearchExpiredJobs);
         QVERIFY(f.prompter.asked.empty());
     }
 
@@ -680,11 +691,11 @@ private slots:
                 ->linkActivated(QStringLiteral("#"));
             d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
-        f.window->runCommand(QStringLiteral("About"));
+        f.window->runCommand(CommandId::About);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TAbout")});
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].scheme(), QStringLiteral("mailto"));
-        f.window->runCommand(QStringLiteral("Homepage"));
+        f.window->runCommand(CommandId::Homepage);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1].scheme(), QStringLiteral("https"));
     }
@@ -722,7 +733,7 @@ private slots:
                 return true;
             };
             f.prompter.asked.clear();
-            f.window->runCommand(QStringLiteral("PdfManual"));
+            f.window->runCommand(CommandId::PdfManual);
             if (c.opened.isEmpty()) {
                 QVERIFY(opened.isEmpty());
                 QCOMPARE(f.prompter.asked.size(), std::size_t(1));
@@ -777,7 +788,7 @@ private slots:
         f.open();
         f.window->updateChecker()->setDescriptionUrl(server.url());
         QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
-        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        f.window->runCommand(CommandId::CheckForUpdates);
         QVERIFY(done.wait(60000));
         QCOMPARE(f.prompter.texts(),
                  QStringList{QStringLiteral(
@@ -793,7 +804,7 @@ private slots:
         f.open();
         f.window->updateChecker()->setDescriptionUrl(same.url());
         QSignalSpy done(f.window->updateChecker(), &UpdateChecker::finished);
-        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        f.window->runCommand(CommandId::CheckForUpdates);
         QVERIFY(done.wait(10000));
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
                                          "You are running the newest version of Tidewell (5.7).")});
@@ -802,7 +813,7 @@ private slots:
         const QUrl dead = same.url();
         same.close();
         f.window->updateChecker()->setDescriptionUrl(dead);
-        f.window->runCommand(QStringLiteral("CheckForUpdates"));
+        f.window->runCommand(CommandId::CheckForUpdates);
         QVERIFY(done.wait(10000));
         QVERIFY(f.prompter.asked.back().text.startsWith(
             QStringLiteral("The check for updates could not reach the update server")));

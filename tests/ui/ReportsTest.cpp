@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -75,8 +75,8 @@ private:
         f.open();
     }
     void run(MainWindowFixture& f, ReportKind kind) {
-        ReportRunner(*f.db, f.prompter, f.dialogs, f.clock,
-                     QStringLiteral("Tidewell - v5.7 (MV Test)"), f.window.get())
+        ReportRunner(f.window->context(), QStringLiteral("Tidewell - v5.7 (MV Test)"),
+                     f.window.get())
             .Run(kind);
     }
 
@@ -89,7 +89,7 @@ private slots:
         f.open(f.addUser(QStringLiteral("Kari"), {}));
         f.window->FormActivate();
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
-        QVERIFY(f.window->command(QStringLiteral("Reports"))->isEnabled());
+        QVERIFY(f.window->command(CommandId::Reports)->isEnabled());
 
         f.dialogs.steps.push_back([](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Show reports"));
@@ -122,7 +122,7 @@ private slots:
             QCOMPARE(d.objectName(), QStringLiteral("TRapporterFrm"));
             click(d, "btnClose");
         });
-        f.window->runCommand(QStringLiteral("Reports"));
+        f.window->runCommand(CommandId::Reports);
         QCOMPARE(f.dialogs.shown,
                  (QStringList{"TRapporterFrm", "TRapporterFrm", "ReportPreview", "TRapporterFrm"}));
         QVERIFY(f.dialogs.steps.empty());
@@ -378,7 +378,7 @@ private slots:
             click(d, "btnShow");
         });
         f.dialogs.steps.push_back([](QDialog& d) { click(d, "btnClose"); });
-        f.window->runCommand(QStringLiteral("Reports"));
+        f.window->runCommand(CommandId::Reports);
         QVERIFY(f.dialogs.steps.empty());
     }
 

@@ -100,7 +100,7 @@ private slots:
             });
             click(d, "btnSearch");
         });
-        f.window->runCommand(QStringLiteral("ExpiredJobs"));
+        f.window->runCommand(CommandId::ExpiredJobs);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT ForfDato FROM Jobber WHERE ID = 1")).toString(),
             QStringLiteral("2027-01-13"));
@@ -158,7 +158,7 @@ private slots:
             t.moreJobInfo();
             click(d, "btnClose");
         });
-        f.window->runCommand(QStringLiteral("TaskList"));
+        f.window->runCommand(CommandId::TaskList);
         QCOMPARE(f.dialogs.shown, (QStringList{"TfrmTaskList", "TJobInfoFrm"}));
     }
 
@@ -193,7 +193,7 @@ private slots:
             f.db->exec(QStringLiteral("ALTER TABLE JobberAway RENAME TO Jobber"));
             click(d, "Button3");
         });
-        f.window->runCommand(QStringLiteral("GeneralSearch"));
+        f.window->runCommand(CommandId::GeneralSearch);
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
         QCOMPARE(
             f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->currentIndex(),
@@ -230,7 +230,7 @@ private slots:
             });
             click(d, "btnSearch");
         });
-        f.window->runCommand(QStringLiteral("ExpiredJobs"));
+        f.window->runCommand(CommandId::ExpiredJobs);
         QCOMPARE(f.dialogs.shown, (QStringList{"TForfalltFrm", "TSoekResFrm"}));
         QCOMPARE(trace.count(expiredQuery), 1);
     }

@@ -113,7 +113,7 @@ private slots:
             memo(d, "Memo1")->setPlainText(QStringLiteral("Checked all"));
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         if (message.isEmpty())
             QVERIFY(f.prompter.asked.empty());
         else
@@ -157,7 +157,7 @@ private slots:
             QVERIFY(f.prompter.asked.back().text.startsWith(QStringLiteral(
                 "The amount for running hours performed that you have entered, is lower")));
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(job(*f.db, "GangTForfall", 2), QStringLiteral("12450"));
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT GTUtfoert || '/' || ForvGtUtf FROM Historikk"))
                      .toString(),
@@ -184,7 +184,7 @@ private slots:
             QVERIFY(d.isVisible());
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QVERIFY(f.prompter.asked.front().text.startsWith(
             QStringLiteral("Cannot sign out job. This job does not have a interval type")));
         QCOMPARE(history(*f.db), 0);
@@ -237,7 +237,7 @@ private slots:
             });
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT group_concat(DatoUFRT) FROM (SELECT DatoUFRT "
                                              "FROM Historikk ORDER BY ID)"))
                      .toString(),
@@ -264,7 +264,7 @@ private slots:
             QVERIFY(d.isVisible());
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(f.prompter.texts(), QStringList{kNextDueHoursOutOfRange});
         QCOMPARE(job(*f.db, "GangTForfall", 2), QStringLiteral("2147483000"));
         QCOMPARE(history(*f.db), 0);
@@ -299,7 +299,7 @@ private slots:
             QVERIFY(d.isVisible()); // not done: back to the sign-out
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(f.prompter.texts().size(), 1);
         QVERIFY(
             f.prompter.asked[0].text.startsWith(QStringLiteral("Saving the history data failed.")));
@@ -333,7 +333,7 @@ private slots:
             QVERIFY(d.isVisible()); // back to the sign-out
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("SignOutJob"));
+        f.window->runCommand(CommandId::SignOutJob);
         QCOMPARE(history(*f.db), 0);
     }
 
@@ -363,7 +363,7 @@ private slots:
             edit(d, "DatePerformedEdit")->setText(QStringLiteral("13.12.2026"));
             click(d, "Button1");
         });
-        f.window->runCommand(QStringLiteral("NewUnscheduledEvent"));
+        f.window->runCommand(CommandId::NewUnscheduledEvent);
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT JobbID || '/' || CompNr || '/' || "
                                              "coalesce(GTUtfoert, 'null') || '/' || DatoUFRT "
                                              "FROM Historikk WHERE InfoHBleG = 'Hook replaced'"))
@@ -381,7 +381,7 @@ private slots:
             QVERIFY(!h.findChild<QLabel*>(QStringLiteral("lblDateInterval"))->isEnabled());
             click(h, "Button1");
         });
-        f.window->runCommand(QStringLiteral("HistoryItem"));
+        f.window->runCommand(CommandId::HistoryItem);
         grid->selectRow(1);
         f.dialogs.steps.push_back([](QDialog& h) {
             QCOMPARE(h.findChild<QLabel*>(QStringLiteral("JobDescrLbl"))->text(),
@@ -394,7 +394,7 @@ private slots:
                      QStringLiteral("15.11.2026"));
             click(h, "Button1");
         });
-        f.window->runCommand(QStringLiteral("HistoryItem"));
+        f.window->runCommand(CommandId::HistoryItem);
         QCOMPARE(f.dialogs.shown.count(QStringLiteral("THistorikkFrm")), 2);
     }
 
@@ -411,7 +411,7 @@ private slots:
             QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("RunningHourMainList"));
+        f.window->runCommand(CommandId::RunningHourMainList);
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
         f.prompter.asked.clear();
@@ -462,7 +462,7 @@ private slots:
             QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("1260"));
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("RunningHourMainList"));
+        f.window->runCommand(CommandId::RunningHourMainList);
         QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1260"));
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(InfoHBleG, '|') FROM (SELECT "
@@ -486,7 +486,7 @@ private slots:
             QCOMPARE(list->topLevelItemCount(), 1);
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("RunningHourMainList"));
+        f.window->runCommand(CommandId::RunningHourMainList);
         QCOMPARE(job(*f.db, "HListGTID", 2), QStringLiteral("0")); // its counter is gone
     }
 };

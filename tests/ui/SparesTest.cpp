@@ -3,7 +3,7 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
-#include "ui/spares/SupplierDialogs.h"
+#include "ui/spares/TEnNyAdresse.h"
 #include "ui/spares/TEdtSparePartFrm.h"
 #include "ui/spares/TfrmOptions.h"
 
@@ -62,7 +62,7 @@ private slots:
         f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
         f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Nordic Marine')"));
         f.open();
-        f.window->runCommand(QStringLiteral("AddSparePart"));
+        f.window->runCommand(CommandId::AddSparePart);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
                                          "Please select the component on the left side of the user "
                                          "interface to add spare parts to.")});
@@ -85,7 +85,7 @@ private slots:
             combo(d, "cbxDepartment")->setCurrentIndex(3);
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("AddSparePart"));
+        f.window->runCommand(CommandId::AddSparePart);
         QSqlQuery q = f.db->query(QStringLiteral(
             "SELECT UnderCompN, Navn, UnitPrice, MinStock, CurrentStock, SparesCategoryId, "
             "DepartmentId, SupplierId, KFSikkerhet, IsDeleted FROM ResDeler"));
@@ -114,7 +114,7 @@ private slots:
             combo(d, "cbxCategory")->setCurrentIndex(1);
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditSparePart"));
+        f.window->runCommand(CommandId::EditSparePart);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT UnitPrice || '/' || MinStock || '/' || "
                                         "CurrentStock || '/' || SparesCategoryId FROM ResDeler"))
@@ -127,13 +127,14 @@ private slots:
             edit(d, "edtUnitPrice")->clear();
             edit(d, "edtMinStock")->setText(QStringLiteral("two"));
             click(d, "btnOK");
-            QVERIFY(f.prompter.asked.back().text.startsWith(QStringLiteral(
-                "Saving the user data failed. Please contact the software vendor at ")));
-            QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));
+            QCOMPARE(f.prompter.asked.back().text,
+                     QStringLiteral("Invalid value entered for minimum stock."));
+            QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Information"));
+            QCOMPARE(d.focusWidget(), edit(d, "edtMinStock"));
             edit(d, "edtMinStock")->clear();
             click(d, "btnOK");
         });
-        f.window->runCommand(QStringLiteral("EditSparePart"));
+        f.window->runCommand(CommandId::EditSparePart);
         QSqlQuery r =
             f.db->query(QStringLiteral("SELECT UnitPrice, MinStock, CurrentStock FROM ResDeler"));
         QVERIFY(r.next());
@@ -178,7 +179,8 @@ private slots:
         QFETCH(QString, warning);
         MainWindowFixture f;
         test::ScriptedDialogRunner dialogs;
-        TEdtSparePartFrm d(*f.db, f.prompter, dialogs, QStringLiteral("101"), 0);
+        AppContext ctx(*f.db, f.prompter, dialogs, f.clock);
+        TEdtSparePartFrm d(ctx, QStringLiteral("101"), 0);
         d.show();
         auto* e = d.findChild<QLineEdit*>(field);
         e->setText(text);
@@ -196,7 +198,7 @@ private slots:
         f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
         MetaStore(*f.db).setAutoUpdateEnabled(true);
         test::ScriptedDialogRunner& dialogs = f.dialogs;
-        TEdtSparePartFrm d(*f.db, f.prompter, dialogs, QStringLiteral("101"), 0);
+        TEdtSparePartFrm d(f.ctx(), QStringLiteral("101"), 0);
         d.show();
         combo(d, "cbxCategory")->setCurrentIndex(1);
         dialogs.steps.push_back([&dialogs](QDialog& options) {
@@ -280,7 +282,7 @@ private slots:
             o.findChild<QCheckBox*>(QStringLiteral("rbEnableAutoUpdate"))->setChecked(false);
             o.reject(); // closed with Escape: the option is still stored
         });
-        f.window->runCommand(QStringLiteral("Options"));
+        f.window->runCommand(CommandId::Options);
         QVERIFY(!MetaStore(*f.db).isAutoUpdateEnabled());
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT Description FROM JobTypes WHERE Name = ?"),
                               {QStringLiteral("Owner's")})
@@ -313,7 +315,7 @@ private slots:
             click(d, "btnMoreInfo"); // needs no right
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("Suppliers"));
+        f.window->runCommand(CommandId::Suppliers);
         QCOMPARE(f.dialogs.shown, (QStringList{"TEnNyAdresse", "TLeverandoerFrm"}));
 
         f.settings->LoadUser(QStringLiteral("1"), *std::make_unique<UserStore>(*f.db));
@@ -349,7 +351,7 @@ private slots:
             QCOMPARE(list->topLevelItemCount(), 1);
             click(d, "Button2");
         });
-        f.window->runCommand(QStringLiteral("Suppliers"));
+        f.window->runCommand(CommandId::Suppliers);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(Navn) FROM Leverandoer")).toString(),
             QStringLiteral("  Alpha "));
@@ -369,7 +371,7 @@ private slots:
                            "AmountConsumed, CurrentUnitPrice) "
                            "VALUES (1, 1, '2026-11-01', 2, 12.5), (1, 1, '2026-12-01', 1, 10)"));
         f.open();
-        f.window->runCommand(QStringLiteral("SparePartInfo"));
+        f.window->runCommand(CommandId::SparePartInfo);
         QCOMPARE(
             f.prompter.texts(),
             QStringList{QStringLiteral("Please select a spare part to display more info about!")});
@@ -388,7 +390,7 @@ private slots:
             QVERIFY(log->item(1, 3)->text().contains(QStringLiteral("25,00")));
             click(d, "CloseBtn");
         });
-        f.window->runCommand(QStringLiteral("SparePartInfo"));
+        f.window->runCommand(CommandId::SparePartInfo);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("TResDelMerInfo")});
     }
 };

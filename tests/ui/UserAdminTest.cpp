@@ -65,8 +65,8 @@ private slots:
     void withoutRight11TheDialogDoesNotOpen() {
         MainWindowFixture f;
         f.open(f.addUser(QStringLiteral("Kari"), {1, 2, 3}));
-        QVERIFY(f.window->command(QStringLiteral("UserAdmin"))->isEnabled());
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        QVERIFY(f.window->command(CommandId::UserAdmin)->isEnabled());
+        f.window->runCommand(CommandId::UserAdmin);
         QCOMPARE(f.prompter.texts(), QStringList{TMSysUserSettings::kRefusalMessage});
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -95,7 +95,7 @@ private slots:
             fillUser(d, " Ola Nordmann ", "ON", " O'Neill ", " pw ", "pw");
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        f.window->runCommand(CommandId::UserAdmin);
         QVERIFY(f.prompter.asked.empty());
         UserStore users(*f.db);
         const auto ola = users.userByName(QStringLiteral("O'Neill"));
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(edit(d, "UserNameTxt")->text(), userName);
             QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), focus);
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        f.window->runCommand(CommandId::UserAdmin);
         QCOMPARE(f.prompter.asked.size(), size_t(1));
         QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Information"));
         QVERIFY2(f.prompter.asked[0].text.startsWith(message),
@@ -193,7 +193,7 @@ private slots:
             QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Ola"));
             click(d, "CancelBtn");
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        f.window->runCommand(CommandId::UserAdmin);
         QCOMPARE(f.prompter.asked.size(), size_t(1));
         QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Error"));
         QVERIFY(f.prompter.asked[0].text.startsWith(
@@ -224,7 +224,7 @@ private slots:
             click(d, "DeselectAllBtn");
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        f.window->runCommand(CommandId::UserAdmin);
         QVERIFY(f.prompter.asked.empty());
         QVERIFY(rightRows(*f.db, kari).isEmpty());
         UserStore users(*f.db);
@@ -242,7 +242,7 @@ private slots:
                 click(d, "OKBtn");
             });
             f.dialogs.steps.push_back(inEditor);
-            f.window->runCommand(QStringLiteral("UserAdmin"));
+            f.window->runCommand(CommandId::UserAdmin);
         };
         editAdmin([](QDialog& d) {
             for (const char* off : {"RealnameTxt", "UserNameTxt"})
@@ -296,7 +296,7 @@ private slots:
                      QStringList{QStringLiteral("Admin|Administrator|Admin|No")});
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
+        f.window->runCommand(CommandId::UserAdmin);
         QCOMPARE(f.prompter.texts(),
                  (QStringList{"Please select user to delete from the user list first.",
                               "Cannot delete the admin user.",
@@ -310,7 +310,7 @@ private slots:
         MainWindowFixture f;
         const qint64 kari = f.addUser(QStringLiteral("Kari"), {8, 11});
         f.open(kari);
-        QVERIFY(f.settings->HasRight(Right::CreateBackup, false));
+        QVERIFY(f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
         f.dialogs.steps.push_back([](QDialog& d) {
             selectRow(d, QStringLiteral("Kari"));
             click(d, "EditUserBtn");
@@ -321,9 +321,9 @@ private slots:
             edit(d, "InitialsTxt")->setText(QStringLiteral("KN"));
             click(d, "OKBtn");
         });
-        f.window->runCommand(QStringLiteral("UserAdmin"));
-        QVERIFY(!f.settings->HasRight(Right::CreateBackup, false));
-        QVERIFY(f.settings->HasRight(Right::ChangeUserRights, false));
+        f.window->runCommand(CommandId::UserAdmin);
+        QVERIFY(!f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
+        QVERIFY(f.settings->HasRight(Right::ChangeUserRights, TMSysUserSettings::Refusal::Silent));
         QCOMPARE(f.settings->Initials(), QStringLiteral("KN"));
     }
 };

@@ -167,12 +167,12 @@ int main(int argc, char* argv[]) {
             child<tidewell::RowGrid>(window, grids[tab])->selectRow(row);
         settle();
     };
-    auto command = [&](const QString& name, std::initializer_list<PictureRunner::Step> steps) {
+    auto command = [&](tidewell::CommandId id, std::initializer_list<PictureRunner::Step> steps) {
         dialogs.steps.assign(steps.begin(), steps.end());
-        window.runCommand(name);
+        window.runCommand(id);
         if (!dialogs.steps.empty())
-            err << "take_screenshots: " << name << " left " << dialogs.steps.size()
-                << " picture(s) untaken\n";
+            err << "take_screenshots: " << window.commandName(id) << " left "
+                << dialogs.steps.size() << " picture(s) untaken\n";
         dialogs.steps.clear();
     };
 
@@ -192,16 +192,16 @@ int main(int argc, char* argv[]) {
         save(window, QStringLiteral("history"));
 
         select(QStringLiteral("101.01.01"), 1);
-        command(QStringLiteral("EditComponent"), {photo(QStringLiteral("component"))});
-        command(QStringLiteral("EditJob"), {photo(QStringLiteral("job-editor"))});
-        command(QStringLiteral("SignOutJob"), {photo(QStringLiteral("sign-out"))});
-        command(QStringLiteral("PostponeJob"), {photo(QStringLiteral("postpone"))});
+        command(tidewell::CommandId::EditComponent, {photo(QStringLiteral("component"))});
+        command(tidewell::CommandId::EditJob, {photo(QStringLiteral("job-editor"))});
+        command(tidewell::CommandId::SignOutJob, {photo(QStringLiteral("sign-out"))});
+        command(tidewell::CommandId::PostponeJob, {photo(QStringLiteral("postpone"))});
         // A monthly job six weeks late ("Function test"): signing it out today proposes the
         // missed period.
         select(QStringLiteral("108.01"), 1);
         if (!child<tidewell::RowGrid>(window, "JobsAdvStringGrid")->selectId(47))
             throw std::runtime_error("no job 47 on 108.01");
-        command(QStringLiteral("SignOutJob"),
+        command(tidewell::CommandId::SignOutJob,
                 {[](QDialog& d) {
                      child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("JH"));
                      child<QPlainTextEdit>(d, "Memo1")
@@ -211,15 +211,15 @@ int main(int argc, char* argv[]) {
                  },
                  photo(QStringLiteral("multi-period"), {}, QSize(640, 420))});
         select(QStringLiteral("101.01.01"), 1);
-        command(QStringLiteral("JobAnalysis"), {photo(QStringLiteral("job-analysis"))});
+        command(tidewell::CommandId::JobAnalysis, {photo(QStringLiteral("job-analysis"))});
         select(QStringLiteral("118.03"), 2);
-        command(QStringLiteral("EditSparePart"), {photo(QStringLiteral("spare-part"))});
-        command(QStringLiteral("RunningHourMainList"),
+        command(tidewell::CommandId::EditSparePart, {photo(QStringLiteral("spare-part"))});
+        command(tidewell::CommandId::RunningHourMainList,
                 {photo(QStringLiteral("running-hours"), {}, QSize(900, 520))});
-        command(QStringLiteral("TaskList"),
+        command(tidewell::CommandId::TaskList,
                 {photo(QStringLiteral("task-list"), {}, QSize(960, 560))});
-        command(QStringLiteral("ExpiredJobs"), {photo(QStringLiteral("expired-jobs"))});
-        command(QStringLiteral("GeneralSearch"),
+        command(tidewell::CommandId::ExpiredJobs, {photo(QStringLiteral("expired-jobs"))});
+        command(tidewell::CommandId::GeneralSearch,
                 {photo(
                     QStringLiteral("general-search"),
                     [](QDialog& d) {
@@ -233,21 +233,21 @@ int main(int argc, char* argv[]) {
                             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
                     },
                     QSize(900, 520))});
-        command(QStringLiteral("Reports"), {photo(QStringLiteral("reports"), [](QDialog& d) {
+        command(tidewell::CommandId::Reports, {photo(QStringLiteral("reports"), [](QDialog& d) {
                     child<QListWidget>(d, "ListBox1")->setCurrentRow(0);
                 })});
-        command(QStringLiteral("UserAdmin"), {photo(QStringLiteral("users"))});
+        command(tidewell::CommandId::UserAdmin, {photo(QStringLiteral("users"))});
         if (!backups.isEmpty()) {
-            command(QStringLiteral("RestoreBackup"),
+            command(tidewell::CommandId::RestoreBackup,
                     {photo(QStringLiteral("restore"), [&](QDialog& d) {
                         static_cast<tidewell::TRestoreBckFrm&>(d).setDirectory(backups);
                         child<QListWidget>(d, "FileListBox1")->setCurrentRow(0);
                     })});
         }
-        command(QStringLiteral("SendData"), {photo(QStringLiteral("send-data"))});
+        command(tidewell::CommandId::SendData, {photo(QStringLiteral("send-data"))});
         select(QStringLiteral("101"), 1);
-        command(QStringLiteral("DuplicateComponentTree"), {photo(QStringLiteral("duplicate"))});
-        command(QStringLiteral("ImportClassificationComponents"),
+        command(tidewell::CommandId::DuplicateComponentTree, {photo(QStringLiteral("duplicate"))});
+        command(tidewell::CommandId::ImportClassificationComponents,
                 {photo(QStringLiteral("import-sfi"), [](QDialog& d) {
                     // The list is read in the background; the picture waits for it.
                     auto* tree = child<QTreeWidget>(d, "ComponentsTree");

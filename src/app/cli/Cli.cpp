@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "core/common/Clock.h"
+#include "core/common/Version.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -177,7 +178,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         return kOk;
     }
     if (verb == QLatin1String("--version")) {
-        out_ << "tidewell-cli " << TIDEWELL_VERSION << "\n";
+        out_ << "tidewell-cli " << kProgramFullVersion << "\n";
         return kOk;
     }
     dataDir_ = DataFolder::resolve(dataDir, programDir);

@@ -16,27 +16,14 @@ public:
     /// The trimmed text as a whole number that fits 32 bits (what every number field and
     /// column holds); empty when it is not one.
     static std::optional<int> ParseInt(const QString& text);
-    static QString IntToText(qint64 n);
     /// The text as a number in the user's number format; 0 when it is not one.
     static double ToFloatOrZero(const QString& text);
-    /// True when some entry equals the text, both trimmed and compared in lower case.
-    static bool ListContainsText(const QStringList& list, const QString& text);
-
-    /// The date text (short date format) moved on by n units: "Days", "Mnds" or "Years".
-    /// Any other unit yields the zero date; an unreadable date text an invalid date.
-    static QDate AddInterval(const QString& dateText, const QString& unit, int n);
-    static QDate SubtractInterval(const QString& dateText, const QString& unit, int n);
 
     /// A dotted number with its main part (before the first point) replaced; a number
     /// without a point comes back unchanged.
     static QString ReplaceMainPart(const QString& number, const QString& newMain);
     /// The text before the last point; the whole text when it has none.
     static QString ParentNumber(const QString& number);
-    /// How often part occurs in text, left to right, without overlaps.
-    static int CountOccurrences(const QString& part, const QString& text);
-    /// conditions + " and " + condition, or just condition when conditions is blank.
-    static QString AppendAnd(const QString& condition, const QString& conditions);
-    static QString AppendOr(const QString& condition, const QString& conditions);
 
     /// The currency symbol of the user's locale.
     static QString GetCurrencySymbol();
@@ -44,9 +31,6 @@ public:
     static QString FormatMoney(double x);
     /// x in the locale's currency format with two decimals.
     static QString FormatCurrency(double x);
-
-    /// 1-based position of part in text at or after start; 0 when there is none.
-    static int PosEx(const QString& part, const QString& text, int start);
 };
 
 /// Tolerant text conversion for values read back from dialogs and the change log.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/Version.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -13,7 +15,6 @@ struct UpdateOffer {
     QString downloadPage;
 };
 
-inline constexpr const char* kProgramVersion = "5.7";
 /// A version description is a few hundred bytes; an answer larger than this is not one, and
 /// is cut off as soon as it passes the limit.
 inline constexpr qint64 kMaxUpdateDescriptionBytes = 64 * 1024;

@@ -33,6 +33,31 @@ ComponentStore::State ComponentStore::GetSubComponentState(const QString& number
     return deleted.toInt() != 0 ? State::Deleted : State::Present;
 }
 
+namespace {
+ComponentStore::AddCheck addCheck(ComponentStore::State state) {
+    switch (state) {
+    case ComponentStore::State::Present:
+        return ComponentStore::AddCheck::Present;
+    case ComponentStore::State::Deleted:
+        return ComponentStore::AddCheck::Revive;
+    case ComponentStore::State::Absent:
+        break;
+    }
+    return ComponentStore::AddCheck::New;
+}
+} // namespace
+
+ComponentStore::AddCheck ComponentStore::checkNewMain(qint64 mainNumber) {
+    return addCheck(GetMainComponentState(mainNumber));
+}
+
+ComponentStore::AddCheck ComponentStore::checkNewSub(const QString& parentNumber,
+                                                     const QString& number) {
+    if (number.count(QLatin1Char('.')) != parentNumber.count(QLatin1Char('.')) + 1)
+        return AddCheck::WrongDepth;
+    return addCheck(GetSubComponentState(number));
+}
+
 void ComponentStore::insertMain(qint64 mainNumber, const QString& name) {
     db_.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"),
              {mainNumber, name});

@@ -18,6 +18,13 @@ public:
     /// The state of a sub number: its latest row (highest id) decides.
     State GetSubComponentState(const QString& number);
 
+    /// How a number typed for a new component stands: new, to be revived (it was deleted),
+    /// already there, or (a sub number) not one level below its parent.
+    enum class AddCheck { New, Revive, Present, WrongDepth };
+    AddCheck checkNewMain(qint64 mainNumber);
+    /// A sub number is one level below its parent when it has one point more.
+    AddCheck checkNewSub(const QString& parentNumber, const QString& number);
+
     void insertMain(qint64 mainNumber, const QString& name);
     /// Revives a deleted main component under a (new) name.
     void reviveMain(qint64 mainNumber, const QString& name);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <stdexcept>
 
 namespace tidewell {
 
@@ -342,7 +343,8 @@ void Schema::create(Database& db) {
 void Schema::createTable(Database& db, const QString& table) {
     const TableDef* declared = Schema::table(table);
     if (!declared)
-        throw DbError(QStringLiteral("The table %1 is not declared").arg(table), {});
+        // A caller's mistake, not a database failure.
+        throw std::invalid_argument("the table " + table.toStdString() + " is not declared");
     if (!db.hasTable(table))
         db.exec(createTableSql(*declared));
 }
@@ -350,7 +352,8 @@ void Schema::createTable(Database& db, const QString& table) {
 void Schema::addColumn(Database& db, const QString& table, const QString& column) {
     const ColumnDef* declared = Schema::column(table, column);
     if (!declared)
-        throw DbError(QStringLiteral("The column %1.%2 is not declared").arg(table, column), {});
+        throw std::invalid_argument("the column " + table.toStdString() + "." +
+                                    column.toStdString() + " is not declared");
     if (!StoredSchema::hasColumn(db, table, column))
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                     .arg(QLatin1String(Schema::table(table)->name), QLatin1String(declared->name),

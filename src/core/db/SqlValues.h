@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace tidewell {
 
@@ -41,6 +42,16 @@ inline QVariant textOrNull(const QString& text) {
 }
 inline QVariant nullInt() {
     return QVariant(QMetaType(QMetaType::Int));
+}
+/// An optional value as it is bound: the value, or a null of its type.
+template <typename T> QVariant optionalValue(const std::optional<T>& v) {
+    return v ? QVariant::fromValue(*v) : QVariant(QMetaType::fromType<T>());
+}
+/// A stored value read back as an optional: none when the column is null.
+template <typename T> std::optional<T> optionalFrom(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.value<T>();
 }
 
 } // namespace tidewell

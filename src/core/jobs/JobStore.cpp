@@ -8,19 +8,6 @@
 
 namespace tidewell {
 
-namespace {
-
-template <typename T> QVariant opt(const std::optional<T>& v) {
-    return v ? QVariant::fromValue(*v) : QVariant(QMetaType::fromType<T>());
-}
-template <typename T> std::optional<T> optFrom(const QVariant& v) {
-    if (v.isNull())
-        return std::nullopt;
-    return v.value<T>();
-}
-
-} // namespace
-
 std::optional<JobRecord> JobStore::load(qint64 jobId) {
     QSqlQuery q = db_.query(
         QStringLiteral(
@@ -37,14 +24,14 @@ std::optional<JobRecord> JobStore::load(qint64 jobId) {
     j.componentNumber = q.value(2).toString();
     j.name = q.value(3).toString();
     j.description = q.value(4).toString();
-    j.jobTypeId = optFrom<qint64>(q.value(5));
-    j.departmentId = optFrom<qint64>(q.value(6));
+    j.jobTypeId = optionalFrom<qint64>(q.value(5));
+    j.departmentId = optionalFrom<qint64>(q.value(6));
     j.isDateJob = q.value(7).toInt() != 0;
     j.dueDate = dateFrom(q.value(8));
-    j.dateInterval = optFrom<int>(q.value(9));
+    j.dateInterval = optionalFrom<int>(q.value(9));
     j.unit = q.value(10).toString();
-    j.hourInterval = optFrom<int>(q.value(11));
-    j.dueHours = optFrom<int>(q.value(12));
+    j.hourInterval = optionalFrom<int>(q.value(11));
+    j.dueHours = optionalFrom<int>(q.value(12));
     j.runningHourEntry = q.value(13).toString();
     j.certificateIssued = dateFrom(q.value(14));
     j.authority = q.value(15).toString();
@@ -62,9 +49,10 @@ qint64 JobStore::insert(const JobRecord& j, const std::vector<PendingSpare>& spa
                             "AarMnd, SUtstDato, Myndighet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                             "?, ?, ?, ?, ?, ?)"),
              {dateValue(j.created), j.runningHourEntry, j.mainNumber, j.componentNumber,
-              j.isDateJob ? 1 : 0, opt(j.jobTypeId), j.name, j.description, opt(j.hourInterval),
-              opt(j.dueHours), dateValue(j.dueDate), opt(j.dateInterval), opt(j.departmentId),
-              j.unit, dateValue(j.certificateIssued), textOrNull(j.authority)});
+              j.isDateJob ? 1 : 0, optionalValue(j.jobTypeId), j.name, j.description,
+              optionalValue(j.hourInterval), optionalValue(j.dueHours), dateValue(j.dueDate),
+              optionalValue(j.dateInterval), optionalValue(j.departmentId), j.unit,
+              dateValue(j.certificateIssued), textOrNull(j.authority)});
     const qint64 id = db_.lastInsertId();
     for (const PendingSpare& s : spares)
         db_.exec(
@@ -74,7 +62,8 @@ qint64 JobStore::insert(const JobRecord& j, const std::vector<PendingSpare>& spa
     return id;
 }
 
-void JobStore::update(const JobRecord& j) {
+void JobStore::update(const JobRecord& j, const std::vector<LogItem>& changeLog) {
+    Transaction t(db_);
     db_.exec(
         QStringLiteral(
             "UPDATE Jobber SET HListGTID = ?, CompNr = ?, UNDERCOMPN = ?, IsDateJob = ?, JobTypeId "
@@ -84,10 +73,14 @@ void JobStore::update(const JobRecord& j) {
             "?, "
             "AarMnd = ?, SUtstDato = coalesce(?, SUtstDato), Myndighet = coalesce(?, Myndighet) "
             "WHERE ID = ?"),
-        {j.runningHourEntry, j.mainNumber, j.componentNumber, j.isDateJob ? 1 : 0, opt(j.jobTypeId),
-         j.name, j.description, opt(j.hourInterval), opt(j.dueHours), dateValue(j.dueDate),
-         opt(j.dateInterval), opt(j.departmentId), j.unit, dateValue(j.certificateIssued),
+        {j.runningHourEntry, j.mainNumber, j.componentNumber, j.isDateJob ? 1 : 0,
+         optionalValue(j.jobTypeId), j.name, j.description, optionalValue(j.hourInterval),
+         optionalValue(j.dueHours), dateValue(j.dueDate), optionalValue(j.dateInterval),
+         optionalValue(j.departmentId), j.unit, dateValue(j.certificateIssued),
          textOrNull(j.authority), j.id});
+    for (const LogItem& item : changeLog)
+        insertLogItem(db_, item);
+    t.commit();
 }
 
 void JobStore::postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,

@@ -48,9 +48,10 @@ public:
     /// Inserts a new job and its spare list in one transaction; returns the job's id, taken
     /// from the insert itself.
     qint64 insert(const JobRecord& job, const std::vector<PendingSpare>& spares);
-    /// Saves an edited job. Running-hour interval and due hours, certificate date and authority
-    /// keep their stored values when not given.
-    void update(const JobRecord& job);
+    /// Saves an edited job and the change-log entries of the edit, together or not at all.
+    /// Running-hour interval and due hours, certificate date and authority keep their stored
+    /// values when not given.
+    void update(const JobRecord& job, const std::vector<LogItem>& changeLog = {});
     /// Moves a job's due point and writes its log entry, together or not at all.
     void postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,
                   const LogItem& log);

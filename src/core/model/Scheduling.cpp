@@ -44,19 +44,19 @@ QDate shift(const QDate& d, Unit unit, qint64 n) {
 
 } // namespace
 
-QDate addInterval(const QDate& d, const QString& unit, int n) {
+QDate AddInterval(const QDate& d, const QString& unit, int n) {
     if (!d.isValid())
         return {};
     return shift(d, parseUnit(unit), n);
 }
 
-QDate subtractInterval(const QDate& d, const QString& unit, int n) {
+QDate SubtractInterval(const QDate& d, const QString& unit, int n) {
     if (!d.isValid())
         return {};
     return shift(d, parseUnit(unit), -static_cast<qint64>(n));
 }
 
-QDateTime addInterval(const QDateTime& d, const QString& unit, int n) {
+QDateTime AddInterval(const QDateTime& d, const QString& unit, int n) {
     if (!d.isValid())
         return {};
     const Unit u = parseUnit(unit);
@@ -91,7 +91,7 @@ IntervalCheck checkDateInterval(const QString& text, const QString& unit, const 
     int n = 0;
     if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
         return read;
-    const QDate next = addInterval(from, unit, n);
+    const QDate next = AddInterval(from, unit, n);
     if (from.isValid() && isIntervalUnit(unit) && (!next.isValid() || next > lastDueDate()))
         return IntervalCheck::TooFar;
     return IntervalCheck::Ok;

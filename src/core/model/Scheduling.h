@@ -37,18 +37,18 @@ struct JobSchedule {
 /// d moved on by n units of "Days", "Mnds" or "Years" (trimmed, case-sensitive). Adding months
 /// keeps the day of the month or takes the target month's last day. Any other unit yields the
 /// zero date; an invalid date stays invalid, and so does a move past any representable date.
-QDate addInterval(const QDate& d, const QString& unit, int n);
-QDate subtractInterval(const QDate& d, const QString& unit, int n);
+QDate AddInterval(const QDate& d, const QString& unit, int n);
+QDate SubtractInterval(const QDate& d, const QString& unit, int n);
 /// The same on a moment: the time of day is kept.
-QDateTime addInterval(const QDateTime& d, const QString& unit, int n);
+QDateTime AddInterval(const QDateTime& d, const QString& unit, int n);
 
 /// The next due date after a sign-out: it counts from the date performed, not from the
 /// previous due date.
 inline QDate AdvanceDueDate(const QDate& performed, const QString& unit, int n) {
-    return addInterval(performed, unit, n);
+    return AddInterval(performed, unit, n);
 }
 inline QDate RetractDueDate(const QDate& due, const QString& unit, int n) {
-    return subtractInterval(due, unit, n);
+    return SubtractInterval(due, unit, n);
 }
 /// The next due running hours: the hours performed plus one interval, in 64 bits.
 inline qint64 AdvanceDueHours(qint64 hoursPerformed, qint64 interval) {

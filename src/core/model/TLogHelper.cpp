@@ -91,6 +91,14 @@ QString TLogHelper::BuildIntervalChangeText(const JobValues& now) const {
 }
 
 bool TLogHelper::LogJobChanges(const JobValues& now, const QString& initials) {
+    for (const LogItem& item : JobChangeEntries(now, initials))
+        WriteLogItem(item);
+    return true;
+}
+
+std::vector<LogItem> TLogHelper::JobChangeEntries(const JobValues& now,
+                                                  const QString& initials) const {
+    std::vector<LogItem> entries;
     const bool nameChanged = differs(now.name, old_.name);
     const bool scheduleChanged =
         differs(now.unit, old_.unit) || differs(now.dateInterval, old_.dateInterval) ||
@@ -98,19 +106,19 @@ bool TLogHelper::LogJobChanges(const JobValues& now, const QString& initials) {
         differs(now.expireHours, old_.expireHours) || differs(now.dueDate, old_.dueDate);
     const QDate today = clock_.today();
     if (nameChanged) {
-        WriteLogItem({componentNumber_,
-                      QStringLiteral("Job name changed from '") + old_.name +
-                          QStringLiteral("' to '") + now.name + QStringLiteral("'."),
-                      initials, old_.dueDate, mainNumber_, now.expireHours, jobId_, today});
+        entries.push_back({componentNumber_,
+                           QStringLiteral("Job name changed from '") + old_.name +
+                               QStringLiteral("' to '") + now.name + QStringLiteral("'."),
+                           initials, old_.dueDate, mainNumber_, now.expireHours, jobId_, today});
     }
     // A change of the job's kind alone does not count as an interval change.
     if (scheduleChanged) {
-        WriteLogItem({componentNumber_,
-                      QStringLiteral("Interval changed for ") + BuildIntervalChangeText(now) +
-                          QLatin1Char('.'),
-                      initials, QString(), mainNumber_, QString(), jobId_, today});
+        entries.push_back({componentNumber_,
+                           QStringLiteral("Interval changed for ") + BuildIntervalChangeText(now) +
+                               QLatin1Char('.'),
+                           initials, QString(), mainNumber_, QString(), jobId_, today});
     }
-    return true;
+    return entries;
 }
 
 void TLogHelper::WriteLogItem(const LogItem& item) {

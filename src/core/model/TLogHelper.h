@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace tidewell {
 
@@ -49,6 +50,9 @@ public:
     /// Whether name, unit, due date or one of the intervals differ (trimmed) from the remembered
     /// values; the date-job flag is not compared.
     bool HasJobChanged(const JobValues& now) const;
+    /// The name-change entry and the interval-change entry that apply, to be written with the
+    /// job's change.
+    std::vector<LogItem> JobChangeEntries(const JobValues& now, const QString& initials) const;
     /// Writes the name-change entry and the interval-change entry that apply; always true.
     bool LogJobChanges(const JobValues& now, const QString& initials);
     /// The detail of the interval-change entry.

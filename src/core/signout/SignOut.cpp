@@ -35,14 +35,25 @@ DatePerformedCheck SignOut::checkDatePerformed(const JobRecord* job, const QDate
     return DatePerformedCheck::Ok;
 }
 
+HoursPerformedCheck SignOut::checkHoursPerformed(const JobRecord& job, qint64 hoursPerformed) {
+    const qint64 due = job.dueHours.value_or(0);
+    if (hoursPerformed < due - job.hourInterval.value_or(0))
+        return HoursPerformedCheck::BeforeOneInterval;
+    if (hoursPerformed < due)
+        return HoursPerformedCheck::BeforeDue;
+    return HoursPerformedCheck::Ok;
+}
+
 SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEntry& e,
                                      const std::vector<TSpareConsumeData>& consumption) {
     SignOutResult result;
     try {
         Transaction t(db);
         const std::optional<JobRecord> job = JobStore(db).load(jobId);
-        if (!job)
-            throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+        if (!job) {
+            result.status = SignOutResult::Status::JobMissing;
+            return result;
+        }
         const QString hours = e.hoursPerformed.trimmed();
         db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
                                "DatoUFRT, InfoHBleG, JobbID, "

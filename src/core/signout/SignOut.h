@@ -26,6 +26,7 @@ struct SignOutResult {
         Done,
         AdvanceFailed, ///< no known interval unit, or no running hours performed
         OutOfRange,    ///< the next due point would pass the year 9999 or the 32-bit hours
+        JobMissing,    ///< the job is no longer in the register; nothing was written
         Failed         ///< the database refused; see error
     } status = Status::Done;
     QString error; ///< the database's text when Failed
@@ -41,6 +42,13 @@ enum class DatePerformedCheck {
     BeforeDueDate      ///< before the due date: the user is asked to confirm
 };
 
+/// What the running hours performed of a running-hour job's sign-out may be.
+enum class HoursPerformedCheck {
+    Ok,
+    BeforeOneInterval, ///< more than one interval below the due hours (refused)
+    BeforeDue          ///< below the due hours: the user is asked to confirm
+};
+
 /// Signing out: the history row and the advance of the due point are written together, then
 /// the spare parts are consumed.
 class SignOut {
@@ -54,6 +62,8 @@ public:
     /// is refused.
     static DatePerformedCheck checkDatePerformed(const JobRecord* job, const QDate& performed,
                                                  const QDate& today);
+    /// The rules of the running hours performed of a running-hour job.
+    static HoursPerformedCheck checkHoursPerformed(const JobRecord& job, qint64 hoursPerformed);
 
     /// The history row (with the due point the job had) and the job's next due point, counted
     /// from the date or running hours performed, in one transaction; then the consumption.

@@ -7,12 +7,6 @@
 
 namespace tidewell {
 
-namespace {
-template <typename T> QVariant optionalValue(const std::optional<T>& v) {
-    return v ? QVariant::fromValue(*v) : QVariant(QMetaType::fromType<T>());
-}
-} // namespace
-
 std::optional<SparePart> SpareStore::load(qint64 spareId) {
     QSqlQuery q = db_.query(
         QStringLiteral(
@@ -30,12 +24,9 @@ std::optional<SparePart> SpareStore::load(qint64 spareId) {
     p.serialNumber = q.value(4).toString();
     p.miscInfo = q.value(5).toString();
     p.critical = q.value(6).toInt() != 0;
-    if (!q.value(7).isNull())
-        p.unitPrice = q.value(7).toDouble();
-    if (!q.value(8).isNull())
-        p.minStock = q.value(8).toInt();
-    if (!q.value(9).isNull())
-        p.currentStock = q.value(9).toInt();
+    p.unitPrice = optionalFrom<double>(q.value(7));
+    p.minStock = optionalFrom<int>(q.value(8));
+    p.currentStock = optionalFrom<int>(q.value(9));
     p.departmentId = q.value(10).toLongLong();
     p.categoryId = q.value(11).toLongLong();
     p.supplierId = q.value(12).toLongLong();

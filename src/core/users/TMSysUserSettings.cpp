@@ -63,14 +63,14 @@ bool TMSysUserSettings::isAdmin() const {
     return userName_.toLower() == QLatin1String("admin");
 }
 
-bool TMSysUserSettings::HasRight(int rightId, bool showRefusal) {
+bool TMSysUserSettings::HasRight(int rightId, Refusal refusal) {
     if (isAdmin())
         return true;
     if (rightId < 1 || rightId > kRightCount)
         return true;
     if (rights_[static_cast<size_t>(rightId - 1)])
         return true;
-    if (showRefusal)
+    if (refusal == Refusal::Shown)
         prompter_.information(kRefusalMessage);
     return false;
 }

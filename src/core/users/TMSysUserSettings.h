@@ -24,11 +24,14 @@ public:
     /// Rights, then names, of the stored id: changed rights take effect at once.
     void ReloadUser(UserStore& users);
 
+    /// Whether a refused right is told to the user.
+    enum class Refusal { Shown, Silent };
+
     /// The rights check. The user named "admin" (any case) holds every right; ids outside 1 to
     /// 13 are always granted. A refusal shows its message unless asked silently.
-    bool HasRight(int rightId, bool showRefusal = true);
-    bool HasRight(Right right, bool showRefusal = true) {
-        return HasRight(static_cast<int>(right), showRefusal);
+    bool HasRight(int rightId, Refusal refusal = Refusal::Shown);
+    bool HasRight(Right right, Refusal refusal = Refusal::Shown) {
+        return HasRight(static_cast<int>(right), refusal);
     }
 
     static QString GetLastLoginUserName(MetaStore& meta);

@@ -1,7 +1,7 @@
 #include "ReportOutput.h"
 
 #include "ReportDocument.h"
-#include "core/common/UpdateCheck.h"
+#include "core/common/Version.h"
 
 #include <QFileDevice>
 #include <QPainter>

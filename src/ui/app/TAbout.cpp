@@ -1,6 +1,7 @@
 #include "TAbout.h"
 
 #include "core/common/AppSettings.h"
+#include "core/common/Version.h"
 #include "ui/common/FormHelpers.h"
 
 #include <QGroupBox>
@@ -32,7 +33,8 @@ TAbout::TAbout(const QString& vesselName, std::function<bool(const QUrl&)> openU
 
     auto* title = new QLabel(
         QStringLiteral(
-            "<b style=\"font-size:14pt\">Tidewell</b><br>Planned maintenance system, version 5.7"),
+            "<b style=\"font-size:14pt\">Tidewell</b><br>Planned maintenance system, version ") +
+            QLatin1String(kProgramVersion),
         this);
     auto* vessel = new QLabel(this);
     vessel->setObjectName(QStringLiteral("Label7"));

@@ -1,8 +1,18 @@
 #include "TMainForm.h"
+#include "ui/backup/BackupCommands.h"
+#include "ui/common/AppContext.h"
+#include "ui/jobs/JobCommands.h"
+#include "ui/reports/ReportCommands.h"
+#include "ui/runninghours/RunningHourCommands.h"
+#include "ui/search/SearchCommands.h"
+#include "ui/signout/SignOutCommands.h"
+#include "ui/spares/SpareCommands.h"
+#include "ui/users/UserCommands.h"
 
 #include "UpdateChecker.h"
 #include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
+#include "core/common/Version.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/Icons.h"
 #include "ui/common/RowGrid.h"
@@ -26,7 +36,7 @@
 
 namespace tidewell {
 
-const QString TMainForm::kCaption = QStringLiteral("Tidewell - v5.7");
+const QString TMainForm::kCaption = QStringLiteral("Tidewell - v") + QLatin1String(kProgramVersion);
 
 namespace {
 
@@ -344,26 +354,35 @@ QWidget* TMainForm::buildBottomPanel() {
 }
 
 void TMainForm::InitMaintenanceSystem(Database& db) {
-    model_ = std::make_unique<TMaintenanceSystem>(db, prompter_, clock_, *w_);
-    model_->SetUserSettings(settings_);
-    model_->SetDialogContext(&dialogs_, this);
+    model_.reset();
+    context_ = std::make_unique<AppContext>(db, prompter_, dialogs_, clock_, this);
+    context_->user = settings_;
+    context_->vessel = vessel_;
+    model_ = std::make_unique<TMaintenanceSystem>(*context_, *w_);
+    jobs_ = std::make_unique<JobCommands>(*context_, *model_);
+    signOut_ = std::make_unique<SignOutCommands>(*context_, *model_);
+    runningHours_ = std::make_unique<RunningHourCommands>(*context_, *model_);
+    spares_ = std::make_unique<SpareCommands>(*context_, *model_);
+    search_ = std::make_unique<SearchCommands>(*context_, *model_);
+    reports_ = std::make_unique<ReportCommands>(*context_);
+    users_ = std::make_unique<UserCommands>(*context_);
+    backup_ = std::make_unique<BackupCommands>(*context_, [this] { ReloadAfterRestore(); });
     wireReactions();
     model_->LoadComponentTree();
 }
 
 void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber) {
-    vesselName_ = name;
-    imoNumber_ = imoNumber;
+    vessel_ = {name, imoNumber};
     VslNameShape_->setText(name);
     ImoNoLbl_->setText(imoNumber);
-    if (model_)
-        model_->SetVesselName(name);
+    if (context_)
+        context_->vessel = vessel_;
 }
 
 void TMainForm::SetUserSettings(TMSysUserSettings* settings) {
     settings_ = settings;
-    if (model_)
-        model_->SetUserSettings(settings);
+    if (context_)
+        context_->user = settings;
 }
 
 bool TMainForm::event(QEvent* event) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "CommandId.h"
+#include "core/db/MetaStore.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QUrl>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -19,6 +24,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class RowGrid;
@@ -27,6 +33,14 @@ class Prompter;
 class TMaintenanceSystem;
 class TMSysUserSettings;
 class UpdateChecker;
+class BackupCommands;
+class JobCommands;
+class ReportCommands;
+class RunningHourCommands;
+class SearchCommands;
+class SignOutCommands;
+class SpareCommands;
+class UserCommands;
 struct MaintenanceWidgets;
 
 /// The one main window: the component tree, the four detail tabs, the menus and buttons.
@@ -44,8 +58,10 @@ public:
     void InitMaintenanceSystem(Database& db);
     void ShowVesselIdentity(const QString& name, const QString& imoNumber);
     void SetUserSettings(TMSysUserSettings* settings);
-    const QString& vesselName() const { return vesselName_; }
+    const QString& vesselName() const { return vessel_.name; }
     TMaintenanceSystem* model() const { return model_.get(); }
+    /// The services the commands and their dialogs share; there once the register is open.
+    AppContext& context() { return *context_; }
 
     /// Each activation: the caption names a user who is not "admin" (once), and the silent
     /// update check runs while it is enabled.
@@ -56,12 +72,16 @@ public:
     void setTreeReaction(bool on) { treeReaction_ = on; }
 
     /// The first menu item or popup entry of a command; null when it has none.
-    QAction* command(const QString& name) const;
+    QAction* command(CommandId id) const;
+    /// The command's name in the table; empty for an id the table lacks.
+    QString commandName(CommandId id) const;
+    /// How many menu items, popup entries and buttons run the command.
+    int controlCount(CommandId id) const;
     /// Runs a command as its menu item or button would, when it is available.
-    void runCommand(const QString& name);
-    bool isCommandAvailable(const QString& name) const;
+    void runCommand(CommandId id);
+    bool isCommandAvailable(CommandId id) const;
     /// Switches a command's menu items, popup entries and buttons on or off together.
-    void setCommandAvailable(const QString& name, bool available);
+    void setCommandAvailable(CommandId id, bool available);
 
     /// How links and files are opened (the platform's way; tests put a recorder here).
     std::function<bool(const QUrl&)> urlOpener;
@@ -69,8 +89,6 @@ public:
     /// installation's share/tidewell beside it); the executable's folder unless a test moves it.
     QString programDir;
     UpdateChecker* updateChecker() const { return updater_; }
-    /// The user's own settings file (send-data options); empty: the platform's settings.
-    QString userSettingsFile;
 
 protected:
     bool event(QEvent* event) override;
@@ -88,11 +106,17 @@ private:
                             const std::vector<std::pair<const char*, const char*>>& buttons);
     void buildMenus();
     void buildPopupMenus();
+    /// One row of the command table: the id, its name and what it runs.
+    struct CommandEntry {
+        CommandId id;
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<CommandEntry> commandTable();
     void defineCommands();
-    void defineCommand(const QString& name, std::function<void()> run, bool available);
-    QAction* addItem(QMenu* menu, const QString& command, const char* objectName, const char* text,
+    QAction* addItem(QMenu* menu, CommandId command, const char* objectName, const char* text,
                      const QKeySequence& shortcut = {});
-    void bindButton(const char* button, const QString& command);
+    void bindButton(const char* button, CommandId command);
     void wireReactions();
 
     void DeleteComponentBtnClick();
@@ -101,30 +125,34 @@ private:
     void OpenLink(const QUrl& url);
     void ShowPdfManual();
     void ShowAbout();
-    void ShowSuppliers();
-    void CreateBackupMenuItemClick();
     void RestoreBackupMenuItemClick();
     void ReloadAfterRestore();
-    void SendDataBtnClick();
-    std::unique_ptr<QSettings> userSettings() const;
 
     Prompter& prompter_;
     DialogRunner& dialogs_;
     const Clock& clock_;
     std::unique_ptr<MaintenanceWidgets> w_;
+    std::unique_ptr<AppContext> context_;
     std::unique_ptr<TMaintenanceSystem> model_;
+    std::unique_ptr<JobCommands> jobs_;
+    std::unique_ptr<SignOutCommands> signOut_;
+    std::unique_ptr<RunningHourCommands> runningHours_;
+    std::unique_ptr<SpareCommands> spares_;
+    std::unique_ptr<SearchCommands> search_;
+    std::unique_ptr<ReportCommands> reports_;
+    std::unique_ptr<UserCommands> users_;
+    std::unique_ptr<BackupCommands> backup_;
     TMSysUserSettings* settings_ = nullptr;
-    QString vesselName_;
-    QString imoNumber_;
-    QString lastBackupFolder_;
+    VesselIdentity vessel_;
     bool treeReaction_ = true;
     struct Command {
+        QString name;
         std::function<void()> run;
         QList<QAction*> actions;
         QList<QPushButton*> buttons;
         bool available = false;
     };
-    QHash<QString, Command> commands_;
+    std::map<CommandId, Command> commands_;
     QHash<QString, QPushButton*> buttons_;
     QLabel* VslNameShape_ = nullptr;
     QLabel* ImoNoLbl_ = nullptr;

@@ -12,10 +12,17 @@
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/backup/BackupCommands.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/RowGrid.h"
+#include "ui/jobs/JobCommands.h"
 #include "ui/model/TMaintenanceSystem.h"
-#include "ui/spares/SupplierDialogs.h"
-#include "ui/spares/TfrmOptions.h"
+#include "ui/reports/ReportCommands.h"
+#include "ui/runninghours/RunningHourCommands.h"
+#include "ui/search/SearchCommands.h"
+#include "ui/signout/SignOutCommands.h"
+#include "ui/spares/SpareCommands.h"
+#include "ui/users/UserCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,151 +33,98 @@
 
 namespace tidewell {
 
-void TMainForm::defineCommand(const QString& name, std::function<void()> run, bool available) {
-    Command& c = commands_[name];
-    c.run = std::move(run);
-    c.available = available;
+std::vector<TMainForm::CommandEntry> TMainForm::commandTable() {
+    // Commands on the register wait for it to be open.
+    auto onRegister = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
+            if (context_)
+                run();
+        };
+    };
+    // A selection change while the dialog is open must not reload the panes under it.
+    auto keepPanes = [this, onRegister](std::function<void()> run) {
+        return onRegister([this, run = std::move(run)] {
+            treeReaction_ = false;
+            run();
+            treeReaction_ = true;
+        });
+    };
+    auto popup = [this](QMenu* const& menu, const char* button, QPoint offset) {
+        return [this, &menu, button, offset] {
+            menu->popup(buttons_.value(QLatin1String(button))->mapToGlobal(offset));
+        };
+    };
+    using C = CommandId;
+    return {
+        {C::CreateBackup, "CreateBackup", onRegister([this] { backup_->CreateBackup(); })},
+        {C::RestoreBackup, "RestoreBackup", onRegister([this] { RestoreBackupMenuItemClick(); })},
+        {C::SendData, "SendData", onRegister([this] { backup_->SendData(); })},
+        {C::Exit, "Exit", [this] { ExitBtnClick(); }},
+        {C::AddMainComponent, "AddMainComponent",
+         onRegister([this] { model_->AddMainComponent(); })},
+        {C::AddSubComponent, "AddSubComponent", onRegister([this] { model_->AddSubComponent(); })},
+        {C::EditComponent, "EditComponent", onRegister([this] { model_->EditComponent(); })},
+        {C::DeleteComponent, "DeleteComponent", onRegister([this] { DeleteComponentBtnClick(); })},
+        {C::EditSpecification, "EditSpecification",
+         onRegister([this] { model_->EditSpecification(); })},
+        {C::DuplicateComponentTree, "DuplicateComponentTree",
+         onRegister([this] { model_->DuplicateComponentTree(); })},
+        {C::ImportClassificationComponents, "ImportClassificationComponents",
+         onRegister([this] { model_->ImportClassificationComponents(); })},
+        {C::ExpandAll, "ExpandAll", onRegister([this] { model_->ExpandAll(); })},
+        {C::CollapseAll, "CollapseAll", onRegister([this] { model_->CollapseAll(); })},
+        {C::NewUnscheduledEvent, "NewUnscheduledEvent",
+         onRegister([this] { signOut_->NewUnscheduledEvent(); })},
+        {C::SignOutJob, "SignOutJob", onRegister([this] { signOut_->SignOutJob(); })},
+        {C::HistoryItem, "HistoryItem", onRegister([this] { signOut_->ShowHistoryItem(); })},
+        {C::RunningHourMainList, "RunningHourMainList",
+         onRegister([this] { runningHours_->ShowMainList(); })},
+        {C::Suppliers, "Suppliers", onRegister([this] { spares_->ShowSuppliers(); })},
+        {C::Options, "Options", onRegister([this] { spares_->ShowOptions(); })},
+        {C::UserAdmin, "UserAdmin", onRegister([this] { users_->ShowUserAdmin(); })},
+        {C::Reports, "Reports", onRegister([this] { reports_->ShowReports(); })},
+        {C::SearchExpiredJobs, "SearchExpiredJobs", [] {}}, // bound to nothing by design
+        {C::TaskList, "TaskList", onRegister([this] { search_->ShowTaskList(); })},
+        {C::ExpiredJobs, "ExpiredJobs", onRegister([this] { search_->ShowExpiredJobSearch(); })},
+        {C::GeneralSearch, "GeneralSearch", onRegister([this] { search_->ShowGeneralSearch(); })},
+        {C::AddJob, "AddJob", keepPanes([this] { jobs_->AddJob(JobCommands::AddMode::New); })},
+        {C::CopyJob, "CopyJob",
+         keepPanes([this] { jobs_->AddJob(JobCommands::AddMode::CopyOfSelected); })},
+        {C::EditJob, "EditJob", onRegister([this] { jobs_->EditJob(); })},
+        {C::DeleteJob, "DeleteJob", onRegister([this] { jobs_->DeleteJob(); })},
+        {C::PostponeJob, "PostponeJob", onRegister([this] { jobs_->PostponeJob(); })},
+        {C::JobAnalysis, "JobAnalysis", onRegister([this] { jobs_->ShowJobAnalysis(); })},
+        {C::AddSparePart, "AddSparePart", keepPanes([this] { spares_->AddSparePart(); })},
+        {C::EditSparePart, "EditSparePart", onRegister([this] { spares_->EditSparePart(); })},
+        {C::DeleteSparePart, "DeleteSparePart", onRegister([this] { spares_->DeleteSparePart(); })},
+        {C::SparePartInfo, "SparePartInfo", onRegister([this] { spares_->ShowSparePartInfo(); })},
+        {C::Homepage, "Homepage", [this] { OpenLink(QUrl(AppSettings::current().homepageUrl)); }},
+        {C::EmailAuthor, "EmailAuthor",
+         [this] {
+             OpenLink(QUrl(QStringLiteral("mailto:") + AppSettings::current().supportEmail));
+         }},
+        {C::PdfManual, "PdfManual", [this] { ShowPdfManual(); }},
+        {C::VideoTutorial, "VideoTutorial",
+         [this] { OpenLink(QUrl(AppSettings::current().videoTutorialUrl)); }},
+        {C::CheckForUpdates, "CheckForUpdates", [this] { updater_->check(false); }},
+        {C::About, "About", [this] { ShowAbout(); }},
+        {C::AddComponentMenu, "AddComponentMenu",
+         popup(addComponentPopup_, "AddComponentBtn", QPoint(-10, -50))},
+        {C::BackupMenu, "BackupMenu", popup(backupPopup_, "BackupBtn", QPoint(-5, -5))},
+        {C::FindMenu, "FindMenu", [this] { searchPopup_->popup(QCursor::pos()); }},
+    };
 }
 
 void TMainForm::defineCommands() {
-    auto model = [this](void (TMaintenanceSystem::*op)()) {
-        return [this, op] {
-            if (model_)
-                (model_.get()->*op)();
-        };
-    };
-    // Working now.
-    defineCommand(
-        QStringLiteral("DeleteComponent"), [this] { DeleteComponentBtnClick(); }, true);
-    defineCommand(QStringLiteral("ExpandAll"), model(&TMaintenanceSystem::ExpandAll), true);
-    defineCommand(QStringLiteral("CollapseAll"), model(&TMaintenanceSystem::CollapseAll), true);
-    defineCommand(QStringLiteral("DeleteJob"), model(&TMaintenanceSystem::DeleteJob), true);
-    defineCommand(QStringLiteral("DeleteSparePart"), model(&TMaintenanceSystem::DeleteSparePart),
-                  true);
-    defineCommand(
-        QStringLiteral("Exit"), [this] { ExitBtnClick(); }, true);
-    defineCommand(
-        QStringLiteral("SearchExpiredJobs"), [] {}, true); // bound to nothing by design
-    defineCommand(
-        QStringLiteral("Homepage"), [this] { OpenLink(QUrl(AppSettings::current().homepageUrl)); },
-        true);
-    defineCommand(
-        QStringLiteral("EmailAuthor"),
-        [this] { OpenLink(QUrl(QStringLiteral("mailto:") + AppSettings::current().supportEmail)); },
-        true);
-    defineCommand(
-        QStringLiteral("VideoTutorial"),
-        [this] { OpenLink(QUrl(AppSettings::current().videoTutorialUrl)); }, true);
-    defineCommand(
-        QStringLiteral("PdfManual"), [this] { ShowPdfManual(); }, true);
-    defineCommand(
-        QStringLiteral("CheckForUpdates"), [this] { updater_->check(false); }, true);
-    defineCommand(
-        QStringLiteral("About"), [this] { ShowAbout(); }, true);
-    defineCommand(
-        QStringLiteral("AddComponentMenu"),
-        [this] {
-            QWidget* b = buttons_.value(QStringLiteral("AddComponentBtn"));
-            addComponentPopup_->popup(b->mapToGlobal(QPoint(-10, -50)));
-        },
-        true);
-    defineCommand(
-        QStringLiteral("BackupMenu"),
-        [this] {
-            QWidget* b = buttons_.value(QStringLiteral("BackupBtn"));
-            backupPopup_->popup(b->mapToGlobal(QPoint(-5, -5)));
-        },
-        true);
-    defineCommand(
-        QStringLiteral("FindMenu"), [this] { searchPopup_->popup(QCursor::pos()); }, true);
-
-    defineCommand(QStringLiteral("AddMainComponent"), model(&TMaintenanceSystem::AddMainComponent),
-                  true);
-    defineCommand(QStringLiteral("AddSubComponent"), model(&TMaintenanceSystem::AddSubComponent),
-                  true);
-    defineCommand(QStringLiteral("EditComponent"), model(&TMaintenanceSystem::EditComponent), true);
-    defineCommand(QStringLiteral("EditSpecification"),
-                  model(&TMaintenanceSystem::EditSpecification), true);
-    defineCommand(
-        QStringLiteral("AddSparePart"),
-        [this] {
-            // A selection change while the dialog is open must not reload the panes under it.
-            treeReaction_ = false;
-            if (model_)
-                model_->AddSparePart();
-            treeReaction_ = true;
-        },
-        true);
-    defineCommand(QStringLiteral("EditSparePart"), model(&TMaintenanceSystem::EditSparePart), true);
-    defineCommand(QStringLiteral("SparePartInfo"), model(&TMaintenanceSystem::ShowSparePartInfo),
-                  true);
-    defineCommand(
-        QStringLiteral("Suppliers"), [this] { ShowSuppliers(); }, true);
-    defineCommand(
-        QStringLiteral("Options"),
-        [this] {
-            if (model_)
-                TfrmOptions::ShowOptions(model_->database(), prompter_, dialogs_, this, -1);
-        },
-        true);
-
-    auto jobCommand = [this](std::function<void()> run) {
-        return [this, run] {
-            // A selection change while the dialog is open must not reload the panes under it.
-            treeReaction_ = false;
-            if (model_)
-                run();
-            treeReaction_ = true;
-        };
-    };
-    defineCommand(QStringLiteral("AddJob"), jobCommand([this] { model_->AddJob(false); }), true);
-    defineCommand(QStringLiteral("CopyJob"), jobCommand([this] { model_->AddJob(true); }), true);
-    defineCommand(QStringLiteral("EditJob"), model(&TMaintenanceSystem::EditJob), true);
-    defineCommand(QStringLiteral("PostponeJob"), model(&TMaintenanceSystem::PostponeJob), true);
-    defineCommand(QStringLiteral("JobAnalysis"), model(&TMaintenanceSystem::ShowJobAnalysis), true);
-
-    defineCommand(QStringLiteral("SignOutJob"), model(&TMaintenanceSystem::SignOutJob), true);
-    defineCommand(QStringLiteral("NewUnscheduledEvent"),
-                  model(&TMaintenanceSystem::NewUnscheduledEvent), true);
-    defineCommand(QStringLiteral("HistoryItem"), model(&TMaintenanceSystem::ShowHistoryItem), true);
-    defineCommand(QStringLiteral("RunningHourMainList"),
-                  model(&TMaintenanceSystem::ShowRunningHourMainList), true);
-
-    defineCommand(QStringLiteral("TaskList"), model(&TMaintenanceSystem::ShowTaskList), true);
-    defineCommand(QStringLiteral("GeneralSearch"), model(&TMaintenanceSystem::ShowGeneralSearch),
-                  true);
-    defineCommand(
-        QStringLiteral("ExpiredJobs"),
-        [this] {
-            if (model_ && settings_)
-                model_->ShowExpiredJobSearch(settings_->HasRight(Right::SignOutJob, false),
-                                             settings_->HasRight(Right::PostponeJob, false));
-        },
-        true);
-
-    defineCommand(
-        QStringLiteral("DuplicateComponentTree"),
-        [this] {
-            if (model_)
-                model_->DuplicateComponentTree();
-        },
-        true);
-    defineCommand(QStringLiteral("ImportClassificationComponents"),
-                  model(&TMaintenanceSystem::ImportClassificationComponents), true);
-    defineCommand(QStringLiteral("UserAdmin"), model(&TMaintenanceSystem::ShowUserAdmin), true);
-
-    // Reports need no right.
-    defineCommand(QStringLiteral("Reports"), model(&TMaintenanceSystem::ShowReports), true);
-
-    defineCommand(
-        QStringLiteral("CreateBackup"), [this] { CreateBackupMenuItemClick(); }, true);
-    defineCommand(
-        QStringLiteral("RestoreBackup"), [this] { RestoreBackupMenuItemClick(); }, true);
-    defineCommand(
-        QStringLiteral("SendData"), [this] { SendDataBtnClick(); }, true);
+    for (CommandEntry& entry : commandTable()) {
+        Command& c = commands_[entry.id];
+        c.name = QLatin1String(entry.name);
+        c.run = std::move(entry.run);
+        c.available = true;
+    }
 }
 
-QAction* TMainForm::addItem(QMenu* menu, const QString& command, const char* objectName,
+QAction* TMainForm::addItem(QMenu* menu, CommandId command, const char* objectName,
                             const char* text, const QKeySequence& shortcut) {
     QAction* a = menu->addAction(QString::fromUtf8(text));
     a->setObjectName(QLatin1String(objectName));
@@ -181,7 +135,7 @@ QAction* TMainForm::addItem(QMenu* menu, const QString& command, const char* obj
     return a;
 }
 
-void TMainForm::bindButton(const char* button, const QString& command) {
+void TMainForm::bindButton(const char* button, CommandId command) {
     QPushButton* b = buttons_.value(QLatin1String(button));
     connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
     commands_[command].buttons << b;
@@ -193,137 +147,146 @@ void TMainForm::buildMenus() {
     bar->setObjectName(QStringLiteral("AdvMainMenu1"));
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    addItem(file, QStringLiteral("CreateBackup"), "Createbackup1", "Create backup...",
+    addItem(file, CommandId::CreateBackup, "Createbackup1", "Create backup...",
             QKeySequence(Qt::CTRL | Qt::Key_B));
-    addItem(file, QStringLiteral("RestoreBackup"), "Restorebackupfromfile1",
-            "Restore backup from file...", QKeySequence(Qt::CTRL | Qt::Key_R));
-    addItem(file, QStringLiteral("SendData"), "Senddata1", "Send data",
+    addItem(file, CommandId::RestoreBackup, "Restorebackupfromfile1", "Restore backup from file...",
+            QKeySequence(Qt::CTRL | Qt::Key_R));
+    addItem(file, CommandId::SendData, "Senddata1", "Send data",
             QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
-    addItem(file, QStringLiteral("Exit"), "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(file, CommandId::Exit, "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    addItem(edit, QStringLiteral("AddMainComponent"), "Newmaincomponent1", "New main component",
+    addItem(edit, CommandId::AddMainComponent, "Newmaincomponent1", "New main component",
             QKeySequence(Qt::CTRL | Qt::Key_M));
-    addItem(edit, QStringLiteral("AddSubComponent"), "Newsubcomponent1", "New sub component",
+    addItem(edit, CommandId::AddSubComponent, "Newsubcomponent1", "New sub component",
             QKeySequence(Qt::CTRL | Qt::Key_J));
-    addItem(edit, QStringLiteral("NewUnscheduledEvent"), "Newunscheduledevent1",
-            "New unscheduled event");
-    addItem(edit, QStringLiteral("RunningHourMainList"), "Newelementinmainlist1",
+    addItem(edit, CommandId::NewUnscheduledEvent, "Newunscheduledevent1", "New unscheduled event");
+    addItem(edit, CommandId::RunningHourMainList, "Newelementinmainlist1",
             "New element in mainlist for running hours", QKeySequence(Qt::CTRL | Qt::Key_H));
-    addItem(edit, QStringLiteral("Suppliers"), "Newsuppliers1", "New suppliers",
+    addItem(edit, CommandId::Suppliers, "Newsuppliers1", "New suppliers",
             QKeySequence(Qt::CTRL | Qt::Key_A));
     edit->addSeparator();
-    addItem(edit, QStringLiteral("Options"), "Options1", "Options..");
-    addItem(edit, QStringLiteral("UserAdmin"), "Useradminandrights1", "User admin and rights..");
+    addItem(edit, CommandId::Options, "Options1", "Options..");
+    addItem(edit, CommandId::UserAdmin, "Useradminandrights1", "User admin and rights..");
 
     QMenu* show = bar->addMenu(QStringLiteral("&Show"));
-    addItem(show, QStringLiteral("ExpandAll"), "reeExpandall3", "Tree -> Expand all",
+    addItem(show, CommandId::ExpandAll, "reeExpandall3", "Tree -> Expand all",
             QKeySequence(Qt::CTRL | Qt::Key_U));
-    addItem(show, QStringLiteral("CollapseAll"), "reeCollapseall3", "Tree -> Collapse all",
+    addItem(show, CommandId::CollapseAll, "reeCollapseall3", "Tree -> Collapse all",
             QKeySequence(Qt::CTRL | Qt::Key_D));
     // Ctrl+R belongs to the restore, which comes first in the menus; the reports show the
     // keystroke's name but do not take it.
-    QAction* reports = addItem(show, QStringLiteral("Reports"), "Repports1", "Repports\tCtrl+R");
+    QAction* reports = addItem(show, CommandId::Reports, "Repports1", "Repports\tCtrl+R");
     reports->setShortcut({});
-    addItem(show, QStringLiteral("SearchExpiredJobs"), "SearchExpiredjobs1",
-            "Search - Expired jobs", QKeySequence(Qt::CTRL | Qt::Key_E));
+    addItem(show, CommandId::SearchExpiredJobs, "SearchExpiredjobs1", "Search - Expired jobs",
+            QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu* about = bar->addMenu(QStringLiteral("&About"));
-    addItem(about, QStringLiteral("Homepage"), "Homepage1", "Homepage");
-    addItem(about, QStringLiteral("EmailAuthor"), "Emailauthor1", "Email author");
-    addItem(about, QStringLiteral("PdfManual"), "PDFmanual1", "PDF manual");
-    addItem(about, QStringLiteral("VideoTutorial"), "Viewvideotutorial1", "View video tutorial");
-    addItem(about, QStringLiteral("CheckForUpdates"), "Checkforupdates1", "Check for updates..");
-    addItem(about, QStringLiteral("About"), "Theprogram1", "The program");
+    addItem(about, CommandId::Homepage, "Homepage1", "Homepage");
+    addItem(about, CommandId::EmailAuthor, "Emailauthor1", "Email author");
+    addItem(about, CommandId::PdfManual, "PDFmanual1", "PDF manual");
+    addItem(about, CommandId::VideoTutorial, "Viewvideotutorial1", "View video tutorial");
+    addItem(about, CommandId::CheckForUpdates, "Checkforupdates1", "Check for updates..");
+    addItem(about, CommandId::About, "Theprogram1", "The program");
 }
 
 void TMainForm::buildPopupMenus() {
     addComponentPopup_ = new QMenu(this);
     addComponentPopup_->setObjectName(QStringLiteral("AddComponentMaintenancePopupMenu"));
-    addItem(addComponentPopup_, QStringLiteral("AddMainComponent"), "Addmaincomponent2",
+    addItem(addComponentPopup_, CommandId::AddMainComponent, "Addmaincomponent2",
             "Add main component");
-    addItem(addComponentPopup_, QStringLiteral("AddSubComponent"), "Addsubcomponent2",
+    addItem(addComponentPopup_, CommandId::AddSubComponent, "Addsubcomponent2",
             "Add sub component");
 
     treePopup_ = new QMenu(this);
     treePopup_->setObjectName(QStringLiteral("MaintenancePopupMenu1"));
-    addItem(treePopup_, QStringLiteral("AddMainComponent"), "Addmaincomponent1",
-            "Add main component");
-    addItem(treePopup_, QStringLiteral("AddSubComponent"), "Addsubcomponent1", "Add sub component");
-    addItem(treePopup_, QStringLiteral("EditComponent"), "Editcomponent1", "Edit component");
-    addItem(treePopup_, QStringLiteral("DeleteComponent"), "Deletecomponent1", "Delete component");
+    addItem(treePopup_, CommandId::AddMainComponent, "Addmaincomponent1", "Add main component");
+    addItem(treePopup_, CommandId::AddSubComponent, "Addsubcomponent1", "Add sub component");
+    addItem(treePopup_, CommandId::EditComponent, "Editcomponent1", "Edit component");
+    addItem(treePopup_, CommandId::DeleteComponent, "Deletecomponent1", "Delete component");
     treePopup_->addSeparator();
-    addItem(treePopup_, QStringLiteral("NewUnscheduledEvent"), "Addunscheduledevent1",
+    addItem(treePopup_, CommandId::NewUnscheduledEvent, "Addunscheduledevent1",
             "Add unscheduled event");
-    addItem(treePopup_, QStringLiteral("DuplicateComponentTree"), "Duplicatecomponenttree1",
+    addItem(treePopup_, CommandId::DuplicateComponentTree, "Duplicatecomponenttree1",
             "Duplicate component tree");
-    addItem(treePopup_, QStringLiteral("ImportClassificationComponents"), "ImportSFIcomponents1",
+    addItem(treePopup_, CommandId::ImportClassificationComponents, "ImportSFIcomponents1",
             "Import SFI components");
     treePopup_->addSeparator();
-    addItem(treePopup_, QStringLiteral("ExpandAll"), "reeExpandall1", "Tree -> Expand all");
-    addItem(treePopup_, QStringLiteral("CollapseAll"), "reeCollapseall1", "Tree -> Collapse all");
+    addItem(treePopup_, CommandId::ExpandAll, "reeExpandall1", "Tree -> Expand all");
+    addItem(treePopup_, CommandId::CollapseAll, "reeCollapseall1", "Tree -> Collapse all");
 
     searchPopup_ = new QMenu(this);
     searchPopup_->setObjectName(QStringLiteral("searchPopupMenu"));
-    addItem(searchPopup_, QStringLiteral("TaskList"), "Tasklist1", "Task list..");
-    addItem(searchPopup_, QStringLiteral("ExpiredJobs"), "Expiredjobs1", "Expired jobs..");
-    addItem(searchPopup_, QStringLiteral("GeneralSearch"), "Generalsearch1", "General search..");
+    addItem(searchPopup_, CommandId::TaskList, "Tasklist1", "Task list..");
+    addItem(searchPopup_, CommandId::ExpiredJobs, "Expiredjobs1", "Expired jobs..");
+    addItem(searchPopup_, CommandId::GeneralSearch, "Generalsearch1", "General search..");
 
     backupPopup_ = new QMenu(this);
     backupPopup_->setObjectName(QStringLiteral("BackupPopupMenu"));
-    addItem(backupPopup_, QStringLiteral("CreateBackup"), "CreateBackupMenuItem",
-            "Create backup..");
-    addItem(backupPopup_, QStringLiteral("RestoreBackup"), "RestoreBackupMenuItem",
-            "Restore backup..");
+    addItem(backupPopup_, CommandId::CreateBackup, "CreateBackupMenuItem", "Create backup..");
+    addItem(backupPopup_, CommandId::RestoreBackup, "RestoreBackupMenuItem", "Restore backup..");
 
     jobsPopup_ = new QMenu(this);
     jobsPopup_->setObjectName(QStringLiteral("JobsPopupMenu"));
-    addItem(jobsPopup_, QStringLiteral("CopyJob"), "Copyjob1", "Copy job..");
+    addItem(jobsPopup_, CommandId::CopyJob, "Copyjob1", "Copy job..");
 
-    bindButton("AddComponentBtn", QStringLiteral("AddComponentMenu"));
-    bindButton("EditComponentBtn", QStringLiteral("EditComponent"));
-    bindButton("DeleteComponentBtn", QStringLiteral("DeleteComponent"));
-    bindButton("EditSpecificationsBtn", QStringLiteral("EditSpecification"));
-    bindButton("MSysEdtJobBrn", QStringLiteral("EditJob"));
-    bindButton("MSysAddJobBtn", QStringLiteral("AddJob"));
-    bindButton("MSysDeleteJobBtn", QStringLiteral("DeleteJob"));
-    bindButton("MSysSignOutJobBtn", QStringLiteral("SignOutJob"));
-    bindButton("MSysPostphoneJob", QStringLiteral("PostponeJob"));
-    bindButton("MSysJobHistory", QStringLiteral("JobAnalysis"));
-    bindButton("MSysAddSparePartBtn", QStringLiteral("AddSparePart"));
-    bindButton("MSysEditSparePartBtn", QStringLiteral("EditSparePart"));
-    bindButton("MSysDeleteSparePartBtn", QStringLiteral("DeleteSparePart"));
-    bindButton("MSysMoreInfoBtn", QStringLiteral("SparePartInfo"));
-    bindButton("MSysMoreInfoHistoryBtn", QStringLiteral("HistoryItem"));
-    bindButton("ReportsBtn", QStringLiteral("Reports"));
-    bindButton("RunningHrsBtn", QStringLiteral("RunningHourMainList"));
-    bindButton("ExpiredJobsBtn", QStringLiteral("FindMenu"));
-    bindButton("BackupBtn", QStringLiteral("BackupMenu"));
-    bindButton("SendDataBtn", QStringLiteral("SendData"));
-    bindButton("ExitBtn", QStringLiteral("Exit"));
+    bindButton("AddComponentBtn", CommandId::AddComponentMenu);
+    bindButton("EditComponentBtn", CommandId::EditComponent);
+    bindButton("DeleteComponentBtn", CommandId::DeleteComponent);
+    bindButton("EditSpecificationsBtn", CommandId::EditSpecification);
+    bindButton("MSysEdtJobBrn", CommandId::EditJob);
+    bindButton("MSysAddJobBtn", CommandId::AddJob);
+    bindButton("MSysDeleteJobBtn", CommandId::DeleteJob);
+    bindButton("MSysSignOutJobBtn", CommandId::SignOutJob);
+    bindButton("MSysPostphoneJob", CommandId::PostponeJob);
+    bindButton("MSysJobHistory", CommandId::JobAnalysis);
+    bindButton("MSysAddSparePartBtn", CommandId::AddSparePart);
+    bindButton("MSysEditSparePartBtn", CommandId::EditSparePart);
+    bindButton("MSysDeleteSparePartBtn", CommandId::DeleteSparePart);
+    bindButton("MSysMoreInfoBtn", CommandId::SparePartInfo);
+    bindButton("MSysMoreInfoHistoryBtn", CommandId::HistoryItem);
+    bindButton("ReportsBtn", CommandId::Reports);
+    bindButton("RunningHrsBtn", CommandId::RunningHourMainList);
+    bindButton("ExpiredJobsBtn", CommandId::FindMenu);
+    bindButton("BackupBtn", CommandId::BackupMenu);
+    bindButton("SendDataBtn", CommandId::SendData);
+    bindButton("ExitBtn", CommandId::Exit);
 
-    for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
-        setCommandAvailable(it.key(), it->available);
+    for (const auto& [id, c] : commands_)
+        setCommandAvailable(id, c.available);
 }
 
-QAction* TMainForm::command(const QString& name) const {
-    const auto it = commands_.constFind(name);
-    return it == commands_.cend() || it->actions.isEmpty() ? nullptr : it->actions.first();
+QAction* TMainForm::command(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() || it->second.actions.isEmpty() ? nullptr
+                                                                 : it->second.actions.first();
 }
 
-bool TMainForm::isCommandAvailable(const QString& name) const {
-    const auto it = commands_.constFind(name);
-    return it != commands_.cend() && it->available && it->run;
+QString TMainForm::commandName(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? QString() : it->second.name;
 }
 
-void TMainForm::runCommand(const QString& name) {
-    if (isCommandAvailable(name))
-        commands_[name].run();
+int TMainForm::controlCount(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end()
+               ? 0
+               : static_cast<int>(it->second.actions.size() + it->second.buttons.size());
 }
 
-void TMainForm::setCommandAvailable(const QString& name, bool available) {
-    Command& c = commands_[name];
+bool TMainForm::isCommandAvailable(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it != commands_.end() && it->second.available && it->second.run;
+}
+
+void TMainForm::runCommand(CommandId id) {
+    if (isCommandAvailable(id))
+        commands_.at(id).run();
+}
+
+void TMainForm::setCommandAvailable(CommandId id, bool available) {
+    Command& c = commands_[id];
     c.available = available;
     for (QAction* a : c.actions)
         a->setEnabled(available);
@@ -342,11 +305,11 @@ void TMainForm::wireReactions() {
     connect(w_->historyGrid, &RowGrid::rowActivated, model_.get(),
             &TMaintenanceSystem::ShowHistoryDetails);
     connect(w_->jobsGrid, &RowGrid::doubleClicked, this,
-            [this] { runCommand(QStringLiteral("EditJob")); });
+            [this] { runCommand(CommandId::EditJob); });
     connect(w_->sparesGrid, &RowGrid::doubleClicked, this,
-            [this] { runCommand(QStringLiteral("EditSparePart")); });
+            [this] { runCommand(CommandId::EditSparePart); });
     connect(w_->historyGrid, &RowGrid::doubleClicked, this,
-            [this] { runCommand(QStringLiteral("HistoryItem")); });
+            [this] { runCommand(CommandId::HistoryItem); });
     w_->jobsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w_->jobsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const int row = w_->jobsGrid->rowAt(pos.y());
@@ -419,20 +382,9 @@ void TMainForm::ShowPdfManual() {
             .arg(shown.join(QStringLiteral(", "))));
 }
 
-void TMainForm::ShowSuppliers() {
-    if (!model_)
-        return;
-    TEnNyAdresse suppliers(model_->database(), prompter_, dialogs_, this);
-    suppliers.SetSupplierRight(settings_ && settings_->HasRight(Right::EditSuppliers, false));
-    dialogs_.run(suppliers);
-    // Supplier names show in the spare part details.
-    if (w_->sparesGrid->hasRows())
-        model_->ShowSparePartDetails();
-}
-
 void TMainForm::ShowAbout() {
     TAbout about(
-        vesselName_, [this](const QUrl& u) { return urlOpener(u); }, this);
+        vessel_.name, [this](const QUrl& u) { return urlOpener(u); }, this);
     dialogs_.run(about);
 }
 

@@ -1,4 +1,5 @@
 #include "TRestoreBckFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "BackgroundWork.h"
 #include "core/backup/BackupNames.h"
@@ -24,8 +25,8 @@ const QString TRestoreBckFrm::kNotABackup =
     QStringLiteral("The file that you have selected is not a valid bakup file, please contact the "
                    "author of this program and report the error.");
 
-TRestoreBckFrm::TRestoreBckFrm(Database& db, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter) {
+TRestoreBckFrm::TRestoreBckFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TRestoreBckFrm"));
     setWindowTitle(QStringLiteral("Restore backup from file"));
 

@@ -11,6 +11,7 @@ class QListWidgetItem;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class Prompter;
 
@@ -21,7 +22,7 @@ class Prompter;
 class TRestoreBckFrm : public QDialog {
     Q_OBJECT
 public:
-    TRestoreBckFrm(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TRestoreBckFrm(AppContext& ctx, QWidget* parent = nullptr);
 
     static const QString kNotABackup;
 

@@ -1,4 +1,5 @@
 #include "TSendDataFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "core/backup/SendDataSettings.h"
 #include "core/common/Clock.h"
@@ -28,16 +29,16 @@ const QString TSendDataFrm::kStopQuestion =
     QStringLiteral("The data is still being sent. Do you want to stop sending and close the "
                    "window?");
 
-TSendDataFrm::TSendDataFrm(Database& db, Prompter& prompter, const Clock& clock,
-                           QSettings& settings, const QString& vesselName, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), settings_(settings) {
+TSendDataFrm::TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock),
+      settings_(settings) {
     setObjectName(QStringLiteral("TSendDataFrm"));
     setWindowTitle(QStringLiteral("Send data"));
 
     auto* options = new QGroupBox(QStringLiteral("Options:"), this);
     UsernameEdt_ = namedEdit(options, "UsernameEdt");
     UsernameEdt_->setReadOnly(true);
-    UsernameEdt_->setText(vesselName);
+    UsernameEdt_->setText(ctx.vessel.name);
     Edit2_ = namedEdit(options, "Edit2");
     Edit2_->setEchoMode(QLineEdit::Password);
     Edit3_ = namedEdit(options, "Edit3", 40);

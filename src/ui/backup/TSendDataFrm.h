@@ -17,6 +17,7 @@ class QStackedWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class Prompter;
@@ -27,8 +28,8 @@ class TSendDataFrm : public QDialog {
     Q_OBJECT
 public:
     /// settings holds the user's own options (passive mode, encryption).
-    TSendDataFrm(Database& db, Prompter& prompter, const Clock& clock, QSettings& settings,
-                 const QString& vesselName, QWidget* parent = nullptr);
+    /// settings: the user's own settings, where the send options are remembered.
+    TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent = nullptr);
     ~TSendDataFrm() override;
 
     static const QString kMissingInput;

@@ -2,6 +2,7 @@
 
 #include "core/common/AppSettings.h"
 #include "core/common/Prompter.h"
+#include "core/db/DbError.h"
 
 namespace tidewell {
 
@@ -15,6 +16,10 @@ const QString kNextDueDateOutOfRange =
 void showQueryError(Prompter& prompter, const QString& error) {
     prompter.ask(QStringLiteral("Info"), QStringLiteral("Error: ") + error, Prompter::Icon::Error,
                  Prompter::Buttons::Ok);
+}
+
+void reportDbFailure(Prompter& prompter, const QString& operation, const DbError& e) {
+    prompter.error(vendorFailureMessage(operation, e.driverText()));
 }
 
 QString vendorFailureMessage(const QString& operation, const QString& error) {

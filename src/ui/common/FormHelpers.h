@@ -55,4 +55,8 @@ void showQueryError(Prompter& prompter, const QString& error);
 /// ends with the database's own message.
 QString vendorFailureMessage(const QString& operation, const QString& error);
 
+class DbError;
+/// Tells the user that the named operation failed on the database, with the standard text.
+void reportDbFailure(Prompter& prompter, const QString& operation, const DbError& e);
+
 } // namespace tidewell

@@ -1,4 +1,5 @@
 #include "TNySpeifikasjonsF.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/Prompter.h"
 #include "core/components/SpecificationStore.h"
@@ -12,10 +13,10 @@
 
 namespace tidewell {
 
-TNySpeifikasjonsF::TNySpeifikasjonsF(Database& db, Prompter& prompter,
-                                     const QString& componentNumber, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      prompter_(prompter), componentNumber_(componentNumber) {
+TNySpeifikasjonsF::TNySpeifikasjonsF(AppContext& ctx, const QString& componentNumber,
+                                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(ctx.db),
+      prompter_(ctx.prompter), componentNumber_(componentNumber) {
     setObjectName(QStringLiteral("TNySpeifikasjonsF"));
     setWindowTitle(QStringLiteral("New spesfication for component"));
     Edit1_ = namedEdit(this, "Edit1");

@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class Prompter;
 
@@ -15,8 +16,7 @@ class Prompter;
 class TNySpeifikasjonsF : public QDialog {
     Q_OBJECT
 public:
-    TNySpeifikasjonsF(Database& db, Prompter& prompter, const QString& componentNumber,
-                      QWidget* parent = nullptr);
+    TNySpeifikasjonsF(AppContext& ctx, const QString& componentNumber, QWidget* parent = nullptr);
     /// Whether the component already had a specification.
     bool editMode() const { return editMode_; }
 

@@ -1,4 +1,5 @@
 #include "TfrmDuplicateComponentTree.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
@@ -14,9 +15,8 @@
 
 namespace tidewell {
 
-TfrmDuplicateComponentTree::TfrmDuplicateComponentTree(Database& db, Prompter& prompter,
-                                                       const Clock& clock, QWidget* parent)
-    : QDialog(parent), duplicator_(db, clock), prompter_(prompter) {
+TfrmDuplicateComponentTree::TfrmDuplicateComponentTree(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), duplicator_(ctx.db, ctx.clock), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TfrmDuplicateComponentTree"));
     setWindowTitle(QStringLiteral("Duplicate component tree"));
 

@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class Prompter;
@@ -23,8 +24,7 @@ class Prompter;
 class TfrmDuplicateComponentTree : public QDialog {
     Q_OBJECT
 public:
-    TfrmDuplicateComponentTree(Database& db, Prompter& prompter, const Clock& clock,
-                               QWidget* parent = nullptr);
+    explicit TfrmDuplicateComponentTree(AppContext& ctx, QWidget* parent = nullptr);
 
     /// The source's sub components in tree order and the suggested new number, if any.
     void SetTree(std::vector<DuplicateItem> items, std::optional<qint64> suggestion);

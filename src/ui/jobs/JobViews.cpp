@@ -4,8 +4,8 @@
 #include "core/db/DbError.h"
 #include "core/jobs/JobStore.h"
 #include "core/spares/CodeListStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -27,6 +27,8 @@ QString codeText(Database& db, CodeList list, const std::optional<qint64>& id, c
                 text = e.name + QStringLiteral(" (") + e.description + QLatin1Char(')');
         }
     } catch (const DbError&) {
+        // Deliberately quiet: this read-only window shows its placeholder for a name it cannot
+        // look up, as it does for every other look-up.
     }
     return text;
 }
@@ -141,11 +143,10 @@ TfrmJobHistory::TfrmJobHistory(Database& db, const QString& jobName, qint64 jobI
 }
 
 void TfrmJobHistory::load() {
-    std::vector<JobHistoryRow> rows;
-    try {
-        rows = loadJobHistory(db_, jobId_, cbShowLogItems_->isChecked());
-    } catch (const DbError&) {
-    }
+    // A history that cannot be read is the opener's to report (or, on a later tick of the
+    // check box, the application's guard's).
+    const std::vector<JobHistoryRow> rows =
+        loadJobHistory(db_, jobId_, cbShowLogItems_->isChecked());
     WhatWasDoneHistoryDetailsMemo_->clear();
     overdue_.clear();
     if (!grid_->PrepareRows(static_cast<int>(rows.size()))) {

@@ -1,4 +1,5 @@
 #include "TEditJobFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "TSertMerInfoFrm.h"
 #include "core/common/AppLocale.h"
@@ -10,12 +11,11 @@
 #include "core/db/DbError.h"
 #include "core/model/Scheduling.h"
 #include "core/runninghours/TRunningHourFinder.h"
-#include "core/spares/CodeListStore.h"
 #include "ui/common/ComboFill.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/TDatoForm1.h"
 #include "ui/common/TFieldValidation.h"
-#include "ui/model/DetailGrid.h"
 #include "ui/signout/TFrmEditSpareConsumption.h"
 
 #include <QButtonGroup>
@@ -47,38 +47,38 @@ const QString TEditJobFrm::kWrongDateMessage =
 
 namespace {
 
-std::vector<ComboEntry> codeEntries(Database& db, CodeList list) {
-    std::vector<ComboEntry> out;
+/// A code list's choice; one that cannot be read stays empty and the job can still be saved
+/// without it, as the job editor always allowed.
+void fillCodeChoice(QComboBox* combo, Database& db, CodeList list, qint64 selectedId) {
     try {
-        for (const CodeEntry& e : CodeListStore(db, list).list())
-            out.push_back({e.id, e.name, e.description});
+        FillCodeCombo(combo, db, list, selectedId);
     } catch (const DbError&) {
-        // An unreadable code list leaves its choice empty.
+        // Deliberately quiet: the editor opens with the choice empty (see above).
     }
-    return out;
 }
 
 QString optText(const std::optional<int>& v) {
     return v ? QString::number(*v) : QString();
 }
 
-/// A number field's text: blank is none; anything else must be a whole number.
-std::optional<int> wholeOrNone(const QString& text) {
+/// A number field's text read into value: blank is none; false when it is no whole number.
+bool wholeOrNone(const QString& text, std::optional<int>& value) {
     const QString t = text.trimmed();
+    value.reset();
     if (t.isEmpty())
-        return std::nullopt;
+        return true;
     bool ok = false;
     const int v = t.toInt(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("'%1' is not a valid whole number").arg(t), {});
-    return v;
+    if (ok)
+        value = v;
+    return ok;
 }
 
 } // namespace
 
-TEditJobFrm::TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                         const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TEditJobFrm::TEditJobFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TEditJobFrm"));
     setWindowTitle(QStringLiteral("Edit job"));
     pcJobList_ = new QTabWidget(this);
@@ -253,8 +253,8 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
         job_ = JobStore(db_).load(jobId);
     const qint64 department = job_ && job_->departmentId ? *job_->departmentId : -1;
     const qint64 jobType = job_ && job_->jobTypeId ? *job_->jobTypeId : -1;
-    FillCombo(cbxDepartments_, codeEntries(db_, CodeList::Departments), true, department);
-    FillCombo(cbxJobType_, codeEntries(db_, CodeList::JobTypes), true, jobType);
+    fillCodeChoice(cbxDepartments_, db_, CodeList::Departments, department);
+    fillCodeChoice(cbxJobType_, db_, CodeList::JobTypes, jobType);
     if (!editMode_)
         reloadSpareGrid(); // the pending list of a new job: nothing to read
 
@@ -373,7 +373,7 @@ void TEditJobFrm::proposeDueDate() {
                                       clock_.today()),
                     kDateIntervalMessage, IntervalDateEdt_))
         return;
-    const QDate due = addInterval(clock_.today(), DayMonthYearEdt_->currentText(),
+    const QDate due = AddInterval(clock_.today(), DayMonthYearEdt_->currentText(),
                                   IntervalDateEdt_->text().trimmed().toInt());
     ExpireDateEdt_->setText(AppLocale::dateToText(due));
 }
@@ -396,7 +396,7 @@ void TEditJobFrm::pickDate() {
 }
 
 void TEditJobFrm::showCertificateInfo() {
-    TSertMerInfoFrm info(prompter_, dialogs_, clock_, this);
+    TSertMerInfoFrm info(ctx_, this);
     info.setValues(certificateIssued_, certificateAuthority_);
     dialogs_.run(info);
     // Whichever way it closed, the texts it shows are taken back.
@@ -412,11 +412,16 @@ void TEditJobFrm::refreshSpareGrid() {
     }
 }
 
-bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
-                                  qint64 spareId) {
+bool TEditJobFrm::initSpareDialog(TFrmEditSpareConsumption& d, SpareEntryOptions::Entry entry,
+                                  const QString& units, qint64 spareId) {
     try {
-        d.InitSpareConsumption(add, !editMode_, false, componentNumber_, jobId_, units, QString(),
-                               spareId);
+        // A job being added keeps its list until it is saved; an edited job's list is written
+        // at once.
+        const SpareEntryOptions options{entry,
+                                        editMode_ ? SpareEntryOptions::Result::Written
+                                                  : SpareEntryOptions::Result::KeptByCaller,
+                                        SpareEntryOptions::Price::Fixed};
+        d.InitSpareConsumption(options, componentNumber_, jobId_, units, QString(), spareId);
         return true;
     } catch (const DbError& e) {
         prompter_.error(e.driverText());
@@ -448,8 +453,8 @@ void TEditJobFrm::reloadSpareGrid() {
 }
 
 void TEditJobFrm::addSpare() {
-    TFrmEditSpareConsumption d(db_, prompter_, this);
-    if (!initSpareDialog(d, true, QStringLiteral("1"), 0))
+    TFrmEditSpareConsumption d(ctx_, this);
+    if (!initSpareDialog(d, SpareEntryOptions::Entry::New, QStringLiteral("1"), 0))
         return;
     d.duplicateTest = [this](qint64 id) {
         if (editMode_)
@@ -481,8 +486,8 @@ void TEditJobFrm::editSpare() {
     const int row = ConsumptionGrid_->currentDataRow();
     const qint64 spareId = ConsumptionGrid_->currentId();
     const QString amount = ConsumptionGrid_->item(row, 1)->text();
-    TFrmEditSpareConsumption d(db_, prompter_, this);
-    if (!initSpareDialog(d, false, amount, spareId))
+    TFrmEditSpareConsumption d(ctx_, this);
+    if (!initSpareDialog(d, SpareEntryOptions::Entry::Existing, amount, spareId))
         return;
     if (dialogs_.run(d) != QDialog::Accepted)
         return;
@@ -526,7 +531,7 @@ TLogHelper::JobValues TEditJobFrm::currentValues() const {
             isDateJob_};
 }
 
-JobRecord TEditJobFrm::recordFromFields() const {
+std::optional<JobRecord> TEditJobFrm::recordFromFields(const Refusal& refuse) const {
     JobRecord j;
     j.id = jobId_;
     j.mainNumber = ComponentNumber::mainNumber(componentNumber_).value_or(0);
@@ -545,12 +550,25 @@ JobRecord TEditJobFrm::recordFromFields() const {
         j.departmentId = department.toLongLong();
     j.name = JobNameEdt_->text();
     j.description = JobDescriptionEdt_->toPlainText();
-    j.hourInterval = wholeOrNone(IntervalRunningHrsEdt_->text());
-    j.dueHours = wholeOrNone(ExpireRunningHoursEdt_->text());
+    // The checks before saving have read these fields; a field that still does not read is
+    // refused with its own message rather than stored as none.
+    if (!wholeOrNone(IntervalRunningHrsEdt_->text(), j.hourInterval)) {
+        refuse(kHourIntervalMessage, IntervalRunningHrsEdt_);
+        return std::nullopt;
+    }
+    if (!wholeOrNone(ExpireRunningHoursEdt_->text(), j.dueHours)) {
+        refuse(kExpireHoursMessage, ExpireRunningHoursEdt_);
+        return std::nullopt;
+    }
     j.dueDate = AppLocale::textToDate(ExpireDateEdt_->text());
-    if (!ExpireDateEdt_->text().trimmed().isEmpty() && !j.dueDate.isValid())
-        throw DbError(QStringLiteral("'%1' is not a valid date").arg(ExpireDateEdt_->text()), {});
-    j.dateInterval = wholeOrNone(IntervalDateEdt_->text());
+    if (!ExpireDateEdt_->text().trimmed().isEmpty() && !j.dueDate.isValid()) {
+        refuse(kWrongDateMessage, ExpireDateEdt_);
+        return std::nullopt;
+    }
+    if (!wholeOrNone(IntervalDateEdt_->text(), j.dateInterval)) {
+        refuse(kDateIntervalMessage, IntervalDateEdt_);
+        return std::nullopt;
+    }
     j.unit = DayMonthYearEdt_->currentText();
     j.certificateIssued = AppLocale::textToDate(certificateIssued_);
     j.authority = certificateAuthority_;
@@ -558,8 +576,7 @@ JobRecord TEditJobFrm::recordFromFields() const {
     return j;
 }
 
-bool TEditJobFrm::checkIntervals(
-    const std::function<void(const QString&, QLineEdit*)>& refuse) const {
+bool TEditJobFrm::checkIntervals(const Refusal& refuse) const {
     // A due point that never moves on, or moves past what the register holds, is refused with
     // the field's own message.
     if (IntervalRunningHrsEdt_->isEnabled()) {
@@ -624,15 +641,19 @@ void TEditJobFrm::btnOKClick() {
     }
     if (!checkIntervals(refuse))
         return;
+    const std::optional<JobRecord> record = recordFromFields(refuse);
+    if (!record)
+        return;
     try {
-        const JobRecord j = recordFromFields();
+        const JobRecord& j = *record;
         JobStore store(db_);
         if (editMode_) {
-            store.update(j);
+            // The edit and its change-log entries are stored together: a log that cannot be
+            // written leaves the job as it was, and the dialog open with what was typed.
+            const TLogHelper::JobValues now = currentValues();
+            store.update(j, log_ ? log_->JobChangeEntries(now, initials_) : std::vector<LogItem>{});
             savedId_ = j.id;
-            changed_ = log_ && log_->HasJobChanged(currentValues());
-            if (log_)
-                log_->LogJobChanges(currentValues(), initials_);
+            changed_ = log_ && log_->HasJobChanged(now);
         } else {
             // A new job and its spare list are written together.
             savedId_ = store.insert(j, pending_);

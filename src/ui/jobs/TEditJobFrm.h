@@ -4,6 +4,7 @@
 #include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/signout/TDbUpdateHelper.h"
+#include "ui/signout/TFrmEditSpareConsumption.h"
 
 #include <QDialog>
 #include <functional>
@@ -20,19 +21,18 @@ class QTabWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DetailGrid;
 class DialogRunner;
 class Prompter;
-class TFrmEditSpareConsumption;
 
 /// "Edit job": adds, copies and edits a job with its automatic spare list.
 class TEditJobFrm : public QDialog {
     Q_OBJECT
 public:
-    TEditJobFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                QWidget* parent = nullptr);
+    explicit TEditJobFrm(AppContext& ctx, QWidget* parent = nullptr);
     ~TEditJobFrm() override;
 
     void setComponentNumber(const QString& number) { componentNumber_ = number; }
@@ -77,17 +77,21 @@ private:
     void refreshSpareGrid();
     /// Prepares the spare consumption dialog; false (the failure shown) when the spare parts
     /// cannot be read.
-    bool initSpareDialog(TFrmEditSpareConsumption& d, bool add, const QString& units,
-                         qint64 spareId);
+    bool initSpareDialog(TFrmEditSpareConsumption& d, SpareEntryOptions::Entry entry,
+                         const QString& units, qint64 spareId);
     void addSpare();
     void editSpare();
     void deleteSpare();
+    /// Shows a field's message and puts the focus in it.
+    using Refusal = std::function<void(const QString&, QLineEdit*)>;
     TLogHelper::JobValues currentValues() const;
-    JobRecord recordFromFields() const;
+    /// The job as the fields give it; none (refused) when a number or date field does not read.
+    std::optional<JobRecord> recordFromFields(const Refusal& refuse) const;
     /// The intervals and due hours of the kind being saved; refuse shows a field's message.
-    bool checkIntervals(const std::function<void(const QString&, QLineEdit*)>& refuse) const;
+    bool checkIntervals(const Refusal& refuse) const;
     void btnOKClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

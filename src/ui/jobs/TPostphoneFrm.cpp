@@ -1,4 +1,5 @@
 #include "TPostphoneFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
@@ -20,9 +21,8 @@
 
 namespace tidewell {
 
-TPostphoneFrm::TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                             QWidget* parent)
-    : QDialog(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TPostphoneFrm::TPostphoneFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
     setObjectName(QStringLiteral("TPostphoneFrm"));
     setWindowTitle(QStringLiteral("Postpone job"));
     auto label = [this](const char* name, const char* text) {
@@ -178,17 +178,16 @@ QString TPostponeJobHelper::BuildPostponeText(bool dateJob, const QString& oldHo
            QStringLiteral("' to '") + newHours + QLatin1Char('\'');
 }
 
-bool TPostponeJobHelper::RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings,
-                                         Prompter& prompter, DialogRunner& dialogs,
-                                         const Clock& clock, QWidget* owner) {
+bool TPostponeJobHelper::RunPostponement(AppContext& ctx, qint64 jobId) {
+    Database& db = ctx.db;
     const std::optional<JobRecord> job = JobStore(db).load(jobId);
     if (!job)
         return false;
     const QString oldHours = job->dueHours ? QString::number(*job->dueHours) : QString();
     const QString oldDate = AppLocale::dateToText(job->dueDate);
-    TPostphoneFrm dialog(prompter, dialogs, clock, owner);
+    TPostphoneFrm dialog(ctx, ctx.owner);
     dialog.SetupPostpone(job->isDateJob, oldHours, oldDate);
-    if (dialogs.run(dialog) != QDialog::Accepted)
+    if (ctx.dialogs.run(dialog) != QDialog::Accepted)
         return false;
 
     QDate newDate;
@@ -206,16 +205,17 @@ bool TPostponeJobHelper::RunPostponement(Database& db, qint64 jobId, TMSysUserSe
         job->componentNumber,
         BuildPostponeText(job->isDateJob, oldHours, dialog.newHours(), oldDate, dialog.newDate()) +
             QStringLiteral(", Reason: ") + dialog.reason(),
-        settings.Initials(),
+        ctx.initials(),
         oldDate,
         QString::number(job->mainNumber),
         oldHours,
         QString::number(job->id),
-        clock.today()};
+        ctx.clock.today()};
     try {
         JobStore(db).postpone(jobId, job->isDateJob, newDate, newHours, log);
     } catch (const DbError& e) {
-        prompter.error(vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
+        ctx.prompter.error(
+            vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
         return false;
     }
     return true;

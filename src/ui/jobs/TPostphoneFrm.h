@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -19,8 +20,7 @@ class TMSysUserSettings;
 class TPostphoneFrm : public QDialog {
     Q_OBJECT
 public:
-    TPostphoneFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                  QWidget* parent = nullptr);
+    explicit TPostphoneFrm(AppContext& ctx, QWidget* parent = nullptr);
     void SetupPostpone(bool dateJob, const QString& currentHours, const QString& currentDate);
     QString newDate() const;
     QString newHours() const;
@@ -45,9 +45,7 @@ private:
 class TPostponeJobHelper {
 public:
     /// True when a new due point was written.
-    static bool RunPostponement(Database& db, qint64 jobId, TMSysUserSettings& settings,
-                                Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                                QWidget* owner);
+    static bool RunPostponement(AppContext& ctx, qint64 jobId);
     static QString BuildPostponeText(bool dateJob, const QString& oldHours, const QString& newHours,
                                      const QString& oldDate, const QString& newDate);
 };

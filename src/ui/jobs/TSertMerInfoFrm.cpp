@@ -1,4 +1,5 @@
 #include "TSertMerInfoFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
@@ -12,9 +13,8 @@
 
 namespace tidewell {
 
-TSertMerInfoFrm::TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                                 QWidget* parent)
-    : QDialog(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TSertMerInfoFrm::TSertMerInfoFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
     setObjectName(QStringLiteral("TSertMerInfoFrm"));
     setWindowTitle(QStringLiteral("More info for sertificate"));
     Edit1_ = namedEdit(this, "Edit1");

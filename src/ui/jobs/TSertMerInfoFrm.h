@@ -6,6 +6,7 @@ class QLineEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class DialogRunner;
 class Prompter;
@@ -14,8 +15,7 @@ class Prompter;
 class TSertMerInfoFrm : public QDialog {
     Q_OBJECT
 public:
-    TSertMerInfoFrm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                    QWidget* parent = nullptr);
+    explicit TSertMerInfoFrm(AppContext& ctx, QWidget* parent = nullptr);
     void setValues(const QString& issued, const QString& authority);
     QString issued() const;
     QString authority() const;

@@ -1,4 +1,5 @@
 #include "TMaintenanceSystem.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/Clock.h"
 #include "core/common/ComponentNumber.h"
@@ -6,13 +7,11 @@
 #include "core/common/TMiscUtils.h"
 #include "core/components/ComponentStore.h"
 #include "core/db/DbError.h"
-#include "core/jobs/JobStore.h"
 #include "core/model/ComponentTree.h"
 #include "core/model/DetailPanes.h"
 #include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
 #include "core/runninghours/TRunningHourFinder.h"
-#include "core/spares/SpareStore.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
@@ -78,11 +77,11 @@ const QString TMaintenanceSystem::kDeleteComponentQuestion = QStringLiteral(
     "Are you sure you want to delete this component and loose all data related to the component "
     "such as jobs and other data?");
 
-TMaintenanceSystem::TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
-                                       const MaintenanceWidgets& widgets, QObject* parent)
-    : QObject(parent), db_(db), prompter_(prompter), clock_(clock), w_(widgets),
-      finder_(std::make_unique<TRunningHourFinder>(db)),
-      log_(std::make_unique<TLogHelper>(db, prompter, clock)) {}
+TMaintenanceSystem::TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
+                                       QObject* parent)
+    : QObject(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock),
+      w_(widgets), finder_(std::make_unique<TRunningHourFinder>(ctx.db)),
+      log_(std::make_unique<TLogHelper>(ctx.db, ctx.prompter, ctx.clock)) {}
 
 TMaintenanceSystem::~TMaintenanceSystem() = default;
 
@@ -157,7 +156,7 @@ void TMaintenanceSystem::CollapseAll() {
 }
 
 bool TMaintenanceSystem::DeleteSelectedComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return false;
     QTreeWidgetItem* node = selectedNode();
     if (!node)
@@ -251,6 +250,9 @@ void TMaintenanceSystem::LoadSpecification() {
         w_.criticalLabel->setText(v.criticalForSafety);
         w_.miscLabel->setText(v.miscInfo);
     } catch (const DbError&) {
+        // Deliberately quiet: the panes are read at every selection change, and a message box
+        // each time would lock the user out of the tree. The pane stays empty; the command run
+        // next on the register reports the database's failure.
     }
 }
 
@@ -260,7 +262,7 @@ void TMaintenanceSystem::LoadJobs() {
         rows = DetailPanes(db_).jobs(GetSelectedComponentNumber(), clock_.today(),
                                      TMiscUtils::ToIntOrZero(currentRunningHours_));
     } catch (const DbError&) {
-        // The pane shows no jobs; the details panel is hidden with it.
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
     w_.jobsGrid->showRows(pagesOf(std::move(rows), [](const JobRowView& r) {
         GridRow g{r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval}};
@@ -276,6 +278,7 @@ void TMaintenanceSystem::LoadHistory() {
         pages = std::make_shared<IdPages<HistoryRowView>>(
             DetailPanes(db_).historyPages(GetSelectedComponentNumber()));
     } catch (const DbError&) {
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
         w_.historyGrid->showRows(std::vector<GridRow>{});
         return;
     }
@@ -296,7 +299,7 @@ void TMaintenanceSystem::LoadSpareParts() {
     try {
         rows = DetailPanes(db_).spareParts(GetSelectedComponentNumber());
     } catch (const DbError&) {
-        // The pane shows no spare parts; the details panel is hidden with it.
+        // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
     w_.sparesGrid->showRows(pagesOf(std::move(rows), [](const SpareRowView& r) {
         return GridRow{r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety}};
@@ -349,68 +352,21 @@ void TMaintenanceSystem::ShowHistoryDetails() {
     }
 }
 
-void TMaintenanceSystem::DeleteJob() {
-    if (!settings_ || !settings_->HasRight(Right::EditJobs))
-        return;
-    RowGrid* g = w_.jobsGrid;
-    if (!g->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a job to delete!"));
-        return;
-    }
-    if (prompter_.question(
-            QStringLiteral("Deleting this job will have affects on history assosiated "
-                           "with the job! Are you sure you want to delete this job?"))) {
-        // The register changes first: when it fails, the grid still shows what is stored.
-        try {
-            JobStore(db_).deleteJob(g->currentId(), settings_->Initials(), clock_.today());
-        } catch (const DbError& e) {
-            prompter_.error(
-                vendorFailureMessage(QStringLiteral("Deleting the job"), e.driverText()));
-            return;
-        }
-        g->DeleteCurrentRow();
-        LoadHistory();
-        if (w_.historyGrid->hasRows())
-            ShowHistoryDetails();
-        else
-            w_.historyDetailsPanel->hide();
-        if (!g->hasRows())
-            LoadJobs();
-    } else {
-        g->setFocus();
-    }
-    if (!g->hasRows())
+void TMaintenanceSystem::HideDetails(DetailPanel panel) {
+    switch (panel) {
+    case DetailPanel::Job:
         w_.jobDetailsPanel->hide();
-    else
-        ShowJobDetails();
-}
-
-void TMaintenanceSystem::DeleteSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
-        return;
-    RowGrid* g = w_.sparesGrid;
-    if (!g->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a spare part to delete!"));
-        return;
-    }
-    if (prompter_.question(QStringLiteral("Are you sure you want to delete this spare part?"))) {
-        try {
-            SpareStore(db_).markDeleted(g->currentId());
-        } catch (const DbError& e) {
-            prompter_.error(
-                vendorFailureMessage(QStringLiteral("Deleting the spare part"), e.driverText()));
-            return;
-        }
-        g->DeleteCurrentRow();
+        break;
+    case DetailPanel::SparePart:
         w_.spareDetailsPanel->hide();
-    } else {
-        g->setFocus();
+        break;
+    case DetailPanel::History:
+        w_.historyDetailsPanel->hide();
+        break;
     }
-    if (g->hasRows())
-        ShowSparePartDetails();
 }
 
-void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id, int kind) {
+void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id, SearchKind kind) {
     const QString before = GetSelectedComponentNumber();
     if (!SelectComponentNode(number.trimmed()))
         return;
@@ -418,22 +374,23 @@ void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id,
         ShowSelectedComponent(); // the same node: no selection change reloads the panes
     const qint64 rowId = id.trimmed().toLongLong();
     switch (kind) {
-    case 3:
+    case SearchKind::Specifications:
         w_.pager->setCurrentIndex(0);
         break;
-    case 2:
+    case SearchKind::Jobs:
         w_.pager->setCurrentIndex(1);
         w_.jobsGrid->selectId(rowId);
         break;
-    case 4:
+    case SearchKind::SpareParts:
         w_.pager->setCurrentIndex(2);
         w_.sparesGrid->selectId(rowId);
         break;
-    case 5:
+    case SearchKind::History:
         w_.pager->setCurrentIndex(3);
         w_.historyGrid->selectId(rowId);
         break;
-    default:
+    case SearchKind::Components:
+    case SearchKind::Suppliers:
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MaintenanceView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,11 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
 class RowGrid;
-struct JobActions;
 class Prompter;
 class TLogHelper;
 class TMSysUserSettings;
@@ -46,29 +48,21 @@ struct MaintenanceWidgets {
     QPlainTextEdit* historyWhatWasDoneMemo = nullptr;
 };
 
-/// The controller between the main window and the register: the component tree, the four
-/// detail panes and the commands on them. Every change of data goes through a core store.
-class TMaintenanceSystem : public QObject {
+/// The holder of the main window's component tree, the four detail panes and the selection.
+/// The commands of each subsystem work on it through MaintenanceView; the component commands
+/// that reshape the tree are still here.
+class TMaintenanceSystem : public QObject, public MaintenanceView {
     Q_OBJECT
 public:
-    TMaintenanceSystem(Database& db, Prompter& prompter, const Clock& clock,
-                       const MaintenanceWidgets& widgets, QObject* parent = nullptr);
+    TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
+                       QObject* parent = nullptr);
     ~TMaintenanceSystem() override;
 
-    void SetUserSettings(TMSysUserSettings* settings) { settings_ = settings; }
-    /// Where the model's dialogs run and whose children they are.
-    void SetDialogContext(DialogRunner* dialogs, QWidget* owner) {
-        dialogs_ = dialogs;
-        owner_ = owner;
-    }
-    void SetVesselName(const QString& name) { vesselName_ = name; }
-    const QString& vesselName() const { return vesselName_; }
     Database& database() { return db_; }
     TLogHelper& logHelper() { return *log_; }
 
     // Component tree
     void LoadComponentTree();
-    QString GetSelectedComponentNumber() const;
     QString GetSelectedMainNumber() const;
     /// Selects the first node, in tree order, whose number equals the text; false when none.
     bool SelectComponentNode(const QString& number);
@@ -101,55 +95,32 @@ public:
     /// data folder, the register's folder unless set otherwise).
     void SetClassificationPlaces(const QStringList& places) { classificationPlaces_ = places; }
     QStringList classificationPlaces() const;
-    /// The user administration (right 11); the current user is reloaded afterwards.
-    void ShowUserAdmin();
 
-    // Jobs
-    void AddJob(bool copy);
-    void EditJob();
-    void PostponeJob();
-    void ShowJobAnalysis();
-
-    // Sign-out, history and running hours
-    void SignOutJob();
-    void NewUnscheduledEvent();
-    void ShowHistoryItem();
-    void ShowRunningHourMainList();
-
-    // Searches
-    void ShowExpiredJobSearch(bool signOutRight, bool postponeRight);
-    void ShowTaskList();
-    void ShowGeneralSearch();
-
-    // Reports
-    void ShowReports();
-
-    // Spare parts
-    void AddSparePart();
-    void EditSparePart();
-    void ShowSparePartInfo();
+    // MaintenanceView
+    bool hasSelectedComponent() const override { return selectedNode() != nullptr; }
+    QString GetSelectedComponentNumber() const override;
+    RowGrid& jobsGrid() override { return *w_.jobsGrid; }
+    RowGrid& sparesGrid() override { return *w_.sparesGrid; }
+    RowGrid& historyGrid() override { return *w_.historyGrid; }
+    void HideDetails(DetailPanel panel) override;
+    void GoToSearchHit(const QString& number, const QString& id, SearchKind kind) override;
 
     // Running hours of the selected component
-    QString GetRunningHours(const QString& number);
-    void LoadCurrentRunningHours();
+    QString GetRunningHours(const QString& number) override;
+    void LoadCurrentRunningHours() override;
     const QString& currentRunningHours() const { return currentRunningHours_; }
     bool HasReachedRunningHours(const QString& dueHours) const;
 
     // Detail panes
     void ShowSelectedComponent();
     void LoadDetailPanes();
-    void LoadSpecification();
-    void LoadJobs();
-    void LoadHistory();
-    void LoadSpareParts();
-    void ShowJobDetails();
-    void ShowSparePartDetails();
-    void ShowHistoryDetails();
-    void DeleteJob();
-    void DeleteSparePart();
-    /// Jumps to a search hit: the component, then the tab and row of its kind (2 job,
-    /// 3 specification, 4 spare part, 5 history item).
-    void GoToSearchHit(const QString& number, const QString& id, int kind);
+    void LoadSpecification() override;
+    void LoadJobs() override;
+    void LoadHistory() override;
+    void LoadSpareParts() override;
+    void ShowJobDetails() override;
+    void ShowSparePartDetails() override;
+    void ShowHistoryDetails() override;
     void AddLogItem(const QString& text, const QString& componentNumber, const QString& jobId,
                     const QString& mainNumber, const QString& initials);
 
@@ -161,21 +132,16 @@ private:
     /// Puts a main component node among the main nodes in numeric order.
     void placeMainNode(QTreeWidgetItem* node, const QString& number);
     bool dbFailed(const QString& operation, const std::exception& e);
-    /// What the search windows may do with a job, on this register and for this user.
-    JobActions jobActions();
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     const Clock& clock_;
     MaintenanceWidgets w_;
-    TMSysUserSettings* settings_ = nullptr;
-    DialogRunner* dialogs_ = nullptr;
-    QWidget* owner_ = nullptr;
     std::unique_ptr<TRunningHourFinder> finder_;
     std::unique_ptr<TLogHelper> log_;
-    QString vesselName_;
     QStringList classificationPlaces_;
     QString currentRunningHours_ = QStringLiteral("0");
 };

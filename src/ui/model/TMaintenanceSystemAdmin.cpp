@@ -1,5 +1,4 @@
-// Duplicating a component tree, importing components from the classification file, and the
-// user administration.
+// Duplicating a component tree and importing components from the classification file.
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/DialogRunner.h"
@@ -12,6 +11,7 @@
 #include "core/model/ComponentTree.h"
 #include "core/users/TMSysUserSettings.h"
 #include "core/users/UserStore.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/components/TImportComponentFrm.h"
 #include "ui/components/TfrmDuplicateComponentTree.h"
@@ -26,7 +26,7 @@ namespace tidewell {
 
 bool TMaintenanceSystem::DuplicateComponentTree() {
     QTreeWidgetItem* selected = selectedNode();
-    if (!settings_ || !settings_->HasRight(Right::EditComponents) || !selected)
+    if (!ctx_.hasRight(Right::EditComponents) || !selected)
         return false;
     const QString source = selected->data(0, kMainRole).toString().trimmed();
     TreeDuplicator duplicator(db_, clock_);
@@ -44,9 +44,9 @@ bool TMaintenanceSystem::DuplicateComponentTree() {
         return false;
     }
 
-    TfrmDuplicateComponentTree dialog(db_, prompter_, clock_, owner_);
+    TfrmDuplicateComponentTree dialog(ctx_, ctx_.owner);
     dialog.SetTree(std::move(items), suggestion);
-    if (dialogs_->run(dialog) == QDialog::Accepted) {
+    if (ctx_.dialogs.run(dialog) == QDialog::Accepted) {
         DuplicateResult copy;
         try {
             copy = duplicator.duplicate(source, dialog.number(), dialog.name(), dialog.items(),
@@ -84,10 +84,10 @@ QStringList TMaintenanceSystem::classificationPlaces() const {
 }
 
 void TMaintenanceSystem::ImportClassificationComponents() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return;
-    TImportComponentFrm dialog(prompter_, classificationPlaces(), owner_);
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    TImportComponentFrm dialog(prompter_, classificationPlaces(), ctx_.owner);
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const std::vector<ClassificationPick> picks = dialog.picks();
     if (picks.empty())
@@ -104,20 +104,6 @@ void TMaintenanceSystem::ImportClassificationComponents() {
 
 void TMaintenanceSystem::ReloadComponentTree() {
     LoadComponentTree();
-}
-
-void TMaintenanceSystem::ShowUserAdmin() {
-    if (!settings_ || !settings_->HasRight(Right::ChangeUserRights))
-        return;
-    TUserAdminFrm dialog(db_, prompter_, *dialogs_, owner_);
-    dialogs_->run(dialog);
-    // Changed rights and initials of the current user take effect at once.
-    UserStore users(db_);
-    try {
-        settings_->ReloadUser(users);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the user data"), e);
-    }
 }
 
 } // namespace tidewell

@@ -1,4 +1,4 @@
-// Adding, renaming and specifying components, and the spare part commands of the model.
+// Adding, renaming and specifying components: the commands that reshape the tree.
 #include "TMaintenanceSystem.h"
 #include "TreeRoles.h"
 #include "core/common/ComponentNumber.h"
@@ -9,13 +9,12 @@
 #include "core/db/DbError.h"
 #include "core/model/ComponentTree.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
 #include "ui/common/RowGrid.h"
 #include "ui/components/TNySpeifikasjonsF.h"
 #include "ui/components/TfrmAddComponent.h"
-#include "ui/spares/TEdtSparePartFrm.h"
-#include "ui/spares/TResDelMerInfo.h"
 
 #include <QTreeWidget>
 
@@ -40,22 +39,22 @@ bool TMaintenanceSystem::dbFailed(const QString& operation, const std::exception
 }
 
 void TMaintenanceSystem::AddMainComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return;
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.setWindowTitle(QStringLiteral("Add main component"));
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     // "007" and "+7" are component 7: the caption, the rows and the lookup use the plain form.
     const QString number = ComponentNumber::normalizedMainNumber(dialog.number());
-    ComponentStore::State state;
+    ComponentStore::AddCheck check;
     try {
-        state = ComponentStore(db_).GetMainComponentState(number.toLongLong());
+        check = ComponentStore(db_).checkNewMain(number.toLongLong());
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Saving the component"), e);
         return;
     }
-    if (state == ComponentStore::State::Present) {
+    if (check == ComponentStore::AddCheck::Present) {
         prompter_.information(
             QStringLiteral("The component you are trying to add, allready exists. The existing "
                            "component will now be highlighted in the component list."));
@@ -65,10 +64,10 @@ void TMaintenanceSystem::AddMainComponent() {
         LoadDetailPanes();
         return;
     }
-    if (state == ComponentStore::State::Deleted)
+    const bool revive = check == ComponentStore::AddCheck::Revive;
+    if (revive)
         prompter_.information(kRevivedMessage);
-    InsertMainComponentNode(number, dialog.name().trimmed(),
-                            state == ComponentStore::State::Deleted);
+    InsertMainComponentNode(number, dialog.name().trimmed(), revive);
 }
 
 bool TMaintenanceSystem::InsertMainComponentNode(const QString& number, const QString& name,
@@ -104,21 +103,26 @@ void TMaintenanceSystem::placeMainNode(QTreeWidgetItem* node, const QString& num
 
 void TMaintenanceSystem::AddSubComponent() {
     QTreeWidgetItem* parent = selectedNode();
-    if (!settings_ || !settings_->HasRight(Right::EditComponents) || !parent)
+    if (!ctx_.hasRight(Right::EditComponents) || !parent)
         return;
     const QString parentSub = parent->data(0, kSubRole).toString();
     const QString mainNumber = parent->data(0, kMainRole).toString();
     const QString parentNumber = parentSub.isEmpty() ? mainNumber : parentSub;
 
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.setWindowTitle(QStringLiteral("Add sub component"));
     dialog.setNumber(parentNumber + QLatin1Char('.'));
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString number = dialog.number().trimmed();
-    const QString dot = QStringLiteral(".");
-    if (TMiscUtils::CountOccurrences(dot, number) !=
-        TMiscUtils::CountOccurrences(dot, parentNumber) + 1) {
+    ComponentStore::AddCheck check;
+    try {
+        check = ComponentStore(db_).checkNewSub(parentNumber, number);
+    } catch (const DbError& e) {
+        dbFailed(QStringLiteral("Saving the component"), e);
+        return;
+    }
+    if (check == ComponentStore::AddCheck::WrongDepth) {
         prompter_.ask(QStringLiteral("Error"),
                       QStringLiteral("You have to be located on a parent level name ") +
                           TMiscUtils::ParentNumber(number) +
@@ -126,14 +130,7 @@ void TMaintenanceSystem::AddSubComponent() {
                       Prompter::Icon::None, Prompter::Buttons::Ok);
         return;
     }
-    ComponentStore::State state;
-    try {
-        state = ComponentStore(db_).GetSubComponentState(number);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Saving the component"), e);
-        return;
-    }
-    if (state == ComponentStore::State::Present) {
+    if (check == ComponentStore::AddCheck::Present) {
         prompter_.information(
             QStringLiteral("The sub component you are trying to add, allready exists. The existing "
                            "component will now be highlighted in the component list."));
@@ -142,10 +139,11 @@ void TMaintenanceSystem::AddSubComponent() {
             node->setExpanded(true);
         return;
     }
-    if (state == ComponentStore::State::Deleted)
+    const bool revive = check == ComponentStore::AddCheck::Revive;
+    if (revive)
         prompter_.information(kRevivedMessage);
-    if (!InsertSubComponentNode(mainNumber, number, state == ComponentStore::State::Deleted, parent,
-                                parentNumber.trimmed(), dialog.name().trimmed()))
+    if (!InsertSubComponentNode(mainNumber, number, revive, parent, parentNumber.trimmed(),
+                                dialog.name().trimmed()))
         return;
     std::function<void(QTreeWidgetItem*)> expand = [&](QTreeWidgetItem* item) {
         item->setExpanded(true);
@@ -174,7 +172,7 @@ bool TMaintenanceSystem::InsertSubComponentNode(const QString& mainNumber, const
 }
 
 void TMaintenanceSystem::EditComponent() {
-    if (!settings_ || !settings_->HasRight(Right::EditComponents))
+    if (!ctx_.hasRight(Right::EditComponents))
         return;
     QTreeWidgetItem* node = selectedNode();
     if (!node)
@@ -182,11 +180,11 @@ void TMaintenanceSystem::EditComponent() {
     const QString sub = node->data(0, kSubRole).toString();
     const QString main = node->data(0, kMainRole).toString();
     const QString number = sub.isEmpty() ? main : sub;
-    TfrmAddComponent dialog(prompter_, owner_);
+    TfrmAddComponent dialog(prompter_, ctx_.owner);
     dialog.SetEditMode();
     dialog.setNumber(number);
     dialog.setName(node->data(0, kNameRole).toString());
-    if (dialogs_->run(dialog) != QDialog::Accepted)
+    if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.name();
     try {
@@ -204,7 +202,7 @@ void TMaintenanceSystem::EditComponent() {
 }
 
 void TMaintenanceSystem::EditSpecification() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpecification))
+    if (!ctx_.hasRight(Right::EditSpecification))
         return;
     if (!selectedNode()) {
         prompter_.information(
@@ -213,67 +211,11 @@ void TMaintenanceSystem::EditSpecification() {
         return;
     }
     try {
-        TNySpeifikasjonsF dialog(db_, prompter_, GetSelectedComponentNumber(), owner_);
-        if (dialogs_->run(dialog) == QDialog::Accepted)
+        TNySpeifikasjonsF dialog(ctx_, GetSelectedComponentNumber(), ctx_.owner);
+        if (ctx_.dialogs.run(dialog) == QDialog::Accepted)
             LoadSpecification();
     } catch (const DbError& e) {
         dbFailed(QStringLiteral("Loading the specification data"), e);
-    }
-}
-
-void TMaintenanceSystem::AddSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
-        return;
-    if (!selectedNode()) {
-        prompter_.information(
-            QStringLiteral("Please select the component on the left side of the user interface to "
-                           "add spare parts to."));
-        return;
-    }
-    try {
-        TEdtSparePartFrm dialog(db_, prompter_, *dialogs_, GetSelectedComponentNumber(), 0, owner_);
-        dialog.SetSupplierRight(settings_->HasRight(Right::EditSuppliers, false));
-        if (dialogs_->run(dialog) != QDialog::Accepted)
-            return;
-        LoadSpareParts();
-        w_.sparesGrid->selectId(dialog.savedId());
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
-    }
-}
-
-void TMaintenanceSystem::EditSparePart() {
-    if (!settings_ || !settings_->HasRight(Right::EditSpareParts))
-        return;
-    if (!w_.sparesGrid->hasRows()) {
-        prompter_.information(QStringLiteral("Please select a spare part to edit!"));
-        return;
-    }
-    const qint64 id = w_.sparesGrid->currentId();
-    try {
-        TEdtSparePartFrm dialog(db_, prompter_, *dialogs_, GetSelectedComponentNumber(), id,
-                                owner_);
-        dialog.SetSupplierRight(settings_->HasRight(Right::EditSuppliers, false));
-        if (dialogs_->run(dialog) != QDialog::Accepted)
-            return;
-        LoadSpareParts();
-        w_.sparesGrid->selectId(id);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
-    }
-}
-
-void TMaintenanceSystem::ShowSparePartInfo() {
-    if (!w_.sparesGrid->hasRows()) {
-        prompter_.information(
-            QStringLiteral("Please select a spare part to display more info about!"));
-        return;
-    }
-    try {
-        TResDelMerInfo info(db_, *dialogs_, w_.sparesGrid->currentId(), owner_);
-        dialogs_->run(info);
-    } catch (const DbError& e) {
-        dbFailed(QStringLiteral("Loading the spare part data"), e);
     }
 }
 

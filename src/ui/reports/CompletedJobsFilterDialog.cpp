@@ -9,12 +9,11 @@
 
 namespace tidewell {
 
-CompletedJobsFilterDialog::CompletedJobsFilterDialog(Database& db, Prompter& prompter,
-                                                     const Clock& clock, QWidget* parent)
-    : ReportFilterDialog(ReportKind::CompletedJobs, db, prompter, clock, parent) {
+CompletedJobsFilterDialog::CompletedJobsFilterDialog(AppContext& ctx, QWidget* parent)
+    : ReportFilterDialog(ReportKind::CompletedJobs, ctx, parent) {
     setObjectName(QStringLiteral("CompletedJobsFilterDialog"));
     setWindowTitle(QStringLiteral("Completed jobs filter"));
-    const CompletedJobsInput defaults = TfrmCompletedJobsReport::defaults(clock.today());
+    const CompletedJobsInput defaults = TfrmCompletedJobsReport::defaults(clock_.today());
     edtMainComponentFrom_ = namedEdit(this, "edtMainComponentFrom");
     edtMainComponentTo_ = namedEdit(this, "edtMainComponentTo");
     dtExpireFromFilter_ = dateEdit(this, "dtExpireFromFilter", defaults.fromDate);

@@ -6,12 +6,12 @@ class QLineEdit;
 
 namespace tidewell {
 
+class AppContext;
 /// "Completed jobs filter": the history of a date range, of a range of main components.
 class CompletedJobsFilterDialog final : public ReportFilterDialog {
     Q_OBJECT
 public:
-    CompletedJobsFilterDialog(Database& db, Prompter& prompter, const Clock& clock,
-                              QWidget* parent);
+    CompletedJobsFilterDialog(AppContext& ctx, QWidget* parent);
     ReportCriteria criteria() const override;
 
 private:

@@ -12,9 +12,8 @@
 
 namespace tidewell {
 
-JobOrderFilterDialog::JobOrderFilterDialog(Database& db, Prompter& prompter, const Clock& clock,
-                                           QWidget* parent)
-    : ReportFilterDialog(ReportKind::JobOrders, db, prompter, clock, parent) {
+JobOrderFilterDialog::JobOrderFilterDialog(AppContext& ctx, QWidget* parent)
+    : ReportFilterDialog(ReportKind::JobOrders, ctx, parent) {
     setObjectName(QStringLiteral("JobOrderFilterDialog"));
     setWindowTitle(QStringLiteral("Joborder report"));
     auto* expire = new QGroupBox(QStringLiteral("Expire jobs info:"), this);

@@ -7,12 +7,13 @@ class QRadioButton;
 
 namespace tidewell {
 
+class AppContext;
 /// "Joborder report": the jobs expired now or by a date and/or running hours, narrowed by job
 /// type, department and a range of main components.
 class JobOrderFilterDialog final : public ReportFilterDialog {
     Q_OBJECT
 public:
-    JobOrderFilterDialog(Database& db, Prompter& prompter, const Clock& clock, QWidget* parent);
+    JobOrderFilterDialog(AppContext& ctx, QWidget* parent);
     ReportCriteria criteria() const override;
 
 private:

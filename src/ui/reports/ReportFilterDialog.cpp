@@ -1,4 +1,5 @@
 #include "ReportFilterDialog.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Prompter.h"
@@ -13,9 +14,8 @@
 
 namespace tidewell {
 
-ReportFilterDialog::ReportFilterDialog(ReportKind kind, Database& db, Prompter& prompter,
-                                       const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), kind_(kind) {}
+ReportFilterDialog::ReportFilterDialog(ReportKind kind, AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), kind_(kind) {}
 
 void ReportFilterDialog::plainMessage(Prompter& prompter, const QString& text) {
     prompter.ask(QStringLiteral("Tidewell"), text, Prompter::Icon::None, Prompter::Buttons::Ok);
@@ -33,30 +33,24 @@ void ReportFilterDialog::addButtons(QBoxLayout* layout) {
 QComboBox* ReportFilterDialog::codeCombo(QWidget* parent, const char* name, CodeList list) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    std::vector<ComboEntry> rows;
     try {
-        for (const CodeEntry& e : CodeListStore(db_, list).list())
-            rows.push_back({e.id, e.name, e.description});
+        FillCodeCombo(combo, db_, list);
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Loading the filter lists"), e.driverText()));
     }
-    FillCombo(combo, rows, true, -1);
     return combo;
 }
 
 QComboBox* ReportFilterDialog::supplierCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    std::vector<ComboEntry> rows;
     try {
-        for (const Supplier& s : SupplierStore(db_).list())
-            rows.push_back({s.id, s.name, {}});
+        FillSupplierCombo(combo, db_);
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Loading the filter lists"), e.driverText()));
     }
-    FillCombo(combo, rows, true, -1);
     return combo;
 }
 

@@ -11,6 +11,7 @@ class QDateEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class Prompter;
@@ -21,8 +22,7 @@ class Prompter;
 class ReportFilterDialog : public QDialog {
     Q_OBJECT
 public:
-    ReportFilterDialog(ReportKind kind, Database& db, Prompter& prompter, const Clock& clock,
-                       QWidget* parent);
+    ReportFilterDialog(ReportKind kind, AppContext& ctx, QWidget* parent);
     /// The choices, once the dialog was closed with "OK".
     virtual ReportCriteria criteria() const = 0;
 

@@ -1,4 +1,5 @@
 #include "ReportRunner.h"
+#include "ui/common/AppContext.h"
 
 #include "CompletedJobsFilterDialog.h"
 #include "JobOrderFilterDialog.h"
@@ -17,25 +18,24 @@
 
 namespace tidewell {
 
-ReportRunner::ReportRunner(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                           const Clock& clock, QString vesselAndVersion, QWidget* owner)
-    : db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock),
+ReportRunner::ReportRunner(AppContext& ctx, QString vesselAndVersion, QWidget* owner)
+    : ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock),
       vesselAndVersion_(std::move(vesselAndVersion)), owner_(owner) {}
 
 std::optional<ReportCriteria> ReportRunner::askCriteria(ReportKind kind) {
     std::unique_ptr<ReportFilterDialog> dialog;
     switch (kind) {
     case ReportKind::JobOrders:
-        dialog = std::make_unique<JobOrderFilterDialog>(db_, prompter_, clock_, owner_);
+        dialog = std::make_unique<JobOrderFilterDialog>(ctx_, owner_);
         break;
     case ReportKind::SpareParts:
-        dialog = std::make_unique<SparesFilterDialog>(db_, prompter_, clock_, owner_);
+        dialog = std::make_unique<SparesFilterDialog>(ctx_, owner_);
         break;
     case ReportKind::SparePartsCost:
-        dialog = std::make_unique<SparesCostFilterDialog>(db_, prompter_, clock_, owner_);
+        dialog = std::make_unique<SparesCostFilterDialog>(ctx_, owner_);
         break;
     case ReportKind::CompletedJobs:
-        dialog = std::make_unique<CompletedJobsFilterDialog>(db_, prompter_, clock_, owner_);
+        dialog = std::make_unique<CompletedJobsFilterDialog>(ctx_, owner_);
         break;
     default:
         return ReportCriteria{};

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -20,14 +21,14 @@ class Prompter;
 /// nothing, and the preview.
 class ReportRunner {
 public:
-    ReportRunner(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                 QString vesselAndVersion, QWidget* owner);
+    ReportRunner(AppContext& ctx, QString vesselAndVersion, QWidget* owner);
     void Run(ReportKind kind);
 
 private:
     /// The choices of the report's filter dialog; none when it was cancelled.
     std::optional<ReportCriteria> askCriteria(ReportKind kind);
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -9,12 +9,11 @@
 
 namespace tidewell {
 
-SparesCostFilterDialog::SparesCostFilterDialog(Database& db, Prompter& prompter, const Clock& clock,
-                                               QWidget* parent)
-    : ReportFilterDialog(ReportKind::SparePartsCost, db, prompter, clock, parent) {
+SparesCostFilterDialog::SparesCostFilterDialog(AppContext& ctx, QWidget* parent)
+    : ReportFilterDialog(ReportKind::SparePartsCost, ctx, parent) {
     setObjectName(QStringLiteral("SparesCostFilterDialog"));
     setWindowTitle(QStringLiteral("Spare part cost"));
-    const SparesCostCriteria defaults = SparesCostCriteria::defaults(clock.today());
+    const SparesCostCriteria defaults = SparesCostCriteria::defaults(clock_.today());
     deFromDate_ = dateEdit(this, "deFromDate", defaults.fromDate);
     deToDate_ = dateEdit(this, "deToDate", defaults.toDate);
     cbSuppliers_ = supplierCombo(this, "cbSuppliers");

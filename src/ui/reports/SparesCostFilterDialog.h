@@ -4,12 +4,13 @@
 
 namespace tidewell {
 
+class AppContext;
 /// "Spare part cost": spare parts consumed in a date range, of a supplier, a category, a
 /// department.
 class SparesCostFilterDialog final : public ReportFilterDialog {
     Q_OBJECT
 public:
-    SparesCostFilterDialog(Database& db, Prompter& prompter, const Clock& clock, QWidget* parent);
+    SparesCostFilterDialog(AppContext& ctx, QWidget* parent);
     ReportCriteria criteria() const override;
 
 private:

@@ -7,9 +7,8 @@
 
 namespace tidewell {
 
-SparesFilterDialog::SparesFilterDialog(Database& db, Prompter& prompter, const Clock& clock,
-                                       QWidget* parent)
-    : ReportFilterDialog(ReportKind::SpareParts, db, prompter, clock, parent) {
+SparesFilterDialog::SparesFilterDialog(AppContext& ctx, QWidget* parent)
+    : ReportFilterDialog(ReportKind::SpareParts, ctx, parent) {
     setObjectName(QStringLiteral("SparesFilterDialog"));
     setWindowTitle(QStringLiteral("Spares report"));
     auto* group = new QGroupBox(QStringLiteral("Filter options:"), this);

@@ -4,11 +4,12 @@
 
 namespace tidewell {
 
+class AppContext;
 /// "Spares report": spare parts of a department, a category, critical or not.
 class SparesFilterDialog final : public ReportFilterDialog {
     Q_OBJECT
 public:
-    SparesFilterDialog(Database& db, Prompter& prompter, const Clock& clock, QWidget* parent);
+    SparesFilterDialog(AppContext& ctx, QWidget* parent);
     ReportCriteria criteria() const override;
 
 private:

@@ -1,4 +1,5 @@
 #include "TRapporterFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "ReportRunner.h"
 #include "core/common/DialogRunner.h"
@@ -10,10 +11,8 @@
 
 namespace tidewell {
 
-TRapporterFrm::TRapporterFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                             const Clock& clock, QString vesselAndVersion, QWidget* owner)
-    : QDialog(owner), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock),
-      vesselAndVersion_(std::move(vesselAndVersion)), owner_(owner) {
+TRapporterFrm::TRapporterFrm(AppContext& ctx, QString vesselAndVersion, QWidget* owner)
+    : QDialog(owner), ctx_(ctx), vesselAndVersion_(std::move(vesselAndVersion)), owner_(owner) {
     setObjectName(QStringLiteral("TRapporterFrm"));
     setWindowTitle(QStringLiteral("Show reports"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -43,14 +42,14 @@ TRapporterFrm::TRapporterFrm(Database& db, Prompter& prompter, DialogRunner& dia
 void TRapporterFrm::Run() {
     for (;;) {
         showPressed_ = false;
-        dialogs_.run(*this);
+        ctx_.dialogs.run(*this);
         if (!showPressed_)
             return;
         const QList<QListWidgetItem*> selected = ListBox1_->selectedItems();
         if (selected.isEmpty())
             continue;
         const auto kind = static_cast<ReportKind>(selected.first()->data(Qt::UserRole).toInt());
-        ReportRunner(db_, prompter_, dialogs_, clock_, vesselAndVersion_, owner_).Run(kind);
+        ReportRunner(ctx_, vesselAndVersion_, owner_).Run(kind);
     }
 }
 

@@ -6,6 +6,7 @@ class QListWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -16,17 +17,13 @@ class Prompter;
 class TRapporterFrm : public QDialog {
     Q_OBJECT
 public:
-    TRapporterFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                  QString vesselAndVersion, QWidget* owner);
+    TRapporterFrm(AppContext& ctx, QString vesselAndVersion, QWidget* owner);
     /// Shows the catalogue until "Close window".
     void Run();
     const QString& vesselAndVersion() const { return vesselAndVersion_; }
 
 private:
-    Database& db_;
-    Prompter& prompter_;
-    DialogRunner& dialogs_;
-    const Clock& clock_;
+    AppContext& ctx_;
     QString vesselAndVersion_;
     QWidget* owner_;
     QListWidget* ListBox1_;

@@ -1,4 +1,5 @@
 #include "RunningHourDialogs.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
@@ -34,10 +35,9 @@ bool wholeNumber(const QString& text, int& value) {
 }
 } // namespace
 
-TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock,
-                                           qint64 entryId, int oldValue, const QString& realName,
-                                           QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), clock_(clock), entryId_(entryId),
+TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue,
+                                           const QString& realName, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), entryId_(entryId),
       oldValue_(oldValue), realName_(realName) {
     setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
     setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
@@ -95,10 +95,9 @@ const QString TGangTHovedListe::kDuplicateMessage =
                    "will now be select in the list. Please "
                    "edit (update) the value on that entry.");
 
-TGangTHovedListe::TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                   const Clock& clock, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TGangTHovedListe::TGangTHovedListe(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
+      db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
     setObjectName(QStringLiteral("TGangTHovedListe"));
     setWindowTitle(QStringLiteral("Add running hour mainlist element"));
     ComboBox1_ = new QComboBox(this);
@@ -164,7 +163,8 @@ void TGangTHovedListe::fillChoice() {
     ComboBox1_->clear();
     try {
         ComboBox1_->addItems(ComponentStore(db_).componentCaptions(RadioButton2_->isChecked()));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
     }
     ComboBox1_->setCurrentIndex(-1);
 }
@@ -180,7 +180,8 @@ void TGangTHovedListe::fillList() {
                                                            AppLocale::dateToText(e.lastChanged)});
             item->setData(0, Qt::UserRole, e.id);
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
     }
     fitColumns(RHListView_);
     if (selected >= 0 && selected < RHListView_->topLevelItemCount())
@@ -264,13 +265,15 @@ void TGangTHovedListe::updateClick() {
     std::optional<RunningHourEntry> entry;
     try {
         entry = RunningHourList(db_).entry(item->data(0, Qt::UserRole).toLongLong());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        showQueryError(prompter_, e.driverText());
+        return;
     }
     if (!entry) {
         prompter_.information(QStringLiteral("No record found!"));
         return;
     }
-    TNyeGTimerPHListeFrm d(db_, prompter_, clock_, entry->id, entry->hours, realName_, this);
+    TNyeGTimerPHListeFrm d(ctx_, entry->id, entry->hours, realName_, this);
     if (dialogs_.run(d) == QDialog::Accepted) {
         changed_ = true;
         fillList();

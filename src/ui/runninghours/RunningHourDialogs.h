@@ -10,6 +10,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -19,8 +20,8 @@ class Prompter;
 class TNyeGTimerPHListeFrm : public QDialog {
     Q_OBJECT
 public:
-    TNyeGTimerPHListeFrm(Database& db, Prompter& prompter, const Clock& clock, qint64 entryId,
-                         int oldValue, const QString& realName, QWidget* parent = nullptr);
+    TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue, const QString& realName,
+                         QWidget* parent = nullptr);
 
     static const QString kLowerReadingQuestion;
 
@@ -40,8 +41,7 @@ private:
 class TGangTHovedListe : public QDialog {
     Q_OBJECT
 public:
-    TGangTHovedListe(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                     QWidget* parent = nullptr);
+    explicit TGangTHovedListe(AppContext& ctx, QWidget* parent = nullptr);
     /// The right to change the list (right 12, asked silently by the opener) and the user's name.
     void setUser(bool mayChange, const QString& realName);
     /// Whether an entry was added, updated or deleted.
@@ -58,6 +58,7 @@ private:
     void updateClick();
     void deleteClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,4 +1,5 @@
 #include "JobActions.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
@@ -12,11 +13,19 @@
 
 namespace tidewell {
 
+JobActions::JobActions(AppContext& ctx, std::function<QString(const QString&)> runningHours)
+    : ctx(ctx), db(ctx.db), prompter(ctx.prompter), dialogs(ctx.dialogs), clock(ctx.clock),
+      runningHours(std::move(runningHours)), owner(ctx.owner) {}
+
 bool JobActions::signOut(qint64 jobId) {
     try {
-        TNyHistorikkFKomp dialog(db, prompter, dialogs, clock, owner);
-        dialog.SetPerformedBy(settings.Initials());
-        dialog.InitSignOut(jobId, runningHours);
+        TNyHistorikkFKomp dialog(ctx, owner);
+        dialog.SetPerformedBy(ctx.initials());
+        if (!dialog.InitSignOut(jobId, runningHours)) {
+            prompter.error(vendorFailureMessage(QStringLiteral("Loading the job data"),
+                                                TNyHistorikkFKomp::missingJobText(jobId)));
+            return false;
+        }
         return dialogs.run(dialog) == QDialog::Accepted;
     } catch (const DbError& e) {
         prompter.error(
@@ -27,8 +36,7 @@ bool JobActions::signOut(qint64 jobId) {
 
 bool JobActions::postpone(qint64 jobId) {
     try {
-        return TPostponeJobHelper::RunPostponement(db, jobId, settings, prompter, dialogs, clock,
-                                                   owner);
+        return TPostponeJobHelper::RunPostponement(ctx, jobId);
     } catch (const DbError& e) {
         prompter.error(vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
         return false;

@@ -7,21 +7,24 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
 class Prompter;
-class TMSysUserSettings;
 
-/// What the search results and the task list can do with one job; the opener's services.
+/// What the search results and the task list can do with one job, with the window's services.
 struct JobActions {
+    /// runningHours: the current running hours of a component, by number.
+    JobActions(AppContext& ctx, std::function<QString(const QString&)> runningHours);
+
+    AppContext& ctx;
     Database& db;
     Prompter& prompter;
     DialogRunner& dialogs;
     const Clock& clock;
-    TMSysUserSettings& settings;
     std::function<QString(const QString&)> runningHours;
-    QWidget* owner = nullptr;
+    QWidget* owner;
 
     /// Opens the sign-out; true when something was signed out.
     bool signOut(qint64 jobId);

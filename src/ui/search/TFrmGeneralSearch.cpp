@@ -1,4 +1,5 @@
 #include "TFrmGeneralSearch.h"
+#include "ui/common/AppContext.h"
 
 #include "core/db/DbError.h"
 #include "ui/common/FormHelpers.h"
@@ -36,8 +37,8 @@ bool keepsIds(SearchKind k) {
 }
 } // namespace
 
-TFrmGeneralSearch::TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter) {
+TFrmGeneralSearch::TFrmGeneralSearch(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TFrmGeneralSearch"));
     setWindowTitle(QStringLiteral("General search"));
     auto* kinds = new QGroupBox(QStringLiteral("Search for:"), this);
@@ -150,7 +151,7 @@ void TFrmGeneralSearch::btnGotoClick() {
         if (keepsIds(kind_))
             id = QString::number(g->currentId());
     }
-    goto_(key, id, static_cast<int>(kind_));
+    goto_(key, id, kind_);
 }
 
 } // namespace tidewell

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class RowGrid;
 class Prompter;
@@ -22,9 +23,9 @@ class Prompter;
 class TFrmGeneralSearch : public QDialog {
     Q_OBJECT
 public:
-    TFrmGeneralSearch(Database& db, Prompter& prompter, QWidget* parent = nullptr);
-    /// The jump to a match: key text, record id, kind number.
-    void SetGotoHandler(std::function<void(const QString&, const QString&, int)> handler) {
+    explicit TFrmGeneralSearch(AppContext& ctx, QWidget* parent = nullptr);
+    /// The jump to a match: key text, record id, kind.
+    void SetGotoHandler(std::function<void(const QString&, const QString&, SearchKind)> handler) {
         goto_ = std::move(handler);
     }
     RowGrid* grid(SearchKind kind) const { return grids_.at(kind); }
@@ -40,7 +41,7 @@ private:
 
     Database& db_;
     Prompter& prompter_;
-    std::function<void(const QString&, const QString&, int)> goto_;
+    std::function<void(const QString&, const QString&, SearchKind)> goto_;
     SearchKind kind_ = SearchKind::Components;
     bool searched_ = false;
     std::map<SearchKind, QRadioButton*> buttons_;

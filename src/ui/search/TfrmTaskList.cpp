@@ -1,6 +1,7 @@
 #include "TfrmTaskList.h"
+#include "ui/common/AppContext.h"
 
-#include "ExpiredSearch.h"
+#include "JobFilterGroup.h"
 #include "core/common/AppLocale.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
@@ -52,22 +53,11 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent)
     sf->addRow(QStringLiteral("Total due next 31 - 60 days:"), lblDueNext31To60Days_);
     sf->addRow(QStringLiteral("Completed last 30 days:"), lblCompletedLast30Days_);
 
-    auto* filter = new QGroupBox(QStringLiteral("Filter:"), this);
-    edtMainCompFrom_ = namedEdit(filter, "edtMainCompFrom");
-    edtMainCompTo_ = namedEdit(filter, "edtMainCompTo");
-    cbxDepartment_ = new QComboBox(filter);
-    cbxDepartment_->setObjectName(QStringLiteral("cbxDepartment"));
-    cbxType_ = new QComboBox(filter);
-    cbxType_->setObjectName(QStringLiteral("cbxType"));
-    fillCodeCombo(actions_.db, cbxDepartment_, false);
-    fillCodeCombo(actions_.db, cbxType_, true);
-    QPushButton* filterBtn = namedButton(filter, "btnFilter", QStringLiteral("Filter.."));
-    auto* ff = new QFormLayout(filter);
-    ff->addRow(QStringLiteral("Main component from:"), edtMainCompFrom_);
-    ff->addRow(QStringLiteral("Main component to:"), edtMainCompTo_);
-    ff->addRow(QStringLiteral("Department:"), cbxDepartment_);
-    ff->addRow(QStringLiteral("Job type:"), cbxType_);
-    ff->addRow(QString(), filterBtn);
+    filterGroup_ =
+        new JobFilterGroup(QStringLiteral("Filter:"), JobFilterGroup::Order::RangeFirst, this);
+    filterGroup_->fillChoices(actions_.db);
+    QPushButton* filterBtn = namedButton(filterGroup_, "btnFilter", QStringLiteral("Filter.."));
+    filterGroup_->form()->addRow(QString(), filterBtn);
 
     pcJobList_ = new QTabWidget(this);
     pcJobList_->setObjectName(QStringLiteral("pcJobList"));
@@ -117,7 +107,7 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->addWidget(summary);
-    top->addWidget(filter, 1);
+    top->addWidget(filterGroup_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(pcJobList_, 1);
@@ -177,7 +167,7 @@ void TfrmTaskList::moreJobInfo() {
 }
 
 void TfrmTaskList::signOutJob() {
-    if (!actions_.settings.HasRight(Right::SignOutJob))
+    if (!actions_.ctx.hasRight(Right::SignOutJob))
         return;
     qint64 id = 0;
     QString name;
@@ -191,7 +181,7 @@ void TfrmTaskList::signOutJob() {
 
 void TfrmTaskList::postponeJob() {
     // Asked silently, and refused here once, with or without a selection.
-    if (!actions_.settings.HasRight(Right::PostponeJob, false)) {
+    if (!actions_.ctx.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent)) {
         actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
         return;
     }
@@ -238,12 +228,14 @@ void TfrmTaskList::completedAnalyze() {
 }
 
 void TfrmTaskList::filterClick() {
-    const QString from = edtMainCompFrom_->text().trimmed();
-    const QString to = edtMainCompTo_->text().trimmed();
+    QLineEdit* fromField = filterGroup_->mainFrom();
+    QLineEdit* toField = filterGroup_->mainTo();
+    const QString from = fromField->text().trimmed();
+    const QString to = toField->text().trimmed();
     if (from.isEmpty() != to.isEmpty()) {
         actions_.prompter.information(QStringLiteral(
             "When filling out main components, you have to fill out both to and from component."));
-        edtMainCompFrom_->setFocus();
+        fromField->setFocus();
         return;
     }
     bool ok = true;
@@ -252,18 +244,18 @@ void TfrmTaskList::filterClick() {
         if (!ok) {
             actions_.prompter.information(
                 QStringLiteral("The main component from is not a valid number."));
-            edtMainCompFrom_->setFocus();
+            fromField->setFocus();
             return;
         }
         to.toLongLong(&ok);
         if (!ok) {
             actions_.prompter.information(
                 QStringLiteral("The main component to is not a valid number."));
-            edtMainCompTo_->setFocus();
+            toField->setFocus();
             return;
         }
     }
-    filter_ = filterFrom(cbxType_, cbxDepartment_, edtMainCompFrom_, edtMainCompTo_);
+    filter_ = filterGroup_->filter();
     refreshPages();
 }
 

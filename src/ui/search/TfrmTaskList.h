@@ -14,6 +14,7 @@ class QTabWidget;
 namespace tidewell {
 
 class RowGrid;
+class JobFilterGroup;
 
 /// "Task list": the jobs expired, due in 30 days and in 31 to 60 days, and the work completed
 /// in the last 30 days, each on its own page with its count.
@@ -46,10 +47,7 @@ private:
     QLabel* lblTotalDueNext30Days_;
     QLabel* lblDueNext31To60Days_;
     QLabel* lblCompletedLast30Days_;
-    QLineEdit* edtMainCompFrom_;
-    QLineEdit* edtMainCompTo_;
-    QComboBox* cbxDepartment_;
-    QComboBox* cbxType_;
+    JobFilterGroup* filterGroup_;
     QMenu* pendingMenu_;
     QMenu* completedMenu_;
 };

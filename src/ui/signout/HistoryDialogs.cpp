@@ -1,4 +1,5 @@
 #include "HistoryDialogs.h"
+#include "ui/common/AppContext.h"
 
 #include "HistoryItemGroup.h"
 #include "TNyHistorikkFKomp.h"
@@ -19,9 +20,9 @@
 
 namespace tidewell {
 
-TServiceReportFrm::TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                     const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TServiceReportFrm::TServiceReportFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TServiceReportFrm"));
     setWindowTitle(QStringLiteral("Add unscheduled event (service report)"));
     item_ = new HistoryItemGroup(QStringLiteral("Service report item:"),

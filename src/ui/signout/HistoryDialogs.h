@@ -6,6 +6,7 @@ class QLabel;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -16,8 +17,7 @@ class Prompter;
 class TServiceReportFrm : public QDialog {
     Q_OBJECT
 public:
-    TServiceReportFrm(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                      QWidget* parent = nullptr);
+    explicit TServiceReportFrm(AppContext& ctx, QWidget* parent = nullptr);
     void SetPerformedBy(const QString& initials);
     /// The component the event is recorded on (its main number follows from it).
     void SetupEvent(const QString& componentNumber, bool runningHours);

@@ -1,4 +1,5 @@
 #include "TFrmEditSpareConsumption.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
 #include "core/common/Prompter.h"
@@ -24,9 +25,8 @@ namespace {
 constexpr int kPriceRole = Qt::UserRole + 1;
 }
 
-TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& prompter,
-                                                   QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter) {
+TFrmEditSpareConsumption::TFrmEditSpareConsumption(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TFrmEditSpareConsumption"));
     setWindowTitle(QStringLiteral("Edit spare consumption"));
     cbxSpareParts_ = new QComboBox(this);
@@ -70,12 +70,13 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(Database& db, Prompter& promp
     setMinimumWidth(360);
 }
 
-void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool showPrice,
+void TFrmEditSpareConsumption::InitSpareConsumption(const SpareEntryOptions& options,
                                                     const QString& componentNumber, qint64 jobId,
                                                     const QString& units, const QString& price,
                                                     qint64 spareId) {
-    add_ = add;
-    newJob_ = newJob;
+    add_ = options.entry == SpareEntryOptions::Entry::New;
+    newJob_ = options.result == SpareEntryOptions::Result::KeptByCaller;
+    const bool showPrice = options.price == SpareEntryOptions::Price::Overridable;
     jobId_ = jobId;
     oldSpareId_ = spareId;
     if (!units.isEmpty()) {
@@ -100,7 +101,7 @@ void TFrmEditSpareConsumption::InitSpareConsumption(bool add, bool newJob, bool 
     cbxSpareParts_->setCurrentIndex(chosen);
     cbxSpareParts_->blockSignals(false);
     edtPrice_->setText(price);
-    if (add) {
+    if (add_) {
         setWindowTitle(QStringLiteral("Add spare consumption"));
         btnOK_->setText(QStringLiteral("Add"));
     } else {

@@ -10,18 +10,27 @@ class QSpinBox;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class Prompter;
 
 /// "Edit spare consumption": one spare part of a job's consumption list and its units.
+/// What one spare part entry of a consumption list is for.
+struct SpareEntryOptions {
+    /// New: the user picks the part; Existing: the part is fixed, its amount changes.
+    enum class Entry { New, Existing } entry = Entry::New;
+    /// KeptByCaller: the caller keeps the entry and nothing is written; Written: stored on OK.
+    enum class Result { KeptByCaller, Written } result = Result::KeptByCaller;
+    /// Whether the unit price can be overridden (shown) or not (left out).
+    enum class Price { Fixed, Overridable } price = Price::Fixed;
+};
+
 class TFrmEditSpareConsumption : public QDialog {
     Q_OBJECT
 public:
-    TFrmEditSpareConsumption(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TFrmEditSpareConsumption(AppContext& ctx, QWidget* parent = nullptr);
 
-    /// add: a new entry (else the part is fixed); newJob: the caller keeps the result and
-    /// nothing is written; showPrice: the unit price can be overridden.
-    void InitSpareConsumption(bool add, bool newJob, bool showPrice, const QString& componentNumber,
+    void InitSpareConsumption(const SpareEntryOptions& options, const QString& componentNumber,
                               qint64 jobId, const QString& units, const QString& price,
                               qint64 spareId);
     /// Answers whether a spare part is already in the caller's list.

@@ -1,4 +1,5 @@
 #include "TFrmOverrideSparePartConsumption.h"
+#include "ui/common/AppContext.h"
 
 #include "TFrmEditSpareConsumption.h"
 #include "core/common/DialogRunner.h"
@@ -16,10 +17,10 @@
 namespace tidewell {
 
 TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(
-    Database& db, Prompter& prompter, DialogRunner& dialogs, qint64 jobId,
-    const QString& componentNumber, std::vector<TSpareConsumeData>& list, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), jobId_(jobId),
-      componentNumber_(componentNumber), list_(list) {
+    AppContext& ctx, qint64 jobId, const QString& componentNumber,
+    std::vector<TSpareConsumeData>& list, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      jobId_(jobId), componentNumber_(componentNumber), list_(list) {
     setObjectName(QStringLiteral("TFrmOverrideSparePartConsumption"));
     setWindowTitle(QStringLiteral("Override spare part consumption"));
     auto* title =
@@ -95,9 +96,12 @@ void TFrmOverrideSparePartConsumption::showTotal() {
 }
 
 void TFrmOverrideSparePartConsumption::addSpare() {
-    TFrmEditSpareConsumption d(db_, prompter_, this);
+    TFrmEditSpareConsumption d(ctx_, this);
     try {
-        d.InitSpareConsumption(true, true, true, componentNumber_, jobId_, QString(), QString(), 0);
+        d.InitSpareConsumption({SpareEntryOptions::Entry::New,
+                                SpareEntryOptions::Result::KeptByCaller,
+                                SpareEntryOptions::Price::Overridable},
+                               componentNumber_, jobId_, QString(), QString(), 0);
     } catch (const DbError& e) {
         prompter_.error(e.driverText()); // no parts to offer; the list stays as it is
         return;
@@ -126,11 +130,13 @@ void TFrmOverrideSparePartConsumption::editSpare() {
     if (row < 0 || row >= static_cast<int>(list_.size()))
         return; // nothing selected: nothing to edit
     TSpareConsumeData& e = list_[static_cast<size_t>(row)];
-    TFrmEditSpareConsumption d(db_, prompter_, this);
+    TFrmEditSpareConsumption d(ctx_, this);
     try {
-        d.InitSpareConsumption(false, true, true, componentNumber_, jobId_,
-                               QString::number(e.amount), TMiscUtils::FormatMoney(e.unitPrice),
-                               e.spareId);
+        d.InitSpareConsumption({SpareEntryOptions::Entry::Existing,
+                                SpareEntryOptions::Result::KeptByCaller,
+                                SpareEntryOptions::Price::Overridable},
+                               componentNumber_, jobId_, QString::number(e.amount),
+                               TMiscUtils::FormatMoney(e.unitPrice), e.spareId);
     } catch (const DbError& err) {
         prompter_.error(err.driverText());
         return;

@@ -10,6 +10,7 @@ class QTableWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
@@ -19,8 +20,7 @@ class Prompter;
 class TFrmOverrideSparePartConsumption : public QDialog {
     Q_OBJECT
 public:
-    TFrmOverrideSparePartConsumption(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                     qint64 jobId, const QString& componentNumber,
+    TFrmOverrideSparePartConsumption(AppContext& ctx, qint64 jobId, const QString& componentNumber,
                                      std::vector<TSpareConsumeData>& list,
                                      QWidget* parent = nullptr);
     /// "Total price: " and the sum of the ticked entries.
@@ -33,6 +33,7 @@ private:
     void addSpare();
     void editSpare();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,4 +1,5 @@
 #include "TNyHistorikkFKomp.h"
+#include "ui/common/AppContext.h"
 
 #include "HistoryItemGroup.h"
 #include "MultiPeriodDialogs.h"
@@ -36,9 +37,9 @@ const QString TNyHistorikkFKomp::kFutureMessage =
     QStringLiteral("Cannot complete a job that is into the future. Please postpone job if the job "
                    "cannot be completed on or before expire date.");
 
-TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                     const Clock& clock, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs), clock_(clock) {
+TNyHistorikkFKomp::TNyHistorikkFKomp(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TNyHistorikkFKomp"));
     setWindowTitle(QStringLiteral("Sign out job"));
     item_ = new HistoryItemGroup(QStringLiteral("History item:"), {"Edit4", "Label4", "Edit2"},
@@ -78,8 +79,8 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRun
     connect(override, &QPushButton::clicked, this, [this] {
         if (!job_)
             return;
-        TFrmOverrideSparePartConsumption d(db_, prompter_, dialogs_, job_->id,
-                                           job_->componentNumber, consumption_, this);
+        TFrmOverrideSparePartConsumption d(ctx_, job_->id, job_->componentNumber, consumption_,
+                                           this);
         dialogs_.run(d);
         showConsumeCount();
     });
@@ -94,12 +95,16 @@ void TNyHistorikkFKomp::SetPerformedBy(const QString& initials) {
     item_->setPerformedBy(initials);
 }
 
-void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
+QString TNyHistorikkFKomp::missingJobText(qint64 jobId) {
+    return QStringLiteral("The job %1 no longer exists").arg(jobId);
+}
+
+bool TNyHistorikkFKomp::InitSignOut(qint64 jobId,
                                     std::function<QString(const QString&)> runningHours) {
     runningHours_ = std::move(runningHours);
     job_ = JobStore(db_).load(jobId);
     if (!job_)
-        throw DbError(QStringLiteral("The job %1 no longer exists").arg(jobId), {});
+        return false;
     lblComponentNr_->setText(job_->componentNumber);
     memoJobName_->setPlainText(job_->name);
     if (job_->isDateJob) {
@@ -114,6 +119,7 @@ void TNyHistorikkFKomp::InitSignOut(qint64 jobId,
     }
     consumption_ = TDbUpdateHelper::LoadJobConsumption(db_, jobId);
     showConsumeCount();
+    return true;
 }
 
 QString TNyHistorikkFKomp::consumeText() const {
@@ -159,18 +165,21 @@ bool TNyHistorikkFKomp::validate() {
             prompter_.information(kBadHours);
             return false;
         }
-        if (hours < static_cast<qint64>(job.dueHours.value_or(0)) - job.hourInterval.value_or(0)) {
+        switch (SignOut::checkHoursPerformed(job, hours)) {
+        case HoursPerformedCheck::Ok:
+            break;
+        case HoursPerformedCheck::BeforeOneInterval:
             prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
                                                  "running hours then one expire interval."));
             return false;
+        case HoursPerformedCheck::BeforeDue:
+            if (!prompter_.question(QStringLiteral(
+                    "The amount for running hours performed that you have entered, is lower then "
+                    "the expire running hours. Are you sure you want to sign out this job with "
+                    "the selected running hours?")))
+                return false;
+            break;
         }
-        if (hours < job.dueHours.value_or(0) &&
-            !prompter_.question(QStringLiteral(
-                "The amount for running hours performed that you have entered, is lower then the "
-                "expire running hours. Are you sure you want to sign out this job with the "
-                "selected "
-                "running hours?")))
-            return false;
     }
     if (!item_->checkRequired(prompter_))
         return false;
@@ -223,13 +232,15 @@ bool TNyHistorikkFKomp::report(const SignOutResult& r) {
     case SignOutResult::Status::OutOfRange:
         prompter_.information(job_->isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
         return false;
+    case SignOutResult::Status::JobMissing:
     case SignOutResult::Status::Failed:
         break;
     }
     prompter_.error(
         QStringLiteral("Saving the history data failed. Please contact the software vendor at ") +
         AppSettings::current().supportEmail +
-        QStringLiteral(", and report the issue.Error message: ") + r.error);
+        QStringLiteral(", and report the issue.Error message: ") +
+        (r.status == SignOutResult::Status::JobMissing ? missingJobText(job_->id) : r.error));
     return false;
 }
 

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
@@ -23,13 +24,15 @@ class Prompter;
 class TNyHistorikkFKomp : public QDialog {
     Q_OBJECT
 public:
-    TNyHistorikkFKomp(Database& db, Prompter& prompter, DialogRunner& dialogs, const Clock& clock,
-                      QWidget* parent = nullptr);
+    explicit TNyHistorikkFKomp(AppContext& ctx, QWidget* parent = nullptr);
 
     /// The default performer: the user's initials, none for "admin".
     void SetPerformedBy(const QString& initials);
     /// Prepares the dialog for the job; runningHours gives a component's current running hours.
-    void InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    /// False when the job is no longer in the register. Throws DbError when it cannot be read.
+    bool InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    /// What is said of a job that is no longer in the register.
+    static QString missingJobText(qint64 jobId);
     /// The count text of the spare parts this sign-out consumes.
     QString consumeText() const;
     std::vector<TSpareConsumeData>& consumption() { return consumption_; }
@@ -50,6 +53,7 @@ private:
     void showConsumeCount();
     void Button1Click();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

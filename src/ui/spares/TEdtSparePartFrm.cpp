@@ -1,6 +1,7 @@
 #include "TEdtSparePartFrm.h"
+#include "ui/common/AppContext.h"
 
-#include "SupplierDialogs.h"
+#include "TEnNyAdresse.h"
 #include "TfrmOptions.h"
 #include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"
@@ -24,28 +25,12 @@ namespace tidewell {
 
 namespace {
 
-std::vector<ComboEntry> codeEntries(Database& db, CodeList list) {
-    std::vector<ComboEntry> out;
-    for (const CodeEntry& e : CodeListStore(db, list).list())
-        out.push_back({e.id, e.name, e.description});
-    return out;
-}
-
-std::vector<ComboEntry> supplierEntries(Database& db) {
-    std::vector<ComboEntry> out;
-    for (const Supplier& s : SupplierStore(db).list())
-        out.push_back({s.id, s.name, {}});
-    return out;
-}
-
-/// A number field's text as a value: blank is none; a text that is not a number throws.
+/// A checked number field's text as a value: blank is none.
 template <typename T>
 std::optional<T> fieldValue(const QString& text, bool (*parse)(const QString&, T&)) {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
     T v{};
-    if (!parse(text.trimmed(), v))
-        throw DbError(QStringLiteral("'%1' is not a valid number").arg(text.trimmed()), {});
+    if (text.trimmed().isEmpty() || !parse(text.trimmed(), v))
+        return std::nullopt;
     return v;
 }
 
@@ -62,9 +47,9 @@ bool parseWhole(const QString& t, int& v) {
 
 } // namespace
 
-TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                                   const QString& componentNumber, qint64 spareId, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs),
+TEdtSparePartFrm::TEdtSparePartFrm(AppContext& ctx, const QString& componentNumber, qint64 spareId,
+                                   QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
       componentNumber_(componentNumber), spareId_(spareId) {
     setObjectName(QStringLiteral("TEdtSparePartFrm"));
     setWindowTitle(spareId == 0 ? QStringLiteral("Add spare part")
@@ -136,17 +121,17 @@ TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunne
             &TEdtSparePartFrm::checkCurrentStock);
     connect(btnCategory, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxCategory_);
-        TfrmOptions::ShowCodeList(db_, prompter_, dialogs_, this, TfrmOptions::SpareCategoriesPage);
+        TfrmOptions::ShowCodeList(ctx_, this, TfrmOptions::SpareCategoriesPage);
         fillCombos(chosen, chosenId(cbxDepartment_), chosenId(cbxSupplier_));
     });
     connect(btnDepartment, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxDepartment_);
-        TfrmOptions::ShowCodeList(db_, prompter_, dialogs_, this, TfrmOptions::DepartmentsPage);
+        TfrmOptions::ShowCodeList(ctx_, this, TfrmOptions::DepartmentsPage);
         fillCombos(chosenId(cbxCategory_), chosen, chosenId(cbxSupplier_));
     });
     connect(btnSupplier, &QPushButton::clicked, this, [this] {
         const qint64 chosen = chosenId(cbxSupplier_);
-        TEnNyAdresse suppliers(db_, prompter_, dialogs_, this);
+        TEnNyAdresse suppliers(ctx_, this);
         suppliers.SetSupplierRight(supplierRight_);
         dialogs_.run(suppliers);
         fillCombos(chosenId(cbxCategory_), chosenId(cbxDepartment_), chosen);
@@ -174,9 +159,9 @@ TEdtSparePartFrm::TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunne
 }
 
 void TEdtSparePartFrm::fillCombos(qint64 category, qint64 department, qint64 supplier) {
-    FillCombo(cbxCategory_, codeEntries(db_, CodeList::SparesCategory), true, category);
-    FillCombo(cbxDepartment_, codeEntries(db_, CodeList::Departments), true, department);
-    FillCombo(cbxSupplier_, supplierEntries(db_), true, supplier);
+    FillCodeCombo(cbxCategory_, db_, CodeList::SparesCategory, category);
+    FillCodeCombo(cbxDepartment_, db_, CodeList::Departments, department);
+    FillSupplierCombo(cbxSupplier_, db_, supplier);
 }
 
 qint64 TEdtSparePartFrm::chosenId(const QComboBox* combo) const {
@@ -221,6 +206,9 @@ void TEdtSparePartFrm::btnOKClick() {
         edtPartName_->setFocus();
         return;
     }
+    // A number typed wrong is refused with its field's message, never stored as none.
+    if (!checkUnitPrice() || !checkMinStock() || !checkCurrentStock())
+        return;
     try {
         SparePart p;
         p.id = spareId_;

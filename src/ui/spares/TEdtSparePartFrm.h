@@ -10,6 +10,7 @@ class QPlainTextEdit;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
@@ -19,8 +20,8 @@ class TEdtSparePartFrm : public QDialog {
     Q_OBJECT
 public:
     /// spareId 0 adds a part to the component; otherwise the part is loaded for editing.
-    TEdtSparePartFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                     const QString& componentNumber, qint64 spareId, QWidget* parent = nullptr);
+    TEdtSparePartFrm(AppContext& ctx, const QString& componentNumber, qint64 spareId,
+                     QWidget* parent = nullptr);
     void SetSupplierRight(bool allowed) { supplierRight_ = allowed; }
     qint64 savedId() const { return savedId_; }
 
@@ -34,6 +35,7 @@ private:
     qint64 chosenId(const QComboBox* combo) const;
     void btnOKClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,13 +1,13 @@
 #include "TResDelMerInfo.h"
 
-#include "SupplierDialogs.h"
+#include "TLeverandoerFrm.h"
 #include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/TMiscUtils.h"
 #include "core/spares/SpareStore.h"
 #include "core/spares/SupplierStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,12 +1,13 @@
 #include "TfrmOptions.h"
+#include "ui/common/AppContext.h"
 
 #include "CodeEntryDialogs.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
+#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/model/DetailGrid.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -41,8 +42,8 @@ Texts textsFor(CodeList list) {
 }
 } // namespace
 
-TfrmOptions::TfrmOptions(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs) {
+TfrmOptions::TfrmOptions(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs) {
     setObjectName(QStringLiteral("TfrmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     pcJobList_ = new QTabWidget(this);
@@ -212,29 +213,30 @@ void TfrmOptions::deleteEntry(ListPage& page) {
     g->clearSelection();
 }
 
-void TfrmOptions::ShowOptions(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                              QWidget* owner, int page) {
-    TfrmOptions d(db, prompter, dialogs, owner);
+void TfrmOptions::ShowOptions(AppContext& ctx, QWidget* owner, int page) {
+    TfrmOptions d(ctx, owner);
     d.showPage(page);
-    MetaStore meta(db);
+    MetaStore meta(ctx.db);
     try {
         d.SetAutoUpdate(meta.isAutoUpdateEnabled());
     } catch (const DbError&) {
+        // Deliberately quiet: the option shows unticked, and saving it below reports the
+        // database's failure.
     }
-    dialogs.run(d);
+    ctx.dialogs.run(d);
     // The option is kept however the dialog was closed.
     try {
         meta.setAutoUpdateEnabled(d.autoUpdate());
     } catch (const DbError& e) {
-        prompter.error(vendorFailureMessage(QStringLiteral("Saving the options"), e.driverText()));
+        ctx.prompter.error(
+            vendorFailureMessage(QStringLiteral("Saving the options"), e.driverText()));
     }
 }
 
-void TfrmOptions::ShowCodeList(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                               QWidget* owner, int page) {
-    TfrmOptions d(db, prompter, dialogs, owner);
+void TfrmOptions::ShowCodeList(AppContext& ctx, QWidget* owner, int page) {
+    TfrmOptions d(ctx, owner);
     d.showPage(page);
-    dialogs.run(d);
+    ctx.dialogs.run(d);
 }
 
 } // namespace tidewell

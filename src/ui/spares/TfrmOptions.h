@@ -9,6 +9,7 @@ class QTabWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DetailGrid;
 class DialogRunner;
@@ -20,18 +21,16 @@ class TfrmOptions : public QDialog {
 public:
     enum Page { GeneralPage = 0, JobTypesPage = 1, DepartmentsPage = 2, SpareCategoriesPage = 3 };
 
-    TfrmOptions(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* parent = nullptr);
+    explicit TfrmOptions(AppContext& ctx, QWidget* parent = nullptr);
     void showPage(int page);
     void SetAutoUpdate(bool on);
     bool autoUpdate() const;
 
     /// From the menu: all pages, the option read from and written back to the register however
     /// the dialog is closed. A page of -1 shows the first page.
-    static void ShowOptions(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* owner,
-                            int page);
+    static void ShowOptions(AppContext& ctx, QWidget* owner, int page);
     /// From the spare part dialog: the given code-list page only; the option is not touched.
-    static void ShowCodeList(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                             QWidget* owner, int page);
+    static void ShowCodeList(AppContext& ctx, QWidget* owner, int page);
 
 private:
     struct ListPage {

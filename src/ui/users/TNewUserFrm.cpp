@@ -1,4 +1,5 @@
 #include "TNewUserFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
@@ -32,8 +33,8 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name) {
 }
 } // namespace
 
-TNewUserFrm::TNewUserFrm(Database& db, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter) {
+TNewUserFrm::TNewUserFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
     setObjectName(QStringLiteral("TNewUserFrm"));
     setWindowTitle(QStringLiteral("User admin"));
 

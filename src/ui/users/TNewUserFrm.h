@@ -11,6 +11,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class Prompter;
 
@@ -20,7 +21,7 @@ class Prompter;
 class TNewUserFrm : public QDialog {
     Q_OBJECT
 public:
-    TNewUserFrm(Database& db, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TNewUserFrm(AppContext& ctx, QWidget* parent = nullptr);
 
     /// Prepares the editor for a new user.
     void InitNewUser();

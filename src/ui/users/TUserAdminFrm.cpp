@@ -1,4 +1,5 @@
 #include "TUserAdminFrm.h"
+#include "ui/common/AppContext.h"
 
 #include "TNewUserFrm.h"
 #include "core/common/DialogRunner.h"
@@ -20,9 +21,8 @@ const QString TUserAdminFrm::kAdminNotice = QStringLiteral(
     "Admin is a special user in the system. Admin should have all the rights. You are only "
     "allowed to set and change password, in addition to change admin initials for this user.");
 
-TUserAdminFrm::TUserAdminFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                             QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), dialogs_(dialogs) {
+TUserAdminFrm::TUserAdminFrm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs) {
     setObjectName(QStringLiteral("TUserAdminFrm"));
     setWindowTitle(QStringLiteral("User admin settings"));
 
@@ -93,7 +93,7 @@ QString TUserAdminFrm::selectedUserName() const {
 }
 
 void TUserAdminFrm::NewUserClick() {
-    TNewUserFrm editor(db_, prompter_, this);
+    TNewUserFrm editor(ctx_, this);
     editor.InitNewUser();
     const bool saved = dialogs_.run(editor) == QDialog::Accepted;
     FillUsers(saved ? editor.savedId() : selectedId());
@@ -109,7 +109,7 @@ void TUserAdminFrm::EditUserClick() {
     const bool adminMode = UserAdmin::isProtectedAdmin(selectedUserName());
     if (adminMode)
         prompter_.information(kAdminNotice);
-    TNewUserFrm editor(db_, prompter_, this);
+    TNewUserFrm editor(ctx_, this);
     try {
         if (editor.InitEditUser(id, adminMode))
             dialogs_.run(editor);

@@ -6,6 +6,7 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
@@ -15,8 +16,7 @@ class Prompter;
 class TUserAdminFrm : public QDialog {
     Q_OBJECT
 public:
-    TUserAdminFrm(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                  QWidget* parent = nullptr);
+    explicit TUserAdminFrm(AppContext& ctx, QWidget* parent = nullptr);
 
     static const QString kAdminNotice;
 
@@ -32,6 +32,7 @@ private:
     void EditUserClick();
     void DeleteUserClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

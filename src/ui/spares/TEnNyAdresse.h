@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/spares/SupplierStore.h"
-
 #include <QDialog>
 
 class QLineEdit;
@@ -9,40 +7,17 @@ class QTreeWidget;
 
 namespace tidewell {
 
+class AppContext;
 class Database;
 class DialogRunner;
 class Prompter;
-
-/// "Edit supplier": the six fields of one supplier.
-class TLeverandEditFrm : public QDialog {
-    Q_OBJECT
-public:
-    TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
-                     QWidget* parent = nullptr);
-    const Supplier& supplier() const { return supplier_; }
-
-private:
-    void Button1Click();
-    Database& db_;
-    Prompter& prompter_;
-    Supplier supplier_;
-    QLineEdit *edtName_, *edtAddress_, *edtTelephone_, *edtFax_, *edtEmail_, *edtOtherInfo_;
-};
-
-/// "Supplier": the read-only card of one supplier.
-class TLeverandoerFrm : public QDialog {
-    Q_OBJECT
-public:
-    TLeverandoerFrm(const Supplier& supplier, QWidget* parent = nullptr);
-};
 
 /// "Add supplier": the supplier address book with add, edit, delete and more info. Changes
 /// need right 10, handed in by the opener.
 class TEnNyAdresse : public QDialog {
     Q_OBJECT
 public:
-    TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs,
-                 QWidget* parent = nullptr);
+    explicit TEnNyAdresse(AppContext& ctx, QWidget* parent = nullptr);
     void SetSupplierRight(bool allowed) { supplierRight_ = allowed; }
 
     static const QString kDeleteQuestion;
@@ -56,6 +31,7 @@ private:
     void btnDeleteClick();
     void btnMoreInfoClick();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
     DialogRunner& dialogs_;

@@ -1,9 +1,12 @@
-#include "SupplierDialogs.h"
+#include "TEnNyAdresse.h"
 
+#include "TLeverandEditFrm.h"
+#include "TLeverandoerFrm.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/AppContext.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
 
@@ -18,95 +21,12 @@
 
 namespace tidewell {
 
-namespace {
-QString saveFailed(const DbError& e) {
-    return vendorFailureMessage(QStringLiteral("Saving the supplier data"), e.driverText());
-}
-} // namespace
-
-TLeverandEditFrm::TLeverandEditFrm(Database& db, Prompter& prompter, const Supplier& supplier,
-                                   QWidget* parent)
-    : QDialog(parent), db_(db), prompter_(prompter), supplier_(supplier) {
-    setObjectName(QStringLiteral("TLeverandEditFrm"));
-    setWindowTitle(QStringLiteral("Edit supplier"));
-    auto* group = new QGroupBox(QStringLiteral("Options:"), this);
-    auto* form = new QFormLayout(group);
-    const std::pair<const char*, QLineEdit**> fields[] = {
-        {"edtName", &edtName_}, {"edtAddress", &edtAddress_}, {"edtTelephone", &edtTelephone_},
-        {"edtFax", &edtFax_},   {"edtEmail", &edtEmail_},     {"edtOtherInfo", &edtOtherInfo_}};
-    const char* labels[] = {"Name:", "Address:", "Telephone:", "Fax:", "Email:", "Other info:"};
-    for (int i = 0; i < 6; ++i) {
-        *fields[i].second = namedEdit(group, fields[i].first);
-        form->addRow(QString::fromLatin1(labels[i]), *fields[i].second);
-    }
-    edtName_->setText(supplier.name);
-    edtAddress_->setText(supplier.address);
-    edtTelephone_->setText(supplier.telephone);
-    edtFax_->setText(supplier.fax);
-    edtEmail_->setText(supplier.email);
-    edtOtherInfo_->setText(supplier.otherInfo);
-    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("Edit.."));
-    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TLeverandEditFrm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttonRow({ok, cancel}));
-    setMinimumWidth(420);
-}
-
-void TLeverandEditFrm::Button1Click() {
-    Supplier s{supplier_.id,    edtName_->text(),  edtAddress_->text(),  edtTelephone_->text(),
-               edtFax_->text(), edtEmail_->text(), edtOtherInfo_->text()};
-    try {
-        SupplierStore(db_).update(s);
-    } catch (const DbError& e) {
-        prompter_.error(saveFailed(e));
-        return;
-    }
-    supplier_ = s;
-    accept();
-}
-
-TLeverandoerFrm::TLeverandoerFrm(const Supplier& s, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("TLeverandoerFrm"));
-    setWindowTitle(QStringLiteral("Supplier"));
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    auto memo = [this](const char* name, const QString& text) {
-        auto* m = new QPlainTextEdit(text, this);
-        m->setObjectName(QLatin1String(name));
-        m->setReadOnly(true);
-        m->setMaximumHeight(70);
-        return m;
-    };
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Name:"), label("lblName", s.name));
-    form->addRow(QStringLiteral("Address:"), memo("reAddress", s.address));
-    form->addRow(QStringLiteral("Telephone:"), label("lblTelephone", s.telephone));
-    form->addRow(QStringLiteral("Fax:"), label("lblFax", s.fax));
-    form->addRow(QStringLiteral("E-mail:"), label("lblEmail", s.email));
-    form->addRow(QStringLiteral("Other info:"), memo("memoOtherInfo", s.otherInfo));
-    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok}));
-    setMinimumWidth(380);
-}
-
 const QString TEnNyAdresse::kDeleteQuestion = QStringLiteral(
     "Are you sure you want to delete this supplier? It will be removed from all spare parts.");
 
-TEnNyAdresse::TEnNyAdresse(Database& db, Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      prompter_(prompter), dialogs_(dialogs) {
+TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
+      db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs) {
     setObjectName(QStringLiteral("TEnNyAdresse"));
     setWindowTitle(QStringLiteral("Add supplier"));
 
@@ -164,7 +84,7 @@ void TEnNyAdresse::fill() {
     try {
         suppliers = SupplierStore(db_).list();
     } catch (const DbError& e) {
-        prompter_.error(saveFailed(e));
+        prompter_.error(supplierSaveFailed(e));
     }
     QTreeWidgetItem* select = nullptr;
     for (const Supplier& s : suppliers) {
@@ -204,7 +124,7 @@ void TEnNyAdresse::btnAddClick() {
         SupplierStore(db_).insert({0, edtSupplierName_->text(), Edit2_->text(), Edit5_->text(),
                                    Edit6_->text(), Edit7_->text(), Edit3_->text()});
     } catch (const DbError& e) {
-        prompter_.error(saveFailed(e));
+        prompter_.error(supplierSaveFailed(e));
         return;
     }
     rememberedName_ = edtSupplierName_->text();
@@ -225,10 +145,10 @@ void TEnNyAdresse::btnEditClick() {
     try {
         s = SupplierStore(db_).load(id);
     } catch (const DbError& e) {
-        prompter_.error(saveFailed(e));
+        prompter_.error(supplierSaveFailed(e));
     }
     if (s) {
-        TLeverandEditFrm edit(db_, prompter_, *s, this);
+        TLeverandEditFrm edit(ctx_, *s, this);
         if (dialogs_.run(edit) == QDialog::Accepted) {
             rememberedName_ = edit.supplier().name;
             fill();
@@ -272,7 +192,7 @@ void TEnNyAdresse::btnMoreInfoClick() {
             dialogs_.run(card);
         }
     } catch (const DbError& e) {
-        prompter_.error(saveFailed(e));
+        prompter_.error(supplierSaveFailed(e));
     }
     ListView1_->setFocus();
 }
