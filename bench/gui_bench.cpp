@@ -28,7 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -205,7 +206,9 @@ int main(int argc, char* argv[]) {
         t.restart();
         DetailPanes panes(db);
         const auto jobs = panes.jobs(busiest, kToday, 0);
-        const auto history = panes.history(busiest);
+        // The history as the pane reads it: every id, the first page of rows.
+        auto history = panes.historyPages(busiest);
+        history.next(256);
         panes.spareParts(busiest);
         panes.specification(busiest);
         select.query.push_back(ms(t));
@@ -224,7 +227,7 @@ int main(int argc, char* argv[]) {
             settle();
             expired.gui.push_back(ms(t));
             expired.rows =
-                d.findChild<QTreeWidget*>(QStringLiteral("JobsListView"))->topLevelItemCount();
+                d.findChild<QTreeView*>(QStringLiteral("JobsListView"))->model()->rowCount();
         };
         action(window, "Expiredjobs1")->trigger();
         t.restart();
@@ -240,8 +243,8 @@ int main(int argc, char* argv[]) {
             settle();
             tasks.gui.push_back(ms(t));
             tasks.rows = 0;
-            for (QTableWidget* g : d.findChildren<QTableWidget*>())
-                tasks.rows += g->rowCount();
+            for (QTableView* g : d.findChildren<QTableView*>())
+                tasks.rows += g->model()->rowCount();
         };
         t.start();
         action(window, "Tasklist1")->trigger();
@@ -265,13 +268,17 @@ int main(int argc, char* argv[]) {
             settle();
             general.gui.push_back(ms(t));
             general.memoryKiB = rssKiB() - before;
-            general.rows =
-                d.findChild<QTableWidget*>(QStringLiteral("HistoryAdvStringGrid"))->rowCount();
+            // The rows read so far: the first pages, not the hits.
+            general.rows = d.findChild<QTableView*>(QStringLiteral("HistoryAdvStringGrid"))
+                               ->model()
+                               ->rowCount();
         };
         action(window, "Generalsearch1")->trigger();
         QElapsedTimer t;
         t.start();
-        generalSearch(db, SearchKind::History, SearchCriterion::Contains, QStringLiteral("gasket"));
+        // The first page, as the window reads it.
+        SearchHitPages(db, SearchKind::History, SearchCriterion::Contains, QStringLiteral("gasket"))
+            .next(256);
         general.query.push_back(ms(t));
     }
     print(general);

@@ -52,7 +52,12 @@ CLI="$PREFIX/bin/tidewell-cli"
 "$CLI" --help >"$WORK/help" || fail "tidewell-cli --help failed"
 grep -q "^usage: tidewell-cli" "$WORK/help" || fail "tidewell-cli --help prints no usage"
 [ "$("$CLI" --version)" = "tidewell-cli $(dpkg-deb -f "$DEB" Version)" ] || fail "tidewell-cli --version is not the package's"
-QT_QPA_PLATFORM=offscreen "$PREFIX/bin/tidewell" --help >/dev/null 2>&1 || fail "tidewell --help failed"
+# Help and the version answer on a terminal without any display.
+NODISPLAY="env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+$NODISPLAY "$PREFIX/bin/tidewell" --help >"$WORK/gui-help" 2>&1 || fail "tidewell --help failed without a display"
+grep -q -- "--data-dir" "$WORK/gui-help" || fail "tidewell --help does not name --data-dir"
+[ "$($NODISPLAY "$PREFIX/bin/tidewell" --version 2>&1)" = "Tidewell $(dpkg-deb -f "$DEB" Version)" ] ||
+    fail "tidewell --version is not the package's"
 DATA="$WORK/data"
 "$CLI" --data-dir "$DATA" --today 2026-06-15 init --demo >/dev/null || fail "init --demo failed"
 "$CLI" --data-dir "$DATA" classification list >"$WORK/classification" 2>"$WORK/classification.err" ||

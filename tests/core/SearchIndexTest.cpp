@@ -253,3 +253,57 @@ TEST_F(SearchIndexTest, InspectReadsOnlyAndTellsTheIndexState) {
 }
 
 } // namespace
+
+// The matches read a page at a time are the whole search's, in its order, none twice and none
+// lost: without the index, with it (few candidates: found through it and sorted), across rows
+// that have no component, and for a word in very many rows (walked in component order).
+TEST_F(SearchIndexTest, PagesGiveTheWholeSearchNoneTwiceNoneLost) {
+    for (const char* who : {"AB", "CD"})
+        reg.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, JobbID, HvemGJ, InfoHBleG) "
+                                    "VALUES (0, 1, ?, 'Gasket, no component')"),
+                     {QString::fromLatin1(who)});
+    const auto shown = [](const SearchHit& h) {
+        return QString::number(h.id) + QLatin1Char(':') + h.cells.join(QLatin1Char('|'));
+    };
+    const auto whole = [&](const Search& s) {
+        QStringList out;
+        for (const SearchHit& h : generalSearch(*reg.db, SearchKind::History, s.criterion, s.text))
+            out << shown(h);
+        return out;
+    };
+    const auto paged = [&](const Search& s, int pageRows) {
+        SearchHitPages pages(*reg.db, SearchKind::History, s.criterion, s.text);
+        QStringList out;
+        while (!pages.atEnd()) {
+            const std::vector<SearchHit> page = pages.next(pageRows);
+            EXPECT_LE(static_cast<int>(page.size()), pageRows);
+            for (const SearchHit& h : page)
+                out << shown(h);
+        }
+        return out;
+    };
+    const auto compare = [&](const char* state, const std::vector<Search>& searches,
+                             std::initializer_list<int> pageSizes) {
+        for (const Search& s : searches)
+            for (int pageRows : pageSizes) {
+                const QStringList expected = whole(s);
+                EXPECT_EQ(paged(s, pageRows), expected)
+                    << state << ": " << s.text << " in pages of " << pageRows;
+            }
+    };
+    const std::vector<Search> all(std::begin(kSearches), std::end(kSearches));
+    SearchIndex::detach(*reg.db);
+    compare("without the index", all, {1, 3, 1000});
+    buildAndAdopt();
+    compare("with the index", all, {1, 3, 1000});
+
+    // A word in more rows than are worth sorting at once.
+    reg.db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+        "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, HvemGJ, InfoHBleG) "
+        "SELECT 200 + i % 9, (200 + i % 9) || '.0' || (i % 4), 1, 'PS', 'Gasket ' || i FROM n"));
+    compare("many matches",
+            {{SearchCriterion::Contains, "gasket"}, {SearchCriterion::BeginsWith, "gasket 59"}},
+            {256, 5000});
+    EXPECT_EQ(whole({SearchCriterion::Contains, "gasket"}).size(), 6004);
+}

@@ -10,6 +10,7 @@
 #include "ui/app/TidewellApplication.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/DetailGrid.h"
+#include "ui/common/RowGrid.h"
 #include "ui/components/TfrmAddComponent.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include <QCheckBox>
@@ -73,9 +74,7 @@ struct MainWindowFixture {
     QTreeWidget* tree() {
         return window->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
     }
-    DetailGrid* grid(const char* name) {
-        return window->findChild<DetailGrid*>(QLatin1String(name));
-    }
+    RowGrid* grid(const char* name) { return window->findChild<RowGrid*>(QLatin1String(name)); }
     bool select(const QString& number) { return model().SelectComponentNode(number); }
 
     qint64 addUser(const QString& name, std::initializer_list<int> rights) {

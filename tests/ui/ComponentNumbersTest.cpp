@@ -143,9 +143,9 @@ private slots:
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01 B")));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01 B"));
-        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        RowGrid* jobs = f.grid("JobsAdvStringGrid");
         QCOMPARE(jobs->rowCount(), 1);
-        QCOMPARE(jobs->item(0, 1)->text(), QStringLiteral("Of B"));
+        QCOMPARE(jobs->text(0, 1), QStringLiteral("Of B"));
         addJob(f, QStringLiteral("New on B"));
         QCOMPARE(value(*f.db, QStringLiteral("SELECT UNDERCOMPN FROM Jobber WHERE ID = ?"),
                        lastJob(*f.db))
@@ -176,7 +176,7 @@ private slots:
         // After a restart the job is still on its component.
         f.model().LoadComponentTree();
         QVERIFY(f.select(QStringLiteral("7")));
-        QCOMPARE(f.grid("JobsAdvStringGrid")->item(0, 1)->text(), QStringLiteral("Check"));
+        QCOMPARE(f.grid("JobsAdvStringGrid")->text(0, 1), QStringLiteral("Check"));
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT UNDERCOMPN || '/' || CompNr FROM Jobber"))
                      .toString(),
                  QStringLiteral("7/7"));

@@ -348,7 +348,7 @@ private slots:
             0);
         QCOMPARE(logCount(*f.db), 0);
 
-        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        RowGrid* jobs = f.grid("JobsAdvStringGrid");
         jobs->selectId(1);
         f.dialogs.steps.push_back([](QDialog& d) {
             QCOMPARE(edit(d, "JobNameEdt")->text(), QStringLiteral("Grease sheaves"));

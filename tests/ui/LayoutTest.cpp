@@ -84,7 +84,7 @@ private slots:
         f.window->show();
         QVERIFY(f.select(QStringLiteral("101")));
         f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(1);
-        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        RowGrid* jobs = f.grid("JobsAdvStringGrid");
         showInFull(jobs, {0, 2, 3, 4, 5});
         mainTakesTheRest(jobs, 1);
     }
@@ -136,14 +136,12 @@ private slots:
         vessel(f);
         f.open();
         const JobActions actions(f.ctx(), {});
-        TSoekResFrm results(
-            actions,
-            [&f] {
-                return findExpiredJobs(*f.db, {false, QDate(2030, 1, 1), {}}, {}, f.clock.today());
-            },
-            true, true);
+        const auto search = [&f] {
+            return findExpiredJobs(*f.db, {false, QDate(2030, 1, 1), {}}, {}, f.clock.today());
+        };
+        TSoekResFrm results(actions, search(), search, true, true);
         results.show();
-        QCOMPARE(results.list()->topLevelItemCount(), 1);
+        QCOMPARE(results.list()->model()->rowCount(), 1);
         showInFull(results.list(), {0, 1, 3, 4, 5});
         mainTakesTheRest(results.list(), 2);
     }

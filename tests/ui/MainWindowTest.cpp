@@ -3,8 +3,11 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/db/MetaStore.h"
+#include "core/model/DetailPanes.h"
 #include "ui/app/UpdateChecker.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,11 +36,19 @@ QStringList topCaptions(QTreeWidget* tree) {
     return out;
 }
 
-QStringList rowTexts(DetailGrid* g, int row) {
+QStringList rowTexts(RowGrid* g, int row) {
     QStringList out;
-    for (int c = 0; c < g->columnCount(); ++c)
-        out << (g->item(row, c) ? g->item(row, c)->text() : QString());
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        out << g->text(row, c);
     return out;
+}
+
+QColor foreground(RowGrid* g, int row, int column) {
+    return g->cell(row, column, Qt::ForegroundRole).value<QBrush>().color();
+}
+
+bool struckOut(RowGrid* g, int row, int column) {
+    return g->cell(row, column, Qt::FontRole).value<QFont>().strikeOut();
 }
 
 int count(Database& db, const QString& sql, const QVariantList& values = {}) {
@@ -240,7 +251,7 @@ private slots:
                  QStringLiteral("Two\nlines"));
         QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1000"));
 
-        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        RowGrid* jobs = f.grid("JobsAdvStringGrid");
         QCOMPARE(jobs->rowCount(), 6);
         QCOMPARE(rowTexts(jobs, 0),
                  (QStringList{"Kla", "Due today", "", "13.12.2026", "-", "1 mnds"}));
@@ -251,7 +262,7 @@ private slots:
                  (QStringList{"Kon", "RH job due at 0", "", "01.06.2027", "-", "3 days"}));
         const int expected[] = {2, 1, 0, 1, 0, 2}; // red, amber, green, amber, green, red
         for (int r = 0; r < 6; ++r)
-            QCOMPARE(jobs->item(r, 2)->data(Qt::UserRole).toInt(), expected[r]);
+            QCOMPARE(jobs->cell(r, 2, Qt::UserRole).toInt(), expected[r]);
         QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("JobDetailsPanel"))->isHidden());
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("JobNameDetailLbl"))->text(),
                  QStringLiteral("Due today"));
@@ -263,20 +274,20 @@ private slots:
                      ->toPlainText(),
                  QStringLiteral("Check it"));
 
-        DetailGrid* history = f.grid("HistoryAdvStringGrid");
+        RowGrid* history = f.grid("HistoryAdvStringGrid");
         QCOMPARE(history->rowCount(), 4);
         QCOMPARE(rowTexts(history, 0), (QStringList{"Pump leaked", "OK", "20.11.2026", "950", "SRP",
                                                     "Unscheduled event (service report)"}));
-        QCOMPARE(history->item(0, 0)->foreground().color(), QColor(0xA7, 0xA7, 0xA7));
+        QCOMPARE(foreground(history, 0, 0), QColor(0xA7, 0xA7, 0xA7));
         QCOMPARE(rowTexts(history, 1),
                  (QStringList{"Deleted job 'x'", "AB", "05.11.2026", "-", "Ser", "In 30 days"}));
-        QCOMPARE(history->item(1, 5)->foreground().color(), QColor(0xA7, 0xA7, 0xA7));
-        QVERIFY(!history->item(1, 0)->font().strikeOut());
-        QCOMPARE(history->item(2, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
-        QVERIFY(history->item(2, 3)->font().strikeOut());
+        QCOMPARE(foreground(history, 1, 5), QColor(0xA7, 0xA7, 0xA7));
+        QVERIFY(!struckOut(history, 1, 0));
+        QCOMPARE(foreground(history, 2, 0), QColor(0x80, 0x80, 0x80));
+        QVERIFY(struckOut(history, 2, 3));
         QCOMPARE(rowTexts(history, 3),
                  (QStringList{"Signed out", "JH", "01.11.2026", "-", "Kla", "Due today"}));
-        QVERIFY(!history->item(3, 0)->font().strikeOut());
+        QVERIFY(!struckOut(history, 3, 0));
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("JobNameDetailsLbl"))->text(),
                  QStringLiteral("Unscheduled event (service report)"));
         history->selectId(history->ids()[2]);
@@ -285,7 +296,7 @@ private slots:
                 ->toPlainText(),
             QStringLiteral("[No info found about what was done]"));
 
-        DetailGrid* spares = f.grid("SparesAdvStringGrid");
+        RowGrid* spares = f.grid("SparesAdvStringGrid");
         QCOMPARE(spares->rowCount(), 2);
         QCOMPARE(rowTexts(spares, 0), (QStringList{"Filter", "P1", "Filters", "MANN", "Yes"}));
         QCOMPARE(rowTexts(spares, 1), (QStringList{"Gasket", "", "", "", "No"}));
@@ -307,7 +318,7 @@ private slots:
         QCOMPARE(rowTexts(jobs, 0)[1], QStringLiteral("On the main component"));
         QVERIFY(!history->hasRows());
         QCOMPARE(history->rowCount(), 1);
-        QVERIFY(history->selectedItems().isEmpty());
+        QVERIFY(!history->selectionModel()->hasSelection());
         QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("HistoryItemDetailsPnl"))->isHidden());
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellSerialLbl"))->text(),
                  QString());
@@ -465,7 +476,7 @@ private slots:
         f.open(ola);
         f.window->show();
         QVERIFY(f.select(QStringLiteral("101")));
-        DetailGrid* jobs = f.grid("JobsAdvStringGrid");
+        RowGrid* jobs = f.grid("JobsAdvStringGrid");
 
         f.prompter.answers = {Prompter::Answer::Yes};
         f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->click();
@@ -494,7 +505,7 @@ private slots:
         QVERIFY(log.value(7).isNull() && log.value(8).isNull());
         QCOMPARE(jobs->rowCount(), 1);
         QCOMPARE(rowTexts(jobs, 0)[1], QStringLiteral("Inspect"));
-        DetailGrid* history = f.grid("HistoryAdvStringGrid");
+        RowGrid* history = f.grid("HistoryAdvStringGrid");
         QCOMPARE(history->rowCount(), 2);
         QCOMPARE(rowTexts(history, 0)[0], QStringLiteral("Deleted job 'Change filter'"));
 
@@ -544,6 +555,61 @@ private slots:
         f.window->runCommand(CommandId::DeleteSparePart);
         QCOMPARE(f.prompter.asked.back().text,
                  QStringLiteral("Please select a spare part to delete!"));
+    }
+
+    void aLongHistoryIsReadAsTheGridScrolls() {
+        MainWindowFixture f;
+        f.main(101, QStringLiteral("Main engine"));
+        f.db->exec(QStringLiteral("INSERT INTO Jobber (ID, CompNr, UNDERCOMPN, Jobbordre) VALUES "
+                                  "(1, 101, '101', 'Change filter')"));
+        // Dates repeat, so that ids decide between rows; some log items, some deleted.
+        f.db->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+            "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, InfoHBleG, IsLogItem, "
+            "IsDeleted) SELECT 101, '101', 1, date('2020-01-01', '+' || (i % 97) || ' days'), "
+            "'Done ' || i, i % 11 = 0, i % 13 = 0 FROM n"));
+        f.open();
+        f.window->show();
+        QVERIFY(f.select(QStringLiteral("101")));
+        f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        RowGrid* history = f.grid("HistoryAdvStringGrid");
+        const std::vector<HistoryRowView> all = DetailPanes(*f.db).history(QStringLiteral("101"));
+        QCOMPARE(all.size(), size_t(700));
+
+        // The first page is shown; scrolling to its end reads the next.
+        const int first = history->rows()->dataRows();
+        QVERIFY(first > 0 && first < 700);
+        QVERIFY(history->rows()->canFetchMore());
+        history->scrollToBottom();
+        QVERIFY(history->rows()->dataRows() > first);
+
+        // A search hit far down is read up to and selected, with its details.
+        f.model().GoToSearchHit(QStringLiteral("101"), QString::number(all[650].id),
+                                SearchKind::History);
+        QCOMPARE(history->currentRow(), 650);
+        QCOMPARE(history->currentId(), all[650].id);
+        QCOMPARE(
+            f.window->findChild<QPlainTextEdit*>(QStringLiteral("WhatWasDoneHistoryDetailsMemo"))
+                ->toPlainText(),
+            all[650].whatWasDone);
+
+        // Read to the end: every row once, in the history's order, each in its style.
+        history->rows()->fetchAll();
+        QVERIFY(!history->rows()->canFetchMore());
+        QCOMPARE(history->rowCount(), 700);
+        for (int r = 0; r < 700; ++r) {
+            const HistoryRowView& row = all[static_cast<size_t>(r)];
+            QCOMPARE(history->ids()[static_cast<size_t>(r)], row.id);
+            QCOMPARE(rowTexts(history, r),
+                     (QStringList{row.whatWasDone, row.completedBy, row.dateCompleted,
+                                  row.hoursCompleted, row.jobType, row.jobName}));
+            const QColor expected = row.grey      ? QColor(0xA7, 0xA7, 0xA7)
+                                    : row.deleted ? QColor(0x80, 0x80, 0x80)
+                                                  : QBrush().color(); // none set
+            QCOMPARE(foreground(history, r, 0), expected);
+            QCOMPARE(struckOut(history, r, 5), row.deleted && !row.grey);
+        }
     }
 
     void goToSearchHitSelectsNodeTabAndRow() {

@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "ExpectedTexts.h"
+#include "StatementTrace.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -12,7 +13,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace tidewell;
@@ -79,12 +80,13 @@ private slots:
             d.findChild<QRadioButton*>(QStringLiteral("rbTodaysExpiredJobs"))->click();
             f.dialogs.steps.push_back([&f](QDialog& r) {
                 QCOMPARE(r.windowTitle(), QStringLiteral("Searchresults"));
-                auto* list = r.findChild<QTreeWidget*>(QStringLiteral("JobsListView"));
-                QCOMPARE(list->topLevelItemCount(), 2);
-                QCOMPARE(list->topLevelItem(0)->text(0),
+                auto* list = r.findChild<QTreeView*>(QStringLiteral("JobsListView"));
+                QAbstractItemModel* rows = list->model();
+                QCOMPARE(rows->rowCount(), 2);
+                QCOMPARE(rows->index(0, 0).data().toString(),
                          QStringLiteral("101")); // sorted by component
-                QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Grease wire"));
-                list->setCurrentItem(list->topLevelItem(1));
+                QCOMPARE(rows->index(1, 2).data().toString(), QStringLiteral("Grease wire"));
+                list->setCurrentIndex(rows->index(1, 0));
                 click(r, "btnPostpone");
                 QCOMPARE(f.prompter.asked.back().text, test::expected::refusal);
                 f.dialogs.steps.push_back([](QDialog& s) {
@@ -93,7 +95,7 @@ private slots:
                     click(s, "Button1");
                 });
                 click(r, "btnSignOut");
-                QCOMPARE(list->topLevelItemCount(), 1); // no longer expired
+                QCOMPARE(rows->rowCount(), 1); // no longer expired
                 QVERIFY(r.findChild<QPushButton*>(QStringLiteral("btnSignOut"))->isEnabled());
                 click(r, "btnClose");
             });
@@ -122,11 +124,11 @@ private slots:
                      QStringLiteral("1"));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblCompletedLast30Days"))->text(),
                      QStringLiteral("1"));
-            QCOMPARE(t.grid(0)->item(0, 0)->text(),
+            QCOMPARE(t.grid(0)->text(0, 0),
                      QStringLiteral("101")); // ordered by component number
-            QCOMPARE(t.grid(0)->item(0, 4)->text(), QStringLiteral("-"));
-            QCOMPARE(t.grid(0)->item(0, 5)->text(), QStringLiteral("10000"));
-            QCOMPARE(t.grid(3)->item(0, 1)->text(), QStringLiteral("SRP"));
+            QCOMPARE(t.grid(0)->text(0, 4), QStringLiteral("-"));
+            QCOMPARE(t.grid(0)->text(0, 5), QStringLiteral("10000"));
+            QCOMPARE(t.grid(3)->text(0, 1), QStringLiteral("SRP"));
             t.postponeJob();
             QCOMPARE(f.prompter.texts(), QStringList{test::expected::refusal});
             t.signOutJob(); // right 5 is asked with its message
@@ -171,15 +173,15 @@ private slots:
             QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("rbJobs"))->font().bold());
             edit(d, "edtSearchFor")->setText(QStringLiteral("FILTER"));
             click(d, "btnSearch");
-            auto* jobs = d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"));
+            auto* jobs = d.findChild<RowGrid*>(QStringLiteral("JobsAdvStringGrid"));
             QCOMPARE(jobs->rowCount(), 1);
-            QCOMPARE(jobs->item(0, 0)->text(), QStringLiteral("101.01"));
+            QCOMPARE(jobs->text(0, 0), QStringLiteral("101.01"));
             click(d, "btnGoto");
             d.findChild<QRadioButton*>(QStringLiteral("rbSuppliers"))->click();
             QVERIFY(d.findChild<QWidget*>(QStringLiteral("pnlGotoBtn"))->isHidden());
             d.findChild<QRadioButton*>(QStringLiteral("rbComponents"))
                 ->click(); // searches again at once
-            QCOMPARE(d.findChild<DetailGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
+            QCOMPARE(d.findChild<RowGrid*>(QStringLiteral("ComponentsAdvStringGrid"))->hasRows(),
                      false);
 
             // A search the register cannot answer says so instead of showing no matches.
@@ -188,7 +190,7 @@ private slots:
             QCOMPARE(f.prompter.asked.size(), size_t(1));
             QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Info"));
             QCOMPARE(f.prompter.asked[0].text, QStringLiteral("Error: no such table: Jobber"));
-            QVERIFY(!d.findChild<DetailGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
+            QVERIFY(!d.findChild<RowGrid*>(QStringLiteral("JobsAdvStringGrid"))->hasRows());
             f.db->exec(QStringLiteral("ALTER TABLE JobberAway RENAME TO Jobber"));
             click(d, "Button3");
         });
@@ -198,6 +200,40 @@ private slots:
             f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->currentIndex(),
             1);
         QCOMPARE(f.grid("JobsAdvStringGrid")->currentId(), 2);
+    }
+
+    void expiredSearchRunsOnceAndSortsByComponent() {
+        MainWindowFixture f;
+        vessel(f);
+        f.open();
+        test::StatementTrace trace(*f.db);
+        QVERIFY(trace.tracing());
+        // The condition only the expired search has.
+        const QString expiredQuery = QStringLiteral("jobb.GangTForfall <= g.Reading");
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            f.dialogs.steps.push_back([&](QDialog& r) {
+                // The result tested for emptiness is the one shown: one search.
+                QCOMPARE(trace.count(expiredQuery), 1);
+                auto* list = r.findChild<QTreeView*>(QStringLiteral("JobsListView"));
+                const auto components = [list] {
+                    QStringList out;
+                    for (int row = 0; row < list->model()->rowCount(); ++row)
+                        out << list->model()->index(row, 0).data().toString();
+                    return out;
+                };
+                QCOMPARE(components(), (QStringList{"101", "105"}));
+                // Any header turns the order; the rows stay ordered by component.
+                list->sortByColumn(2, Qt::DescendingOrder);
+                QCOMPARE(components(), (QStringList{"105", "101"}));
+                QCOMPARE(list->model()->index(0, 2).data().toString(),
+                         QStringLiteral("Grease wire"));
+                click(r, "btnClose");
+            });
+            click(d, "btnSearch");
+        });
+        f.window->runCommand(CommandId::ExpiredJobs);
+        QCOMPARE(f.dialogs.shown, (QStringList{"TForfalltFrm", "TSoekResFrm"}));
+        QCOMPARE(trace.count(expiredQuery), 1);
     }
 };
 

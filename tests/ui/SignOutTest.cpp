@@ -370,9 +370,9 @@ private slots:
                                              "FROM Historikk WHERE InfoHBleG = 'Hook replaced'"))
                      .toString(),
                  QStringLiteral("-1/105/null/2026-12-13"));
-        DetailGrid* grid = f.grid("HistoryAdvStringGrid");
+        RowGrid* grid = f.grid("HistoryAdvStringGrid");
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("SRP"));
+        QCOMPARE(grid->text(0, 4), QStringLiteral("SRP"));
 
         f.dialogs.steps.push_back([](QDialog& h) {
             QCOMPARE(h.findChild<QLabel*>(QStringLiteral("JobDescrLbl"))->text(),

@@ -40,6 +40,15 @@ QStringList gridColumn(DetailGrid* g, int column) {
     return out;
 }
 
+QStringList gridColumn(RowGrid* g, int column) {
+    QStringList out;
+    if (!g->hasRows())
+        return out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << g->text(r, column);
+    return out;
+}
+
 } // namespace
 
 class SparesTest : public QObject {

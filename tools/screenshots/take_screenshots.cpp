@@ -13,7 +13,7 @@
 #include "ui/app/Startup.h"
 #include "ui/app/TMainForm.h"
 #include "ui/backup/TRestoreBckFrm.h"
-#include "ui/common/DetailGrid.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
 #include <QAbstractButton>
@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -165,7 +164,7 @@ int main(int argc, char* argv[]) {
         static const char* const grids[] = {nullptr, "JobsAdvStringGrid", "SparesAdvStringGrid",
                                             "HistoryAdvStringGrid"};
         if (grids[tab])
-            child<tidewell::DetailGrid>(window, grids[tab])->selectRow(row);
+            child<tidewell::RowGrid>(window, grids[tab])->selectRow(row);
         settle();
     };
     auto command = [&](tidewell::CommandId id, std::initializer_list<PictureRunner::Step> steps) {
@@ -200,7 +199,7 @@ int main(int argc, char* argv[]) {
         // A monthly job six weeks late ("Function test"): signing it out today proposes the
         // missed period.
         select(QStringLiteral("108.01"), 1);
-        if (!child<tidewell::DetailGrid>(window, "JobsAdvStringGrid")->selectId(47))
+        if (!child<tidewell::RowGrid>(window, "JobsAdvStringGrid")->selectId(47))
             throw std::runtime_error("no job 47 on 108.01");
         command(tidewell::CommandId::SignOutJob,
                 {[](QDialog& d) {
@@ -228,10 +227,9 @@ int main(int argc, char* argv[]) {
                         child<QLineEdit>(d, "edtSearchFor")->setText(QStringLiteral("lube oil"));
                         child<QAbstractButton>(d, "btnSearch")->click();
                         // The hits come in the background.
-                        auto* hits = child<QTableWidget>(d, "JobsAdvStringGrid");
+                        auto* hits = child<tidewell::RowGrid>(d, "JobsAdvStringGrid");
                         QDeadlineTimer deadline(30000);
-                        while ((!hits->item(0, 2) || hits->item(0, 2)->text().isEmpty()) &&
-                               !deadline.hasExpired())
+                        while (hits->text(0, 2).isEmpty() && !deadline.hasExpired())
                             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
                     },
                     QSize(900, 520))});

@@ -138,6 +138,8 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_Jobber_ForfDato", "Jobber", {"IsDeleted", "IsDateJob", "ForfDato"}},
     {"idx_Historikk_JobbID", "Historikk", {"JobbID"}},
     {"idx_Historikk_UNDERCOMPN", "Historikk", {"UNDERCOMPN"}},
+    // A component's history newest first, read from the index alone: the History pane's order.
+    {"idx_Historikk_UNDERCOMPN_DatoUFRT", "Historikk", {"UNDERCOMPN", "DatoUFRT"}},
     {"idx_Historikk_CompNr", "Historikk", {"CompNr"}},
     {"idx_Historikk_DatoUFRT", "Historikk", {"DatoUFRT"}},
     {"idx_Gangtimer_CompNr", "Gangtimer", {"CompNr"}},

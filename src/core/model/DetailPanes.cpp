@@ -5,6 +5,8 @@
 #include "core/db/SqlValues.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
 
 namespace tidewell {
 
@@ -62,14 +64,14 @@ std::vector<JobRowView> DetailPanes::jobs(const QString& number, const QDate& to
     return rows;
 }
 
-std::vector<HistoryRowView> DetailPanes::history(const QString& number) {
-    QSqlQuery q = db_.query(
-        QStringLiteral(
-            "SELECT h.ID, h.JobbID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert, "
-            "(SELECT Name FROM JobTypes WHERE ID = j.JobTypeId), j.Jobbordre, h.IsLogItem, "
-            "h.IsDeleted FROM Historikk h LEFT OUTER JOIN Jobber j ON j.ID = h.JobbID "
-            "WHERE h.UNDERCOMPN = ? ORDER BY h.DatoUFRT DESC, h.ID DESC"),
-        {number});
+namespace {
+
+const char* const kHistoryColumns =
+    "SELECT h.ID, h.JobbID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert, "
+    "(SELECT Name FROM JobTypes WHERE ID = j.JobTypeId), j.Jobbordre, h.IsLogItem, "
+    "h.IsDeleted FROM Historikk h LEFT OUTER JOIN Jobber j ON j.ID = h.JobbID ";
+
+std::vector<HistoryRowView> readHistory(QSqlQuery& q) {
     std::vector<HistoryRowView> rows;
     while (q.next()) {
         HistoryRowView r;
@@ -93,6 +95,50 @@ std::vector<HistoryRowView> DetailPanes::history(const QString& number) {
         rows.push_back(r);
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<HistoryRowView> DetailPanes::history(const QString& number) {
+    QSqlQuery q = db_.query(QLatin1String(kHistoryColumns) +
+                                QStringLiteral("WHERE h.UNDERCOMPN = ? ORDER BY h.DatoUFRT DESC, "
+                                               "h.ID DESC"),
+                            {number});
+    return readHistory(q);
+}
+
+std::vector<qint64> DetailPanes::historyIds(const QString& number) {
+    // The component's index gives the rows; only their date is read to order them.
+    QSqlQuery q = db_.query(QStringLiteral("SELECT h.ID FROM Historikk h WHERE h.UNDERCOMPN = ? "
+                                           "ORDER BY h.DatoUFRT DESC, h.ID DESC"),
+                            {number});
+    std::vector<qint64> ids;
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    return ids;
+}
+
+std::vector<HistoryRowView> DetailPanes::historyRows(const std::vector<qint64>& ids) {
+    if (ids.empty())
+        return {};
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(ids.size()));
+    for (qint64 id : ids)
+        values << id;
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), values.size());
+    QSqlQuery q =
+        db_.query(QLatin1String(kHistoryColumns) +
+                      QStringLiteral("WHERE h.ID IN (%1)").arg(marks.join(QLatin1Char(','))),
+                  values);
+    return readHistory(q);
+}
+
+IdPages<HistoryRowView> DetailPanes::historyPages(const QString& number) {
+    Database& db = db_;
+    return IdPages<HistoryRowView>(historyIds(number), [&db](const std::vector<qint64>& ids) {
+        return DetailPanes(db).historyRows(ids);
+    });
 }
 
 std::vector<SpareRowView> DetailPanes::spareParts(const QString& number) {

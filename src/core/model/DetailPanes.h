@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scheduling.h"
+#include "core/common/IdPages.h"
 
 #include <QDate>
 #include <QString>
@@ -69,6 +70,12 @@ public:
     std::vector<JobRowView> jobs(const QString& number, const QDate& today, qint64 currentHours);
     /// History newest first (by date, then id), deleted rows included.
     std::vector<HistoryRowView> history(const QString& number);
+    /// The ids of the component's history, in the order history() gives its rows.
+    std::vector<qint64> historyIds(const QString& number);
+    /// The history rows of the given ids, in no particular order; ids without a row are left out.
+    std::vector<HistoryRowView> historyRows(const std::vector<qint64>& ids);
+    /// The component's history in history()'s order, read a page at a time.
+    IdPages<HistoryRowView> historyPages(const QString& number);
     std::vector<SpareRowView> spareParts(const QString& number);
 
     DetailsView jobDetails(qint64 jobId);

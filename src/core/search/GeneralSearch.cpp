@@ -122,12 +122,17 @@ void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
     }
 }
 
-std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
-                                   bool narrowed) {
-    QVariantList v;
+const char* const kHistoryHitColumns = "SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, "
+                                       "h.DatoUFRT, h.GTUtfoert FROM Historikk h WHERE ";
+
+/// The condition of a history search, in parentheses: the text index's narrowing (none when
+/// empty), the text in the searched columns, or the completion date as the user sees it
+/// (dates: those of historyDatesShownAs).
+QString historyCondition(const QString& narrowing, SearchCriterion c, const QString& text,
+                         const QVariantList& dates, QVariantList& v) {
     QString narrow;
-    if (narrowed) {
-        narrow = SearchIndex::narrowingSql() + QStringLiteral(" AND ");
+    if (!narrowing.isEmpty()) {
+        narrow = narrowing + QStringLiteral(" AND ");
         v << SearchIndex::matchPhrase(text);
     }
     QString where = narrow + conditions({QStringLiteral("h.HvemGJ"), QStringLiteral("h.InfoHBleG"),
@@ -137,18 +142,23 @@ std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QStrin
                                         c, text, v);
     // The date as the user sees it, beside the stored ISO text the conditions match: found
     // through the date index, not the text index.
-    const QVariantList dates = historyDatesShownAs(db, c, text);
     if (!dates.isEmpty()) {
         QStringList marks;
         marks.fill(QStringLiteral("?"), dates.size());
         where = QStringLiteral("(%1) OR h.DatoUFRT IN (%2)").arg(where, marks.join(u','));
         v << dates;
     }
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT h.ID, h.UNDERCOMPN, h.HvemGJ, h.InfoHBleG, h.DatoUFRT, "
-                                "h.GTUtfoert FROM Historikk h WHERE ") +
-                     where + QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
-                 v);
+    return QLatin1Char('(') + where + QLatin1Char(')');
+}
+
+std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
+                                   bool narrowed) {
+    QVariantList v;
+    const QString where = historyCondition(narrowed ? SearchIndex::narrowingSql() : QString(), c,
+                                           text, historyDatesShownAs(db, c, text), v);
+    QSqlQuery q = db.query(QLatin1String(kHistoryHitColumns) + where +
+                               QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
+                           v);
     std::vector<SearchHit> out;
     collect(q, out, true, {4});
     return out;
@@ -295,6 +305,107 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
         break;
     }
     return out;
+}
+
+namespace {
+// Above this many candidates of the text index, the rows are walked in the order shown and the
+// first page comes after the first matches; below it, finding and sorting them all is quicker.
+constexpr qint64 kWalkInOrderCandidates = 5000;
+} // namespace
+
+SearchHitPages::SearchHitPages(Database& db, SearchKind kind, SearchCriterion criterion,
+                               const QString& text)
+    : db_(db), kind_(kind), criterion_(criterion), text_(text) {
+    if (text.trimmed().isEmpty()) {
+        ended_ = true;
+        return;
+    }
+    if (kind != SearchKind::History) {
+        all_ = generalSearch(db, kind, criterion, text);
+        ended_ = all_.empty();
+        return;
+    }
+    narrowed_ = text.trimmed().size() >= 3 && SearchIndex::catchUp(db);
+    if (narrowed_) {
+        try {
+            walkInOrder_ = db.scalar(QStringLiteral("SELECT count(*) FROM search.HistorikkSearch "
+                                                    "WHERE HistorikkSearch MATCH ?"),
+                                     {SearchIndex::matchPhrase(text)})
+                               .toLongLong() > kWalkInOrderCandidates;
+        } catch (const DbError&) {
+            // The index cannot answer: the pages read the rows, and the index is made anew.
+            SearchIndex::detach(db);
+            SearchIndex::discard(db);
+            narrowed_ = false;
+        }
+    }
+    if (!narrowed_)
+        walkInOrder_ = true;
+    dates_ = historyDatesShownAs(db, criterion, text);
+}
+
+std::vector<SearchHit> SearchHitPages::next(int n) {
+    if (ended_ || n <= 0)
+        return {};
+    if (kind_ == SearchKind::History)
+        return nextHistory(n);
+    const size_t end = std::min(all_.size(), at_ + static_cast<size_t>(n));
+    std::vector<SearchHit> out(all_.begin() + static_cast<std::ptrdiff_t>(at_),
+                               all_.begin() + static_cast<std::ptrdiff_t>(end));
+    at_ = end;
+    ended_ = at_ >= all_.size();
+    return out;
+}
+
+std::vector<SearchHit> SearchHitPages::nextHistory(int n) {
+    QVariantList v;
+    QString narrowing;
+    // A plain "+" keeps the index of ids from deciding the plan: the rows are then walked in
+    // component order, and the first page needs only the first matches.
+    if (narrowed_)
+        narrowing = (walkInOrder_ ? QStringLiteral("+") : QString()) + SearchIndex::narrowingSql();
+    QString sql = QLatin1String(kHistoryHitColumns) +
+                  historyCondition(narrowing, criterion_, text_, dates_, v);
+    // From where the previous page ended, in (component, id) order; rows without a component
+    // come first.
+    if (started_) {
+        if (lastComponent_.isNull()) {
+            sql += QStringLiteral(" AND ((h.UNDERCOMPN IS NULL AND h.ID > ?) OR h.UNDERCOMPN IS "
+                                  "NOT NULL)");
+            v << lastId_;
+        } else {
+            sql += QStringLiteral(" AND (h.UNDERCOMPN, h.ID) > (?, ?)");
+            v << lastComponent_ << lastId_;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID LIMIT ?");
+    v << n;
+    try {
+        QSqlQuery q = db_.query(sql, v);
+        std::vector<SearchHit> out;
+        while (q.next()) {
+            SearchHit hit;
+            hit.id = q.value(0).toLongLong();
+            hit.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString()
+                      << dateText(q.value(4)) << q.value(5).toString();
+            lastComponent_ = q.value(1);
+            lastId_ = hit.id;
+            out.push_back(hit);
+        }
+        started_ = started_ || !out.empty();
+        ended_ = static_cast<int>(out.size()) < n;
+        return out;
+    } catch (const DbError&) {
+        if (!narrowed_)
+            throw;
+    }
+    // It was the index that failed: this page and the next read the rows, and the index is
+    // made anew.
+    SearchIndex::detach(db_);
+    SearchIndex::discard(db_);
+    narrowed_ = false;
+    walkInOrder_ = true;
+    return nextHistory(n);
 }
 
 } // namespace tidewell

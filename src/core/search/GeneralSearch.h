@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <vector>
 
 namespace tidewell {
@@ -31,6 +33,40 @@ struct SearchHit {
 /// history rows match as stored (2026-12-13) and as shown (the locale's short date).
 std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriterion criterion,
                                      const QString& text);
+
+/// The matches of a general search read a page at a time, in generalSearch()'s order, so that
+/// the first rows do not wait for the last. History matches are read in component order from
+/// where the previous page ended, each page a short query of its own (no read is left open
+/// between pages); the other kinds are small and read at once. Pages throw DbError.
+class SearchHitPages {
+public:
+    SearchHitPages(Database& db, SearchKind kind, SearchCriterion criterion, const QString& text);
+
+    bool atEnd() const { return ended_; }
+    /// The next (at most) n matches; fewer when the last was read.
+    std::vector<SearchHit> next(int n);
+
+private:
+    std::vector<SearchHit> nextHistory(int n);
+
+    Database& db_;
+    SearchKind kind_;
+    SearchCriterion criterion_;
+    QString text_;
+    bool ended_ = false;
+    // Kinds read at once.
+    std::vector<SearchHit> all_;
+    size_t at_ = 0;
+    // History: whether the text index narrows, whether the rows are walked in component order
+    // (many candidates) rather than found through the index and sorted (few), the dates shown
+    // as the text, and where the previous page ended.
+    bool narrowed_ = false;
+    bool walkInOrder_ = false;
+    QVariantList dates_;
+    bool started_ = false;
+    QVariant lastComponent_;
+    qint64 lastId_ = 0;
+};
 
 /// The column headers of the matches of a kind.
 QStringList searchHeaders(SearchKind kind);

@@ -14,8 +14,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/Version.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
 #include <QCoreApplication>
@@ -186,7 +186,7 @@ QWidget* TMainForm::buildSpecificationsTab() {
     return page;
 }
 
-QWidget* TMainForm::buildGridTab(DetailGrid* grid, const char* panelName, const char* title,
+QWidget* TMainForm::buildGridTab(RowGrid* grid, const char* panelName, const char* title,
                                  const char* labelName, const char* memoName, QWidget** panel,
                                  QLabel** label, QPlainTextEdit** memo) {
     auto* page = new QWidget;
@@ -253,22 +253,23 @@ QWidget* TMainForm::buildDetailColumn() {
     pager->setObjectName(QStringLiteral("pcMaintenanceTabs"));
     w_->pager = pager;
     w_->jobsGrid =
-        new DetailGrid({QStringLiteral("Job type"), QStringLiteral("Job name"),
-                        QStringLiteral("Status"), QStringLiteral("Expire date"),
-                        QStringLiteral("Expire running hours"), QStringLiteral("Interval")});
+        new RowGrid({QStringLiteral("Job type"), QStringLiteral("Job name"),
+                     QStringLiteral("Status"), QStringLiteral("Expire date"),
+                     QStringLiteral("Expire running hours"), QStringLiteral("Interval")});
     w_->jobsGrid->setObjectName(QStringLiteral("JobsAdvStringGrid"));
     w_->jobsGrid->setItemDelegateForColumn(2, new StatusImageDelegate(w_->jobsGrid));
+    w_->jobsGrid->rows()->setImageColumn(2);
     w_->jobsGrid->setMainColumn(1); // the job name
     w_->sparesGrid =
-        new DetailGrid({QStringLiteral("Spare part name"), QStringLiteral("Serial number"),
-                        QStringLiteral("Category"), QStringLiteral("Make"),
-                        QStringLiteral("Critical for safety on board")});
+        new RowGrid({QStringLiteral("Spare part name"), QStringLiteral("Serial number"),
+                     QStringLiteral("Category"), QStringLiteral("Make"),
+                     QStringLiteral("Critical for safety on board")});
     w_->sparesGrid->setObjectName(QStringLiteral("SparesAdvStringGrid"));
     w_->sparesGrid->setMainColumn(0);
     w_->historyGrid =
-        new DetailGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"),
-                        QStringLiteral("Date completed"), QStringLiteral("R.hours completed"),
-                        QStringLiteral("Job type"), QStringLiteral("Job name")});
+        new RowGrid({QStringLiteral("What was done"), QStringLiteral("Completed by"),
+                     QStringLiteral("Date completed"), QStringLiteral("R.hours completed"),
+                     QStringLiteral("Job type"), QStringLiteral("Job name")});
     w_->historyGrid->setObjectName(QStringLiteral("HistoryAdvStringGrid"));
     w_->historyGrid->setMainColumn(0); // what was done
 

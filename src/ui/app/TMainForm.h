@@ -27,7 +27,7 @@ namespace tidewell {
 class AppContext;
 class Clock;
 class Database;
-class DetailGrid;
+class RowGrid;
 class DialogRunner;
 class Prompter;
 class TMaintenanceSystem;
@@ -99,7 +99,7 @@ private:
     QWidget* buildDetailColumn();
     QWidget* buildBottomPanel();
     QWidget* buildSpecificationsTab();
-    QWidget* buildGridTab(DetailGrid* grid, const char* panelName, const char* title,
+    QWidget* buildGridTab(RowGrid* grid, const char* panelName, const char* title,
                           const char* labelName, const char* memoName, QWidget** panel,
                           QLabel** label, QPlainTextEdit** memo);
     QWidget* buildButtonBar(const char* name,

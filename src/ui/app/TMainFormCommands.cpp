@@ -14,7 +14,7 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/backup/BackupCommands.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/DetailGrid.h"
+#include "ui/common/RowGrid.h"
 #include "ui/jobs/JobCommands.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include "ui/reports/ReportCommands.h"
@@ -298,17 +298,17 @@ void TMainForm::wireReactions() {
     QTreeWidget* tree = w_->tree;
     connect(tree, &QTreeWidget::itemSelectionChanged, this, &TMainForm::ShowSelectedComponent);
     connect(tree, &QTreeWidget::customContextMenuRequested, this, &TMainForm::TreeMouseDown);
-    connect(w_->jobsGrid, &DetailGrid::rowActivated, model_.get(),
+    connect(w_->jobsGrid, &RowGrid::rowActivated, model_.get(),
             &TMaintenanceSystem::ShowJobDetails);
-    connect(w_->sparesGrid, &DetailGrid::rowActivated, model_.get(),
+    connect(w_->sparesGrid, &RowGrid::rowActivated, model_.get(),
             &TMaintenanceSystem::ShowSparePartDetails);
-    connect(w_->historyGrid, &DetailGrid::rowActivated, model_.get(),
+    connect(w_->historyGrid, &RowGrid::rowActivated, model_.get(),
             &TMaintenanceSystem::ShowHistoryDetails);
-    connect(w_->jobsGrid, &QTableWidget::cellDoubleClicked, this,
+    connect(w_->jobsGrid, &RowGrid::doubleClicked, this,
             [this] { runCommand(CommandId::EditJob); });
-    connect(w_->sparesGrid, &QTableWidget::cellDoubleClicked, this,
+    connect(w_->sparesGrid, &RowGrid::doubleClicked, this,
             [this] { runCommand(CommandId::EditSparePart); });
-    connect(w_->historyGrid, &QTableWidget::cellDoubleClicked, this,
+    connect(w_->historyGrid, &RowGrid::doubleClicked, this,
             [this] { runCommand(CommandId::HistoryItem); });
     w_->jobsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w_->jobsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

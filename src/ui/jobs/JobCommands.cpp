@@ -10,8 +10,8 @@
 #include "core/jobs/JobStore.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/MaintenanceView.h"
 
 namespace tidewell {
@@ -31,7 +31,7 @@ void JobCommands::AddJob(AddMode mode) {
         return;
     }
     const bool copy = mode == AddMode::CopyOfSelected;
-    DetailGrid& jobs = view_.jobsGrid();
+    RowGrid& jobs = view_.jobsGrid();
     if (copy && !jobs.hasRows()) {
         ctx_.prompter.information(
             QStringLiteral("Please select a job that you could like to copy."));
@@ -55,7 +55,6 @@ void JobCommands::AddJob(AddMode mode) {
         view_.LoadJobs();
         view_.LoadHistory();
         jobs.selectId(dialog.savedJobId());
-        jobs.scrollToItem(jobs.currentItem());
     } catch (const DbError& e) {
         reportDbFailure(ctx_.prompter, QStringLiteral("Loading the job data"), e);
     }
@@ -68,7 +67,7 @@ void JobCommands::EditJob() {
         ctx_.prompter.information(kSelectComponentToEdit);
         return;
     }
-    DetailGrid& jobs = view_.jobsGrid();
+    RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to edit!"));
         return;
@@ -96,7 +95,7 @@ void JobCommands::EditJob() {
 void JobCommands::DeleteJob() {
     if (!ctx_.hasRight(Right::EditJobs))
         return;
-    DetailGrid& g = view_.jobsGrid();
+    RowGrid& g = view_.jobsGrid();
     if (!g.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to delete!"));
         return;
@@ -131,7 +130,7 @@ void JobCommands::DeleteJob() {
 void JobCommands::PostponeJob() {
     if (!ctx_.hasRight(Right::PostponeJob))
         return;
-    DetailGrid& jobs = view_.jobsGrid();
+    RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to postpone!"));
         return;
@@ -155,14 +154,13 @@ void JobCommands::ShowJobAnalysis() {
         ctx_.prompter.information(kSelectComponentToEdit);
         return;
     }
-    DetailGrid& jobs = view_.jobsGrid();
+    RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to analyze!"));
         return;
     }
     try {
-        const QTableWidgetItem* name = jobs.item(jobs.currentDataRow(), 1);
-        TfrmJobHistory analysis(ctx_.db, name ? name->text() : QString(), jobs.currentId(),
+        TfrmJobHistory analysis(ctx_.db, jobs.text(jobs.currentDataRow(), 1), jobs.currentId(),
                                 ctx_.owner);
         ctx_.dialogs.run(analysis);
     } catch (const std::exception& e) {

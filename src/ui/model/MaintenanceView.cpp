@@ -1,6 +1,6 @@
 #include "MaintenanceView.h"
 
-#include "ui/common/DetailGrid.h"
+#include "ui/common/RowGrid.h"
 
 namespace tidewell {
 

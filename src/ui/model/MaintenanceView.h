@@ -6,7 +6,7 @@
 
 namespace tidewell {
 
-class DetailGrid;
+class RowGrid;
 
 /// The detail panes below the grids that a command may hide.
 enum class DetailPanel { Job, SparePart, History };
@@ -21,9 +21,9 @@ public:
     virtual bool hasSelectedComponent() const = 0;
     /// The selected node's own number (main or sub); empty without a selection.
     virtual QString GetSelectedComponentNumber() const = 0;
-    virtual DetailGrid& jobsGrid() = 0;
-    virtual DetailGrid& sparesGrid() = 0;
-    virtual DetailGrid& historyGrid() = 0;
+    virtual RowGrid& jobsGrid() = 0;
+    virtual RowGrid& sparesGrid() = 0;
+    virtual RowGrid& historyGrid() = 0;
 
     /// The current running hours of a component; empty when it has none.
     virtual QString GetRunningHours(const QString& number) = 0;

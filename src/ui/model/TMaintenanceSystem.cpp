@@ -13,9 +13,9 @@
 #include "core/model/TLogHelper.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/TreeRoles.h"
 
 #include <QBrush>
@@ -218,7 +218,7 @@ void TMaintenanceSystem::ShowSelectedComponent() {
     LoadCurrentRunningHours();
     LoadDetailPanes();
     struct Pane {
-        DetailGrid* grid;
+        RowGrid* grid;
         QWidget* panel;
         void (TMaintenanceSystem::*show)();
     };
@@ -264,37 +264,34 @@ void TMaintenanceSystem::LoadJobs() {
     } catch (const DbError&) {
         // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
-    DetailGrid* g = w_.jobsGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
-        return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const JobRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval});
-        g->item(i, 2)->setData(StatusImageDelegate::kImageRole, static_cast<int>(r.state));
-    }
-    g->fitColumns();
-    g->selectRow(0);
+    w_.jobsGrid->showRows(pagesOf(std::move(rows), [](const JobRowView& r) {
+        GridRow g{r.id, {r.jobType, r.name, QString(), r.expireDate, r.expireHours, r.interval}};
+        g.image = static_cast<int>(r.state);
+        return g;
+    }));
 }
 
 void TMaintenanceSystem::LoadHistory() {
-    std::vector<HistoryRowView> rows;
+    // A component's history can be long: its ids are read now, its rows as the grid shows them.
+    std::shared_ptr<IdPages<HistoryRowView>> pages;
     try {
-        rows = DetailPanes(db_).history(GetSelectedComponentNumber());
+        pages = std::make_shared<IdPages<HistoryRowView>>(
+            DetailPanes(db_).historyPages(GetSelectedComponentNumber()));
     } catch (const DbError&) {
         // Deliberately quiet, as the specification pane above: the grid stays empty.
-    }
-    DetailGrid* g = w_.historyGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
+        w_.historyGrid->showRows(std::vector<GridRow>{});
         return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const HistoryRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id,
-                  {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
-                   r.jobName});
-        g->MarkHistoryRow(i, r.grey, r.deleted);
     }
-    g->fitColumns();
-    g->selectRow(0);
+    const auto row = [](const HistoryRowView& r) {
+        GridRow g{r.id,
+                  {r.whatWasDone, r.completedBy, r.dateCompleted, r.hoursCompleted, r.jobType,
+                   r.jobName}};
+        g.key = r.jobId;
+        g.style = r.grey ? RowStyle::Grey : r.deleted ? RowStyle::Struck : RowStyle::Plain;
+        return g;
+    };
+    // A page the register fails to give ends the list, as a failed load empties the pane.
+    w_.historyGrid->showRows(endingAtFailure(pagesOf(pages, row), nullptr));
 }
 
 void TMaintenanceSystem::LoadSpareParts() {
@@ -304,15 +301,9 @@ void TMaintenanceSystem::LoadSpareParts() {
     } catch (const DbError&) {
         // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
-    DetailGrid* g = w_.sparesGrid;
-    if (!g->PrepareRows(static_cast<int>(rows.size())))
-        return;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const SpareRowView& r = rows[static_cast<size_t>(i)];
-        g->setRow(i, r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety});
-    }
-    g->fitColumns();
-    g->selectRow(0);
+    w_.sparesGrid->showRows(pagesOf(std::move(rows), [](const SpareRowView& r) {
+        return GridRow{r.id, {r.name, r.serialNumber, r.category, r.make, r.criticalForSafety}};
+    }));
 }
 
 void TMaintenanceSystem::setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo,

@@ -20,7 +20,7 @@ class AppContext;
 class Clock;
 class Database;
 class DialogRunner;
-class DetailGrid;
+class RowGrid;
 class Prompter;
 class TLogHelper;
 class TMSysUserSettings;
@@ -30,9 +30,9 @@ class TRunningHourFinder;
 struct MaintenanceWidgets {
     QTreeWidget* tree = nullptr;
     QTabWidget* pager = nullptr;
-    DetailGrid* jobsGrid = nullptr;
-    DetailGrid* sparesGrid = nullptr;
-    DetailGrid* historyGrid = nullptr;
+    RowGrid* jobsGrid = nullptr;
+    RowGrid* sparesGrid = nullptr;
+    RowGrid* historyGrid = nullptr;
     QLabel* serialLabel = nullptr;
     QLabel* makeLabel = nullptr;
     QLabel* criticalLabel = nullptr;
@@ -99,9 +99,9 @@ public:
     // MaintenanceView
     bool hasSelectedComponent() const override { return selectedNode() != nullptr; }
     QString GetSelectedComponentNumber() const override;
-    DetailGrid& jobsGrid() override { return *w_.jobsGrid; }
-    DetailGrid& sparesGrid() override { return *w_.sparesGrid; }
-    DetailGrid& historyGrid() override { return *w_.historyGrid; }
+    RowGrid& jobsGrid() override { return *w_.jobsGrid; }
+    RowGrid& sparesGrid() override { return *w_.sparesGrid; }
+    RowGrid& historyGrid() override { return *w_.historyGrid; }
     void HideDetails(DetailPanel panel) override;
     void GoToSearchHit(const QString& number, const QString& id, SearchKind kind) override;
 

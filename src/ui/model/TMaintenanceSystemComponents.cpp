@@ -10,9 +10,9 @@
 #include "core/model/ComponentTree.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowGrid.h"
 #include "ui/components/TNySpeifikasjonsF.h"
 #include "ui/components/TfrmAddComponent.h"
 

@@ -144,20 +144,22 @@ void TForfalltFrm::btnSearchClick() {
     auto search = [&db, &clock, criteria, filter] {
         return findExpiredJobs(db, criteria, filter, clock.today());
     };
-    std::vector<FoundJob> first;
+    // One search: the result that is tested for emptiness is the one shown.
+    std::vector<FoundJob> found;
     try {
-        first = search();
+        found = search();
     } catch (const DbError& e) {
         actions_.prompter.error(
             vendorFailureMessage(QStringLiteral("Searching for expired jobs"), e.driverText()));
         return;
     }
-    if (first.empty()) {
+    if (found.empty()) {
         actions_.prompter.information(QStringLiteral("No expired jobs found!"));
         return;
     }
     // The search stays open underneath; hiding a running dialog would end it.
-    TSoekResFrm results(actions_, search, signOutRight_, postponeRight_, parentWidget());
+    TSoekResFrm results(actions_, std::move(found), search, signOutRight_, postponeRight_,
+                        parentWidget());
     actions_.dialogs.run(results);
     if (afterResults)
         afterResults();

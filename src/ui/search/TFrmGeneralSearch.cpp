@@ -2,8 +2,8 @@
 #include "ui/common/AppContext.h"
 
 #include "core/db/DbError.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -51,12 +51,12 @@ TFrmGeneralSearch::TFrmGeneralSearch(AppContext& ctx, QWidget* parent)
         kl->addWidget(b);
         buttons_[k.kind] = b;
         connect(b, &QRadioButton::clicked, this, [this, kind = k.kind] { choose(kind); });
-        auto* g = new DetailGrid(searchHeaders(k.kind), pcMatches_);
+        auto* g = new RowGrid(searchHeaders(k.kind), pcMatches_);
         g->setObjectName(QLatin1String(k.grid));
         g->setMainColumn(k.mainColumn);
         grids_[k.kind] = g;
         pcMatches_->addWidget(g);
-        connect(g, &QTableWidget::cellDoubleClicked, this, &TFrmGeneralSearch::btnGotoClick);
+        connect(g, &RowGrid::doubleClicked, this, &TFrmGeneralSearch::btnGotoClick);
     }
     auto* criteria = new QGroupBox(QStringLiteral("Criteria:"), this);
     edtSearchFor_ = namedEdit(criteria, "edtSearchFor");
@@ -119,31 +119,35 @@ void TFrmGeneralSearch::choose(SearchKind kind) {
 
 void TFrmGeneralSearch::search() {
     searched_ = true;
-    DetailGrid* g = grids_[kind_];
-    std::vector<SearchHit> hits;
+    RowGrid* g = grids_[kind_];
+    // The matches are read a page at a time as the grid shows them; a failing page ends them
+    // where they are, and the user learns why.
+    const auto failed = [this](const DbError& e) { showQueryError(prompter_, e.driverText()); };
+    std::shared_ptr<SearchHitPages> pages;
     try {
-        hits = generalSearch(db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()),
-                             edtSearchFor_->text());
+        pages = std::make_shared<SearchHitPages>(
+            db_, kind_, static_cast<SearchCriterion>(cbxCriteria_->currentIndex()),
+            edtSearchFor_->text());
     } catch (const DbError& e) {
-        // The matches stay empty, and the user learns why.
-        showQueryError(prompter_, e.driverText());
-    }
-    if (!g->PrepareRows(static_cast<int>(hits.size())))
+        failed(e);
+        g->showRows(std::vector<GridRow>{});
         return;
-    for (int i = 0; i < static_cast<int>(hits.size()); ++i)
-        g->setRow(i, hits[static_cast<size_t>(i)].id, hits[static_cast<size_t>(i)].cells);
-    g->fitColumns();
-    g->selectRow(0);
+    }
+    g->showRows(endingAtFailure(pagesOf(pages,
+                                        [](SearchHit& hit) {
+                                            return GridRow{hit.id, std::move(hit.cells)};
+                                        }),
+                                failed));
 }
 
 void TFrmGeneralSearch::btnGotoClick() {
     if (kind_ == SearchKind::Suppliers || !goto_)
         return;
-    DetailGrid* g = grids_[kind_];
+    RowGrid* g = grids_[kind_];
     QString key;
     QString id;
-    if (g->hasRows() && !g->selectedItems().isEmpty()) {
-        key = g->item(g->currentDataRow(), 0)->text();
+    if (g->hasRows() && g->selectionModel()->hasSelection()) {
+        key = g->text(g->currentDataRow(), 0);
         if (keepsIds(kind_))
             id = QString::number(g->currentId());
     }

@@ -16,7 +16,7 @@ namespace tidewell {
 
 class AppContext;
 class Database;
-class DetailGrid;
+class RowGrid;
 class Prompter;
 
 /// "General search": a text in one of six kinds of records, and the jump to a match.
@@ -28,7 +28,7 @@ public:
     void SetGotoHandler(std::function<void(const QString&, const QString&, SearchKind)> handler) {
         goto_ = std::move(handler);
     }
-    DetailGrid* grid(SearchKind kind) const { return grids_.at(kind); }
+    RowGrid* grid(SearchKind kind) const { return grids_.at(kind); }
 
     void search();
     void btnGotoClick();
@@ -45,7 +45,7 @@ private:
     SearchKind kind_ = SearchKind::Components;
     bool searched_ = false;
     std::map<SearchKind, QRadioButton*> buttons_;
-    std::map<SearchKind, DetailGrid*> grids_;
+    std::map<SearchKind, RowGrid*> grids_;
     QLineEdit* edtSearchFor_;
     QComboBox* cbxCriteria_;
     QStackedWidget* pcMatches_;

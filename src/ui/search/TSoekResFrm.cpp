@@ -6,11 +6,12 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowTableModel.h"
 
 #include <QCollator>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tidewell {
@@ -18,30 +19,33 @@ namespace tidewell {
 namespace {
 
 /// Rows sort by the text of their first column, compared as the locale compares text.
-class CollatedItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        static const QCollator collator(AppLocale::locale());
-        return collator.compare(text(0), other.text(0)) < 0;
-    }
-};
+bool collatedFirstColumn(const GridRow& a, const GridRow& b) {
+    static const QCollator collator(AppLocale::locale());
+    return collator.compare(a.cells.value(0), b.cells.value(0)) < 0;
+}
 
 } // namespace
 
-TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search,
-                         bool signOutRight, bool postponeRight, QWidget* parent)
+TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
+                         std::function<std::vector<FoundJob>()> search, bool signOutRight,
+                         bool postponeRight, QWidget* parent)
     : QDialog(parent), actions_(std::move(actions)), search_(std::move(search)),
       signOutRight_(signOutRight), postponeRight_(postponeRight) {
     setObjectName(QStringLiteral("TSoekResFrm"));
     setWindowTitle(QStringLiteral("Searchresults"));
     auto* group = new QGroupBox(QStringLiteral("Expired jobs:"), this);
-    JobsListView_ = new QTreeWidget(group);
+    JobsListView_ = new QTreeView(group);
     JobsListView_->setObjectName(QStringLiteral("JobsListView"));
     JobsListView_->setRootIsDecorated(false);
-    JobsListView_->setHeaderLabels(
-        {QStringLiteral("Comp. nr."), QStringLiteral("Type"), QStringLiteral("Job name"),
-         QStringLiteral("Dep."), QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")});
+    JobsListView_->setUniformRowHeights(true);
+    rows_ = new RowTableModel({QStringLiteral("Comp. nr."), QStringLiteral("Type"),
+                               QStringLiteral("Job name"), QStringLiteral("Dep."),
+                               QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")},
+                              JobsListView_);
+    rows_->setBlankRowWhenEmpty(false);
+    rows_->setOrder(collatedFirstColumn);
+    JobsListView_->setModel(rows_);
+    JobsListView_->header()->setResizeContentsPrecision(RowTableModel::kMeasuredRows);
     JobsListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     JobsListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JobsListView_->setSortingEnabled(true);
@@ -54,7 +58,8 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>
     QPushButton* close = namedButton(this, "btnClose", QStringLiteral("Close window"));
     jobButtons_ = {sign, postpone, info, analysis};
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(JobsListView_, &QTreeWidget::itemSelectionChanged, this, &TSoekResFrm::updateButtons);
+    connect(JobsListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TSoekResFrm::updateButtons);
     connect(sign, &QPushButton::clicked, this, [this] {
         if (!signOutRight_) {
             actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
@@ -75,17 +80,35 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>
     });
     connect(info, &QPushButton::clicked, this, [this] { actions_.showInfo(selectedJob()); });
     connect(analysis, &QPushButton::clicked, this, [this] {
-        actions_.showAnalysis(selectedJob(), JobsListView_->currentItem()->text(2));
+        actions_.showAnalysis(selectedJob(),
+                              JobsListView_->currentIndex().siblingAtColumn(2).data().toString());
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addLayout(buttonRow({sign, postpone, info, analysis, close}));
     resize(680, 440);
-    fill();
+    fill(std::move(found));
 }
 
-void TSoekResFrm::fill() {
-    JobsListView_->clear();
+void TSoekResFrm::fill(std::vector<FoundJob> jobs) {
+    std::vector<GridRow> rows;
+    rows.reserve(jobs.size());
+    for (const FoundJob& j : jobs) {
+        GridRow r{j.id,
+                  {j.component, j.type, j.name, j.department,
+                   j.dateJob ? AppLocale::dateToText(j.dueDate) : QString(),
+                   QString::number(j.dueHours)}};
+        r.key = j.runningHourEntry;
+        rows.push_back(std::move(r));
+    }
+    rows_->reset(std::move(rows));
+    fitColumns(JobsListView_, 2); // the job name takes the room left; dates show in full
+    updateButtons();
+}
+
+void TSoekResFrm::refresh() {
+    const QModelIndex current = JobsListView_->currentIndex();
+    const int position = current.isValid() ? current.row() : 0;
     std::vector<FoundJob> jobs;
     try {
         jobs = search_();
@@ -93,45 +116,30 @@ void TSoekResFrm::fill() {
         actions_.prompter.error(
             vendorFailureMessage(QStringLiteral("Searching for expired jobs"), e.driverText()));
     }
-    for (const FoundJob& j : jobs) {
-        auto* item = new CollatedItem(JobsListView_,
-                                      {j.component, j.type, j.name, j.department,
-                                       j.dateJob ? AppLocale::dateToText(j.dueDate) : QString(),
-                                       QString::number(j.dueHours)});
-        item->setData(0, Qt::UserRole, j.id);
-        item->setData(0, Qt::UserRole + 1, j.runningHourEntry);
-    }
-    fitColumns(JobsListView_, 2); // the job name takes the room left; dates show in full
-    updateButtons();
-}
-
-void TSoekResFrm::refresh() {
-    QTreeWidgetItem* current = JobsListView_->currentItem();
-    const int position = current ? JobsListView_->indexOfTopLevelItem(current) : 0;
-    fill();
-    const int count = JobsListView_->topLevelItemCount();
+    fill(std::move(jobs));
+    const int count = rows_->dataRows();
     if (count > 0)
-        JobsListView_->setCurrentItem(JobsListView_->topLevelItem(std::min(position, count - 1)));
+        JobsListView_->setCurrentIndex(rows_->index(std::min(position, count - 1), 0));
     updateButtons();
 }
 
 void TSoekResFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (JobsListView_->topLevelItemCount() > 0 && !JobsListView_->currentItem()) {
-        JobsListView_->setCurrentItem(JobsListView_->topLevelItem(0));
+    if (rows_->dataRows() > 0 && !JobsListView_->currentIndex().isValid()) {
+        JobsListView_->setCurrentIndex(rows_->index(0, 0));
         JobsListView_->setFocus();
     }
 }
 
 void TSoekResFrm::updateButtons() {
-    const bool selected = !JobsListView_->selectedItems().isEmpty();
+    const bool selected = JobsListView_->selectionModel()->hasSelection();
     for (QPushButton* b : jobButtons_)
         b->setEnabled(selected);
 }
 
 qint64 TSoekResFrm::selectedJob() const {
-    const QList<QTreeWidgetItem*> s = JobsListView_->selectedItems();
-    return s.isEmpty() ? 0 : s.first()->data(0, Qt::UserRole).toLongLong();
+    const QModelIndexList s = JobsListView_->selectionModel()->selectedRows();
+    return s.isEmpty() ? 0 : rows_->row(s.first().row()).id;
 }
 
 } // namespace tidewell

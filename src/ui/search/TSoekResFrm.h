@@ -8,24 +8,30 @@
 #include <vector>
 
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace tidewell {
+
+class RowTableModel;
 
 /// "Searchresults": the expired jobs found, with sign-out, postponement, information and
 /// analysis of each.
 class TSoekResFrm : public QDialog {
     Q_OBJECT
 public:
-    TSoekResFrm(JobActions actions, std::function<std::vector<FoundJob>()> search,
-                bool signOutRight, bool postponeRight, QWidget* parent = nullptr);
-    QTreeWidget* list() const { return JobsListView_; }
+    /// found: the search's result as it stands; search gives it anew after a sign-out or a
+    /// postponement.
+    TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
+                std::function<std::vector<FoundJob>()> search, bool signOutRight,
+                bool postponeRight, QWidget* parent = nullptr);
+    QTreeView* list() const { return JobsListView_; }
+    RowTableModel* rows() const { return rows_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill();
+    void fill(std::vector<FoundJob> jobs);
     void refresh();
     void updateButtons();
     qint64 selectedJob() const;
@@ -34,7 +40,8 @@ private:
     std::function<std::vector<FoundJob>()> search_;
     bool signOutRight_;
     bool postponeRight_;
-    QTreeWidget* JobsListView_;
+    QTreeView* JobsListView_;
+    RowTableModel* rows_;
     QList<QPushButton*> jobButtons_;
 };
 

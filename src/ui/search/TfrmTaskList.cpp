@@ -7,8 +7,8 @@
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowGrid.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,18 +28,13 @@ QLabel* count(QWidget* parent, const char* name) {
     return l;
 }
 
-void fillPending(DetailGrid* g, const std::vector<FoundJob>& jobs) {
-    if (!g->PrepareRows(static_cast<int>(jobs.size())))
-        return;
-    for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
-        const FoundJob& j = jobs[static_cast<size_t>(i)];
-        g->setRow(i, j.id,
-                  {j.component, j.type, j.name, j.department,
-                   j.dateJob ? AppLocale::dateToText(j.dueDate) : QStringLiteral("-"),
-                   j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)});
-    }
-    g->fitColumns();
-    g->selectRow(0);
+void fillPending(RowGrid* g, std::vector<FoundJob> jobs) {
+    g->showRows(pagesOf(std::move(jobs), [](const FoundJob& j) {
+        return GridRow{j.id,
+                       {j.component, j.type, j.name, j.department,
+                        j.dateJob ? AppLocale::dateToText(j.dueDate) : QStringLiteral("-"),
+                        j.dateJob ? QStringLiteral("-") : QString::number(j.dueHours)}};
+    }));
 }
 } // namespace
 
@@ -89,13 +84,13 @@ TfrmTaskList::TfrmTaskList(JobActions actions, QWidget* parent)
     completedMenu_->addAction(QStringLiteral("Job analyze.."), this,
                               &TfrmTaskList::completedAnalyze);
     for (int p = 0; p < 4; ++p) {
-        grids_[p] = new DetailGrid(p == 3 ? done : pending);
+        grids_[p] = new RowGrid(p == 3 ? done : pending);
         grids_[p]->setObjectName(QLatin1String(gridNames[p]));
         grids_[p]->setMainColumn(p == 3 ? 4 : 2); // what was done, or the job name
         grids_[p]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(
             grids_[p], &QWidget::customContextMenuRequested, this, [this, p](const QPoint& pos) {
-                DetailGrid* g = grids_[p];
+                RowGrid* g = grids_[p];
                 const int row = g->rowAt(pos.y());
                 if (row >= 0 && g->hasRows())
                     g->selectRow(row);
@@ -133,34 +128,30 @@ void TfrmTaskList::refreshPages() {
         actions_.prompter.error(
             vendorFailureMessage(QStringLiteral("Loading the task list"), e.driverText()));
     }
-    fillPending(grids_[0], list.expired);
-    fillPending(grids_[1], list.due30);
-    fillPending(grids_[2], list.due31to60);
     lblTotalExpired_->setText(QString::number(list.expired.size()));
     lblTotalDueNext30Days_->setText(QString::number(list.due30.size()));
     lblDueNext31To60Days_->setText(QString::number(list.due31to60.size()));
-    DetailGrid* g = grids_[3];
     lblCompletedLast30Days_->setText(QString::number(list.completed30.size()));
-    if (g->PrepareRows(static_cast<int>(list.completed30.size()))) {
-        for (int i = 0; i < static_cast<int>(list.completed30.size()); ++i) {
-            const CompletedItem& c = list.completed30[static_cast<size_t>(i)];
-            g->setRow(i, c.historyId,
-                      {c.component, c.type, c.name, c.department, c.whatWasDone,
-                       AppLocale::dateToText(c.dateCompleted)});
-            g->item(i, 0)->setData(Qt::UserRole, c.jobId);
-        }
-        g->fitColumns();
-        g->selectRow(0);
-    }
+    // The pages turn the jobs into rows as they are shown.
+    fillPending(grids_[0], std::move(list.expired));
+    fillPending(grids_[1], std::move(list.due30));
+    fillPending(grids_[2], std::move(list.due31to60));
+    grids_[3]->showRows(pagesOf(std::move(list.completed30), [](const CompletedItem& c) {
+        GridRow r{c.historyId,
+                  {c.component, c.type, c.name, c.department, c.whatWasDone,
+                   AppLocale::dateToText(c.dateCompleted)}};
+        r.key = c.jobId;
+        return r;
+    }));
 }
 
-DetailGrid* TfrmTaskList::pendingGrid(qint64& jobId, QString& name) const {
+RowGrid* TfrmTaskList::pendingGrid(qint64& jobId, QString& name) const {
     const int page = pcJobList_->currentIndex();
-    DetailGrid* g = page >= 0 && page < 3 ? grids_[page] : nullptr;
+    RowGrid* g = page >= 0 && page < 3 ? grids_[page] : nullptr;
     if (!g || !g->hasRows())
         return nullptr;
     jobId = g->currentId();
-    name = g->item(g->currentDataRow(), 2)->text();
+    name = g->text(g->currentDataRow(), 2);
     return g;
 }
 
@@ -217,7 +208,7 @@ void TfrmTaskList::jobAnalyze() {
 }
 
 void TfrmTaskList::moreInfo() {
-    DetailGrid* g = grids_[3];
+    RowGrid* g = grids_[3];
     if (!g->hasRows()) {
         actions_.prompter.information(
             QStringLiteral("Please select a history item that you want more information about!"));
@@ -228,14 +219,12 @@ void TfrmTaskList::moreInfo() {
 }
 
 void TfrmTaskList::completedAnalyze() {
-    DetailGrid* g = grids_[3];
+    RowGrid* g = grids_[3];
     if (!g->hasRows()) {
         actions_.prompter.information(QStringLiteral("Please select a job to analyze!"));
         return;
     }
-    const int row = g->currentDataRow();
-    actions_.showAnalysis(g->item(row, 0)->data(Qt::UserRole).toLongLong(),
-                          g->item(row, 2)->text());
+    actions_.showAnalysis(g->currentGridRow().key.toLongLong(), g->text(g->currentDataRow(), 2));
 }
 
 void TfrmTaskList::filterClick() {

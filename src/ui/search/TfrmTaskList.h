@@ -13,7 +13,7 @@ class QTabWidget;
 
 namespace tidewell {
 
-class DetailGrid;
+class RowGrid;
 class JobFilterGroup;
 
 /// "Task list": the jobs expired, due in 30 days and in 31 to 60 days, and the work completed
@@ -25,7 +25,7 @@ public:
 
     /// Reads all four pages anew with the current filter.
     void refreshPages();
-    DetailGrid* grid(int page) const { return grids_[page]; }
+    RowGrid* grid(int page) const { return grids_[page]; }
 
     // The popup commands, on the active page's selected row.
     void moreJobInfo();
@@ -37,12 +37,12 @@ public:
     void filterClick();
 
 private:
-    DetailGrid* pendingGrid(qint64& jobId, QString& name) const;
+    RowGrid* pendingGrid(qint64& jobId, QString& name) const;
 
     JobActions actions_;
     JobFilter filter_;
     QTabWidget* pcJobList_;
-    DetailGrid* grids_[4];
+    RowGrid* grids_[4];
     QLabel* lblTotalExpired_;
     QLabel* lblTotalDueNext30Days_;
     QLabel* lblDueNext31To60Days_;

@@ -7,8 +7,8 @@
 #include "core/db/DbError.h"
 #include "core/runninghours/TRunningHourFinder.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/MaintenanceView.h"
 
 namespace tidewell {
@@ -16,7 +16,7 @@ namespace tidewell {
 void SignOutCommands::SignOutJob() {
     if (!ctx_.hasRight(Right::SignOutJob))
         return;
-    DetailGrid& jobs = view_.jobsGrid();
+    RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to sign out!"));
         return;
@@ -65,7 +65,7 @@ void SignOutCommands::NewUnscheduledEvent() {
 }
 
 void SignOutCommands::ShowHistoryItem() {
-    DetailGrid& history = view_.historyGrid();
+    RowGrid& history = view_.historyGrid();
     if (!history.hasRows()) {
         ctx_.prompter.information(
             QStringLiteral("Please select a history item that you want more information about!"));

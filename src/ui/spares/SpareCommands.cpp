@@ -1,7 +1,7 @@
 #include "SpareCommands.h"
 
-#include "TEnNyAdresse.h"
 #include "TEdtSparePartFrm.h"
+#include "TEnNyAdresse.h"
 #include "TResDelMerInfo.h"
 #include "TfrmOptions.h"
 #include "core/common/DialogRunner.h"
@@ -9,8 +9,8 @@
 #include "core/db/DbError.h"
 #include "core/spares/SpareStore.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/DetailGrid.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/RowGrid.h"
 #include "ui/model/MaintenanceView.h"
 
 namespace tidewell {
@@ -40,7 +40,7 @@ void SpareCommands::AddSparePart() {
 void SpareCommands::EditSparePart() {
     if (!ctx_.hasRight(Right::EditSpareParts))
         return;
-    DetailGrid& spares = view_.sparesGrid();
+    RowGrid& spares = view_.sparesGrid();
     if (!spares.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a spare part to edit!"));
         return;
@@ -62,7 +62,7 @@ void SpareCommands::EditSparePart() {
 void SpareCommands::DeleteSparePart() {
     if (!ctx_.hasRight(Right::EditSpareParts))
         return;
-    DetailGrid& g = view_.sparesGrid();
+    RowGrid& g = view_.sparesGrid();
     if (!g.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a spare part to delete!"));
         return;
@@ -85,7 +85,7 @@ void SpareCommands::DeleteSparePart() {
 }
 
 void SpareCommands::ShowSparePartInfo() {
-    DetailGrid& spares = view_.sparesGrid();
+    RowGrid& spares = view_.sparesGrid();
     if (!spares.hasRows()) {
         ctx_.prompter.information(
             QStringLiteral("Please select a spare part to display more info about!"));
