@@ -32,9 +32,9 @@ TEST_F(RunningHourFinderTest, HasEntryIsExactAndRunningHoursFollowTheSource) {
     TRunningHourFinder finder(*reg.db);
     EXPECT_TRUE(finder.HasEntry(QStringLiteral("101.02")));
     EXPECT_FALSE(finder.HasEntry(QStringLiteral("101.2")));
-    EXPECT_EQ(finder.GetRunningHours(QStringLiteral(" 101.01.07 ")), QStringLiteral("12000"));
-    EXPECT_EQ(finder.GetRunningHours(QStringLiteral("101.02.01")), QStringLiteral("800"));
-    EXPECT_EQ(finder.GetRunningHours(QStringLiteral("205")), QString());
+    EXPECT_EQ(finder.GetRunningHours(QStringLiteral(" 101.01.07 ")), std::optional<qint64>(12000));
+    EXPECT_EQ(finder.GetRunningHours(QStringLiteral("101.02.01")), std::optional<qint64>(800));
+    EXPECT_EQ(finder.GetRunningHours(QStringLiteral("205")), std::nullopt);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/components/TreeDuplicator.h"
+#include "ui/components/ComponentCommands.h"
 #include "ui/components/TImportComponentFrm.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ private slots:
             TImportComponentFrm unread(f.prompter, {place});
             QCOMPARE(captions(tree(unread, "ComponentsTree")), QStringList{"Loading.."});
         }
-        f.model().SetClassificationPlaces({place});
+        f.window->components().SetClassificationPlaces({place});
         f.dialogs.steps.push_back([](QDialog& d) {
             QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
             QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
@@ -169,7 +170,7 @@ private slots:
         f.main(211, QStringLiteral("ME"));
         f.main(101, QStringLiteral("Own machine"));
         f.open();
-        f.model().SetClassificationPlaces({kFixture});
+        f.window->components().SetClassificationPlaces({kFixture});
         f.dialogs.steps.push_back([](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Import SFI components"));
             QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
@@ -205,7 +206,7 @@ private slots:
     void cancelChangesNothing() {
         MainWindowFixture f;
         f.open();
-        f.model().SetClassificationPlaces({kFixture});
+        f.window->components().SetClassificationPlaces({kFixture});
         f.dialogs.steps.push_back([](QDialog& d) {
             QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
             item(tree(d, "ComponentsTree"), QStringLiteral("721.01 Fire pump"))

@@ -1,4 +1,5 @@
 #include "ExpectedTexts.h"
+#include "RegisterBuilder.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -249,7 +250,7 @@ private slots:
             QStringLiteral("Yes"));
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("TidewellMiscInfo"))->text(),
                  QStringLiteral("Two\nlines"));
-        QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1000"));
+        QCOMPARE(f.model().currentRunningHours(), std::optional<qint64>(1000));
 
         RowGrid* jobs = f.grid("JobsAdvStringGrid");
         QCOMPARE(jobs->rowCount(), 6);
@@ -651,7 +652,30 @@ private slots:
             names.insert(name);
             QVERIFY2(f.window->isCommandAvailable(id), qPrintable(name));
             QVERIFY2(f.window->controlCount(id) > 0, qPrintable(name));
+            QVERIFY2(!f.window->commandCaption(id).isEmpty(), qPrintable(name));
         }
+        // The menu items and buttons carry the table's captions, or their own shorter wording.
+        const std::pair<const char*, const char*> shown[] = {
+            {"Newmaincomponent1", "New main component"},
+            {"Addmaincomponent1", "Add main component"},
+            {"Editcomponent1", "Edit component"},
+            {"Repports1", "Repports\tCtrl+R"},
+            {"CreateBackupMenuItem", "Create backup.."},
+            {"Theprogram1", "The program"}};
+        for (const auto& [item, text] : shown) {
+            QAction* a = f.window->findChild<QAction*>(QLatin1String(item));
+            QVERIFY2(a, item);
+            QCOMPARE(a->text(), QString::fromUtf8(text));
+        }
+        const std::pair<const char*, const char*> buttons[] = {
+            {"MSysJobHistory", "Job analyze"}, {"MSysMoreInfoHistoryBtn", "More info"},
+            {"EditComponentBtn", "Edit"},      {"ExpiredJobsBtn", "Find"},
+            {"ReportsBtn", "Reports"},         {"AdvGlassButton1", "Task list"}};
+        for (const auto& [name, text] : buttons)
+            QCOMPARE(f.window->findChild<QPushButton*>(QLatin1String(name))->text(),
+                     QString::fromUtf8(text));
+        QCOMPARE(f.window->command(CommandId::AddMainComponent)->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_M));
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("ReportsBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("MSysDeleteJobBtn"))->isEnabled());
         QVERIFY(f.window->findChild<QPushButton*>(QStringLiteral("AdvGlassButton1"))->isHidden());
@@ -668,6 +692,104 @@ private slots:
         }
         f.window->runCommand(CommandId::SearchExpiredJobs);
         QVERIFY(f.prompter.asked.empty());
+    }
+
+    void theCommandTableChecksEachRightBeforeTheCommandRuns() {
+        // The right each command needs, as the user editor names them; every other command is
+        // open to every user.
+        const std::map<CommandId, Right> needs = {
+            {CommandId::CreateBackup, Right::CreateBackup},
+            {CommandId::RestoreBackup, Right::RestoreBackup},
+            {CommandId::SendData, Right::SendData},
+            {CommandId::AddMainComponent, Right::EditComponents},
+            {CommandId::AddSubComponent, Right::EditComponents},
+            {CommandId::EditComponent, Right::EditComponents},
+            {CommandId::DeleteComponent, Right::EditComponents},
+            {CommandId::DuplicateComponentTree, Right::EditComponents},
+            {CommandId::ImportClassificationComponents, Right::EditComponents},
+            {CommandId::EditSpecification, Right::EditSpecification},
+            {CommandId::NewUnscheduledEvent, Right::AddUnscheduledEvent},
+            {CommandId::SignOutJob, Right::SignOutJob},
+            {CommandId::UserAdmin, Right::ChangeUserRights},
+            {CommandId::AddJob, Right::EditJobs},
+            {CommandId::CopyJob, Right::EditJobs},
+            {CommandId::EditJob, Right::EditJobs},
+            {CommandId::DeleteJob, Right::EditJobs},
+            {CommandId::PostponeJob, Right::PostponeJob},
+            {CommandId::AddSparePart, Right::EditSpareParts},
+            {CommandId::EditSparePart, Right::EditSpareParts},
+            {CommandId::DeleteSparePart, Right::EditSpareParts}};
+        MainWindowFixture f;
+        test::RegisterBuilder(*f.db)
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .dateJob(QStringLiteral("101.01"), QStringLiteral("Change oil"), QDate(2027, 1, 1))
+            .signedOut(QDate(2026, 12, 1), QStringLiteral("Oil changed"))
+            .spare(QStringLiteral("101.01"), QStringLiteral("Filter"));
+        // Kari holds every right but the one asked for, so that only that right can refuse.
+        const qint64 kari = f.addUser(QStringLiteral("Kari"), {});
+        f.open(kari);
+        const auto grantAllBut = [&](std::optional<Right> withheld) {
+            f.db->exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ?"), {kari});
+            for (int r = 1; r <= kRightCount; ++r)
+                if (!withheld || r != static_cast<int>(*withheld))
+                    f.db->exec(
+                        QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                        {kari, r});
+            UserStore users(*f.db);
+            f.settings->ReloadUser(users);
+        };
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        const QString counts =
+            QStringLiteral("SELECT (SELECT count(*) FROM Jobber WHERE IsDeleted = 0) || '/' || "
+                           "(SELECT count(*) FROM ResDeler WHERE IsDeleted = 0) || '/' || "
+                           "(SELECT count(*) FROM UnderComp WHERE IsDeleted = 0) || '/' || "
+                           "(SELECT count(*) FROM Historikk)");
+        QCOMPARE(f.db->scalar(counts).toString(), QStringLiteral("1/1/1/1"));
+        for (int i = 0; i < static_cast<int>(CommandId::Count); ++i) {
+            const auto id = static_cast<CommandId>(i);
+            const QString name = f.window->commandName(id);
+            const auto need = needs.find(id);
+            QCOMPARE(f.window->commandRight(id),
+                     need == needs.end() ? std::nullopt : std::optional<Right>(need->second));
+            if (need == needs.end())
+                continue;
+            grantAllBut(need->second);
+            f.prompter.asked.clear();
+            f.window->runCommand(id);
+            // Told once, by the table; no command asks again, nothing opens, nothing changes.
+            QVERIFY2(f.prompter.texts() == QStringList{test::expected::refusal}, qPrintable(name));
+            QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(name));
+            QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01"));
+        }
+        QCOMPARE(f.db->scalar(counts).toString(), QStringLiteral("1/1/1/1"));
+        QCOMPARE(f.tree()->topLevelItemCount(), 1);
+
+        // With the right, the same command runs: its own question, not the refusal.
+        grantAllBut(std::nullopt);
+        f.prompter.asked.clear();
+        f.prompter.answers = {Prompter::Answer::No};
+        f.window->runCommand(CommandId::DeleteSparePart);
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{QStringLiteral("Are you sure you want to delete this spare part?")});
+    }
+
+    void aComponentWithoutACounterHasNoRunningHours() {
+        MainWindowFixture f;
+        test::RegisterBuilder(*f.db)
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .main(102, QStringLiteral("Boiler"))
+            .counter(QStringLiteral("101"), 1250)
+            .hourJob(QStringLiteral("102"), QStringLiteral("Clean"), 0, 500);
+        f.open();
+        QVERIFY(f.select(QStringLiteral("101.01")));
+        QCOMPARE(f.model().currentRunningHours(), std::optional<qint64>(1250));
+        QCOMPARE(f.model().GetRunningHours(QStringLiteral("102")), std::nullopt);
+        QVERIFY(f.select(QStringLiteral("102")));
+        QCOMPARE(f.model().currentRunningHours(), std::nullopt);
+        // No counter reads as none, and a job due at 0 hours stands as reached.
+        QCOMPARE(f.grid("JobsAdvStringGrid")->cell(0, 2, Qt::UserRole).toInt(), 2);
     }
 
     void captionNamesOtherUsersOnceAndAboutShowsTheVessel() {

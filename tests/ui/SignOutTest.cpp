@@ -466,7 +466,7 @@ private slots:
             click(d, "Button2");
         });
         f.window->runCommand(CommandId::RunningHourMainList);
-        QCOMPARE(f.model().currentRunningHours(), QStringLiteral("1260"));
+        QCOMPARE(f.model().currentRunningHours(), std::optional<qint64>(1260));
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(InfoHBleG, '|') FROM (SELECT "
                                         "InfoHBleG FROM Historikk WHERE JobbID = -2 ORDER BY ID)"))

@@ -250,7 +250,8 @@ private:
             const int count = depth >= 2 ? uniform(0, 1) : uniform(1, 2);
             for (int i = 0; i < count; ++i) {
                 if (source != QLatin1String("0") && uniform(0, 2) > 0)
-                    hourJob(c, main, source, finder.GetRunningHours(source).toInt());
+                    hourJob(c, main, source,
+                            static_cast<int>(finder.GetRunningHours(source).value_or(0)));
                 else
                     dateJob(c, main, pick(kDateJobs));
             }

@@ -48,8 +48,11 @@ QString TRunningHourFinder::FindSourceNumber(const QString& number) {
     return best.isEmpty() ? QStringLiteral("0") : best;
 }
 
-QString TRunningHourFinder::GetRunningHours(const QString& number) {
-    return EntryHours(FindSourceNumber(number.trimmed()).trimmed());
+std::optional<qint64> TRunningHourFinder::GetRunningHours(const QString& number) {
+    bool ok = false;
+    const qint64 hours =
+        EntryHours(FindSourceNumber(number.trimmed()).trimmed()).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(hours) : std::nullopt;
 }
 
 QString TRunningHourFinder::EntryHours(const QString& entry) {

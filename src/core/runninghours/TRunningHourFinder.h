@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tidewell {
 
@@ -16,13 +18,17 @@ public:
     bool HasEntry(const QString& number);
     /// The serving entry's number, or "0". All candidates are looked up in one query.
     QString FindSourceNumber(const QString& number);
-    /// The running hours reached by the counter serving the (trimmed) number; empty when none.
-    QString GetRunningHours(const QString& number);
+    /// The running hours reached by the counter serving the (trimmed) number; none when no
+    /// counter serves it or its reading is not a number.
+    std::optional<qint64> GetRunningHours(const QString& number);
     /// The running hours of exactly this entry of the main list; empty when it has no row.
     QString EntryHours(const QString& entry);
 
 private:
     Database& db_;
 };
+
+/// Where a form reads the running hours reached by the counter serving a component number.
+using RunningHoursOf = std::function<std::optional<qint64>(const QString& number)>;
 
 } // namespace tidewell

@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 #include "ui/backup/BackupCommands.h"
 #include "ui/common/AppContext.h"
+#include "ui/components/ComponentCommands.h"
 #include "ui/jobs/JobCommands.h"
 #include "ui/reports/ReportCommands.h"
 #include "ui/runninghours/RunningHourCommands.h"
@@ -52,12 +53,6 @@ QFrame* shader(const char* name, QWidget* parent) {
     return f;
 }
 
-QPushButton* button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 /// The user's own settings of the window (not of the register): sizes of its parts.
 std::unique_ptr<QSettings> uiSettings() {
     return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Tidewell"),
@@ -83,6 +78,8 @@ TMainForm::TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clo
     urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     programDir = QCoreApplication::applicationDirPath();
 
+    // The buttons and menus take their captions from the command table.
+    defineCommands();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -116,13 +113,12 @@ QWidget* TMainForm::buildCommandBar() {
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     layout->addWidget(title);
     layout->addStretch();
-    for (const auto& [name, text] :
-         {std::pair{"ReportsBtn", "Reports"}, std::pair{"RunningHrsBtn", "Running hour mainlist"},
-          std::pair{"ExpiredJobsBtn", "Find"}, std::pair{"AdvGlassButton1", "Task list"}}) {
-        QPushButton* b = button(name, text, bar);
-        buttons_.insert(QLatin1String(name), b);
-        layout->addWidget(b);
-    }
+    for (const ButtonSpec& spec :
+         {ButtonSpec{"ReportsBtn", CommandId::Reports, "Reports"},
+          ButtonSpec{"RunningHrsBtn", CommandId::RunningHourMainList, "Running hour mainlist"},
+          ButtonSpec{"ExpiredJobsBtn", CommandId::FindMenu},
+          ButtonSpec{"AdvGlassButton1", CommandId::Count, "Task list"}})
+        layout->addWidget(addButton(spec, bar));
     buttons_.value(QStringLiteral("AdvGlassButton1"))->hide();
     return bar;
 }
@@ -153,13 +149,11 @@ QWidget* TMainForm::buildTreeColumn() {
     layout->addWidget(tree, 1);
 
     auto* buttons = new QHBoxLayout;
-    for (const auto& [name, text] :
-         {std::pair{"AddComponentBtn", "Add"}, std::pair{"EditComponentBtn", "Edit"},
-          std::pair{"DeleteComponentBtn", "Delete"}}) {
-        QPushButton* b = button(name, text, panel);
-        buttons_.insert(QLatin1String(name), b);
-        buttons->addWidget(b);
-    }
+    for (const ButtonSpec& spec :
+         {ButtonSpec{"AddComponentBtn", CommandId::AddComponentMenu},
+          ButtonSpec{"EditComponentBtn", CommandId::EditComponent, "Edit"},
+          ButtonSpec{"DeleteComponentBtn", CommandId::DeleteComponent, "Delete"}})
+        buttons->addWidget(addButton(spec, panel));
     layout->addLayout(buttons);
     return panel;
 }
@@ -228,16 +222,12 @@ QWidget* TMainForm::buildGridTab(RowGrid* grid, const char* panelName, const cha
     return page;
 }
 
-QWidget* TMainForm::buildButtonBar(const char* name,
-                                   const std::vector<std::pair<const char*, const char*>>& list) {
+QWidget* TMainForm::buildButtonBar(const char* name, const std::vector<ButtonSpec>& list) {
     QFrame* bar = shader(name, this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(6, 4, 6, 4);
-    for (const auto& [buttonName, text] : list) {
-        QPushButton* b = button(buttonName, text, bar);
-        buttons_.insert(QLatin1String(buttonName), b);
-        layout->addWidget(b);
-    }
+    for (const ButtonSpec& spec : list)
+        layout->addWidget(addButton(spec, bar));
     layout->addStretch();
     buttonBars_.push_back(bar);
     return bar;
@@ -294,20 +284,21 @@ QWidget* TMainForm::buildDetailColumn() {
     layout->addWidget(pager, 1);
 
     layout->addWidget(buildButtonBar("SpecificationsButtonsShader",
-                                     {{"EditSpecificationsBtn", "Edit specifications"}}));
-    layout->addWidget(buildButtonBar("JobsButtonsShader", {{"MSysEdtJobBrn", "Edit job"},
-                                                           {"MSysAddJobBtn", "Add job"},
-                                                           {"MSysDeleteJobBtn", "Delete job"},
-                                                           {"MSysSignOutJobBtn", "Sign out job"},
-                                                           {"MSysPostphoneJob", "Postpone job"},
-                                                           {"MSysJobHistory", "Job analyze"}}));
+                                     {{"EditSpecificationsBtn", CommandId::EditSpecification}}));
     layout->addWidget(
-        buildButtonBar("SparePartsButtonsShader", {{"MSysAddSparePartBtn", "Add spare part"},
-                                                   {"MSysEditSparePartBtn", "Edit spare part"},
-                                                   {"MSysDeleteSparePartBtn", "Delete spare part"},
-                                                   {"MSysMoreInfoBtn", "More info"}}));
-    layout->addWidget(
-        buildButtonBar("HistoryButtonsShader", {{"MSysMoreInfoHistoryBtn", "More info"}}));
+        buildButtonBar("JobsButtonsShader", {{"MSysEdtJobBrn", CommandId::EditJob},
+                                             {"MSysAddJobBtn", CommandId::AddJob},
+                                             {"MSysDeleteJobBtn", CommandId::DeleteJob},
+                                             {"MSysSignOutJobBtn", CommandId::SignOutJob},
+                                             {"MSysPostphoneJob", CommandId::PostponeJob},
+                                             {"MSysJobHistory", CommandId::JobAnalysis}}));
+    layout->addWidget(buildButtonBar("SparePartsButtonsShader",
+                                     {{"MSysAddSparePartBtn", CommandId::AddSparePart},
+                                      {"MSysEditSparePartBtn", CommandId::EditSparePart},
+                                      {"MSysDeleteSparePartBtn", CommandId::DeleteSparePart},
+                                      {"MSysMoreInfoBtn", CommandId::SparePartInfo}}));
+    layout->addWidget(buildButtonBar("HistoryButtonsShader",
+                                     {{"MSysMoreInfoHistoryBtn", CommandId::HistoryItem}}));
     connect(pager, &QTabWidget::currentChanged, this, &TMainForm::TabChanging);
     return panel;
 }
@@ -317,12 +308,11 @@ QWidget* TMainForm::buildBottomPanel() {
     panel->setObjectName(QStringLiteral("BottomContainerPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QHBoxLayout(panel);
-    for (const auto& [name, text] :
-         {std::pair{"BackupBtn", "Backup"}, std::pair{"SendDataBtn", "Send data"},
-          std::pair{"ExitBtn", "Exit"}}) {
-        QPushButton* b = button(name, text, panel);
+    for (const ButtonSpec& spec :
+         {ButtonSpec{"BackupBtn", CommandId::BackupMenu},
+          ButtonSpec{"SendDataBtn", CommandId::SendData}, ButtonSpec{"ExitBtn", CommandId::Exit}}) {
+        QPushButton* b = addButton(spec, panel);
         b->setMinimumWidth(90);
-        buttons_.insert(QLatin1String(name), b);
         layout->addWidget(b);
     }
     layout->addStretch();
@@ -359,6 +349,7 @@ void TMainForm::InitMaintenanceSystem(Database& db) {
     context_->user = settings_;
     context_->vessel = vessel_;
     model_ = std::make_unique<TMaintenanceSystem>(*context_, *w_);
+    components_ = std::make_unique<ComponentCommands>(*context_, *model_);
     jobs_ = std::make_unique<JobCommands>(*context_, *model_);
     signOut_ = std::make_unique<SignOutCommands>(*context_, *model_);
     runningHours_ = std::make_unique<RunningHourCommands>(*context_, *model_);

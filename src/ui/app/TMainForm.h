@@ -2,6 +2,7 @@
 
 #include "CommandId.h"
 #include "core/db/MetaStore.h"
+#include "core/users/Rights.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -34,6 +36,7 @@ class TMaintenanceSystem;
 class TMSysUserSettings;
 class UpdateChecker;
 class BackupCommands;
+class ComponentCommands;
 class JobCommands;
 class ReportCommands;
 class RunningHourCommands;
@@ -44,7 +47,8 @@ class UserCommands;
 struct MaintenanceWidgets;
 
 /// The one main window: the component tree, the four detail tabs, the menus and buttons.
-/// Every command makes its rights check and calls one operation of the model or a dialog.
+/// Every command is a row of the command table: its caption, shortcut and right; the table
+/// checks the right and calls one command of a subsystem or a dialog.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,6 +64,8 @@ public:
     void SetUserSettings(TMSysUserSettings* settings);
     const QString& vesselName() const { return vessel_.name; }
     TMaintenanceSystem* model() const { return model_.get(); }
+    /// The component commands; there once the register is open.
+    ComponentCommands& components() { return *components_; }
     /// The services the commands and their dialogs share; there once the register is open.
     AppContext& context() { return *context_; }
 
@@ -75,9 +81,15 @@ public:
     QAction* command(CommandId id) const;
     /// The command's name in the table; empty for an id the table lacks.
     QString commandName(CommandId id) const;
+    /// The command's caption: the text of its menu item, or of its button when it has none.
+    QString commandCaption(CommandId id) const;
+    /// The right the command needs; none when every user may run it.
+    std::optional<Right> commandRight(CommandId id) const;
     /// How many menu items, popup entries and buttons run the command.
     int controlCount(CommandId id) const;
-    /// Runs a command as its menu item or button would, when it is available.
+    /// Runs a command as its menu item or button would, when it is available: a command on the
+    /// register waits for it to be open, and a user without the command's right is told so and
+    /// nothing runs.
     void runCommand(CommandId id);
     bool isCommandAvailable(CommandId id) const;
     /// Switches a command's menu items, popup entries and buttons on or off together.
@@ -102,21 +114,41 @@ private:
     QWidget* buildGridTab(RowGrid* grid, const char* panelName, const char* title,
                           const char* labelName, const char* memoName, QWidget** panel,
                           QLabel** label, QPlainTextEdit** memo);
-    QWidget* buildButtonBar(const char* name,
-                            const std::vector<std::pair<const char*, const char*>>& buttons);
+    /// A button of the window: the command it runs (`CommandId::Count`: none) and its text
+    /// when that is not the command's caption.
+    struct ButtonSpec {
+        const char* name;
+        CommandId command;
+        const char* text = nullptr;
+    };
+    QPushButton* addButton(const ButtonSpec& spec, QWidget* parent);
+    QWidget* buildButtonBar(const char* name, const std::vector<ButtonSpec>& buttons);
     void buildMenus();
     void buildPopupMenus();
-    /// One row of the command table: the id, its name and what it runs.
+    /// Whether a command works on the register, and so waits for it to be open.
+    enum class Scope { Program, Register };
+    /// One row of the command table.
     struct CommandEntry {
         CommandId id;
         const char* name;
+        /// The text of its menu item, or of its button when it has none.
+        const char* caption;
+        /// The keystroke of its menu bar item.
+        QKeySequence shortcut;
+        /// The right a user needs to run it; none: every user may.
+        std::optional<Right> right;
+        Scope scope;
         std::function<void()> run;
     };
     std::vector<CommandEntry> commandTable();
     void defineCommands();
-    QAction* addItem(QMenu* menu, CommandId command, const char* objectName, const char* text,
-                     const QKeySequence& shortcut = {});
-    void bindButton(const char* button, CommandId command);
+    /// A menu bar item: the command's caption and shortcut.
+    QAction* addMenuItem(QMenu* menu, CommandId command, const char* objectName);
+    /// A popup menu entry: its own wording when given, else the caption; never a shortcut (the
+    /// menu bar's item has it).
+    QAction* addPopupItem(QMenu* menu, CommandId command, const char* objectName,
+                          const char* text = nullptr);
+    QAction* addAction(QMenu* menu, CommandId command, const char* objectName, const QString& text);
     void wireReactions();
 
     void DeleteComponentBtnClick();
@@ -134,6 +166,7 @@ private:
     std::unique_ptr<MaintenanceWidgets> w_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<TMaintenanceSystem> model_;
+    std::unique_ptr<ComponentCommands> components_;
     std::unique_ptr<JobCommands> jobs_;
     std::unique_ptr<SignOutCommands> signOut_;
     std::unique_ptr<RunningHourCommands> runningHours_;
@@ -147,6 +180,10 @@ private:
     bool treeReaction_ = true;
     struct Command {
         QString name;
+        QString caption;
+        QKeySequence shortcut;
+        std::optional<Right> right;
+        Scope scope = Scope::Program;
         std::function<void()> run;
         QList<QAction*> actions;
         QList<QPushButton*> buttons;

@@ -1,6 +1,6 @@
-// The main window's commands: menus, popup menus, buttons and the reactions of the tree and
-// the grids. Each command makes its rights check (in the operation it calls) and calls one
-// operation.
+// The main window's commands: the command table, the menus, popup menus and buttons built from
+// it, and the reactions of the tree and the grids. The table checks each command's right before
+// it runs; the command then calls one operation.
 #include "TAbout.h"
 #include "TMainForm.h"
 #include "UpdateChecker.h"
@@ -15,6 +15,7 @@
 #include "ui/backup/BackupCommands.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RowGrid.h"
+#include "ui/components/ComponentCommands.h"
 #include "ui/jobs/JobCommands.h"
 #include "ui/model/TMaintenanceSystem.h"
 #include "ui/reports/ReportCommands.h"
@@ -34,20 +35,13 @@
 namespace tidewell {
 
 std::vector<TMainForm::CommandEntry> TMainForm::commandTable() {
-    // Commands on the register wait for it to be open.
-    auto onRegister = [this](std::function<void()> run) {
-        return [this, run = std::move(run)] {
-            if (context_)
-                run();
-        };
-    };
     // A selection change while the dialog is open must not reload the panes under it.
-    auto keepPanes = [this, onRegister](std::function<void()> run) {
-        return onRegister([this, run = std::move(run)] {
+    auto keepPanes = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
             treeReaction_ = false;
             run();
             treeReaction_ = true;
-        });
+        };
     };
     auto popup = [this](QMenu* const& menu, const char* button, QPoint offset) {
         return [this, &menu, button, offset] {
@@ -55,63 +49,236 @@ std::vector<TMainForm::CommandEntry> TMainForm::commandTable() {
         };
     };
     using C = CommandId;
+    using R = Right;
+    using K = QKeySequence;
+    const Scope P = Scope::Program;
+    const Scope Reg = Scope::Register;
+    const std::optional<Right> anyone;
     return {
-        {C::CreateBackup, "CreateBackup", onRegister([this] { backup_->CreateBackup(); })},
-        {C::RestoreBackup, "RestoreBackup", onRegister([this] { RestoreBackupMenuItemClick(); })},
-        {C::SendData, "SendData", onRegister([this] { backup_->SendData(); })},
-        {C::Exit, "Exit", [this] { ExitBtnClick(); }},
-        {C::AddMainComponent, "AddMainComponent",
-         onRegister([this] { model_->AddMainComponent(); })},
-        {C::AddSubComponent, "AddSubComponent", onRegister([this] { model_->AddSubComponent(); })},
-        {C::EditComponent, "EditComponent", onRegister([this] { model_->EditComponent(); })},
-        {C::DeleteComponent, "DeleteComponent", onRegister([this] { DeleteComponentBtnClick(); })},
-        {C::EditSpecification, "EditSpecification",
-         onRegister([this] { model_->EditSpecification(); })},
-        {C::DuplicateComponentTree, "DuplicateComponentTree",
-         onRegister([this] { model_->DuplicateComponentTree(); })},
-        {C::ImportClassificationComponents, "ImportClassificationComponents",
-         onRegister([this] { model_->ImportClassificationComponents(); })},
-        {C::ExpandAll, "ExpandAll", onRegister([this] { model_->ExpandAll(); })},
-        {C::CollapseAll, "CollapseAll", onRegister([this] { model_->CollapseAll(); })},
-        {C::NewUnscheduledEvent, "NewUnscheduledEvent",
-         onRegister([this] { signOut_->NewUnscheduledEvent(); })},
-        {C::SignOutJob, "SignOutJob", onRegister([this] { signOut_->SignOutJob(); })},
-        {C::HistoryItem, "HistoryItem", onRegister([this] { signOut_->ShowHistoryItem(); })},
-        {C::RunningHourMainList, "RunningHourMainList",
-         onRegister([this] { runningHours_->ShowMainList(); })},
-        {C::Suppliers, "Suppliers", onRegister([this] { spares_->ShowSuppliers(); })},
-        {C::Options, "Options", onRegister([this] { spares_->ShowOptions(); })},
-        {C::UserAdmin, "UserAdmin", onRegister([this] { users_->ShowUserAdmin(); })},
-        {C::Reports, "Reports", onRegister([this] { reports_->ShowReports(); })},
-        {C::SearchExpiredJobs, "SearchExpiredJobs", [] {}}, // bound to nothing by design
-        {C::TaskList, "TaskList", onRegister([this] { search_->ShowTaskList(); })},
-        {C::ExpiredJobs, "ExpiredJobs", onRegister([this] { search_->ShowExpiredJobSearch(); })},
-        {C::GeneralSearch, "GeneralSearch", onRegister([this] { search_->ShowGeneralSearch(); })},
-        {C::AddJob, "AddJob", keepPanes([this] { jobs_->AddJob(JobCommands::AddMode::New); })},
-        {C::CopyJob, "CopyJob",
-         keepPanes([this] { jobs_->AddJob(JobCommands::AddMode::CopyOfSelected); })},
-        {C::EditJob, "EditJob", onRegister([this] { jobs_->EditJob(); })},
-        {C::DeleteJob, "DeleteJob", onRegister([this] { jobs_->DeleteJob(); })},
-        {C::PostponeJob, "PostponeJob", onRegister([this] { jobs_->PostponeJob(); })},
-        {C::JobAnalysis, "JobAnalysis", onRegister([this] { jobs_->ShowJobAnalysis(); })},
-        {C::AddSparePart, "AddSparePart", keepPanes([this] { spares_->AddSparePart(); })},
-        {C::EditSparePart, "EditSparePart", onRegister([this] { spares_->EditSparePart(); })},
-        {C::DeleteSparePart, "DeleteSparePart", onRegister([this] { spares_->DeleteSparePart(); })},
-        {C::SparePartInfo, "SparePartInfo", onRegister([this] { spares_->ShowSparePartInfo(); })},
-        {C::Homepage, "Homepage", [this] { OpenLink(QUrl(AppSettings::current().homepageUrl)); }},
-        {C::EmailAuthor, "EmailAuthor",
+        {C::CreateBackup, "CreateBackup", "Create backup...", K(Qt::CTRL | Qt::Key_B),
+         R::CreateBackup, Reg, [this] { backup_->CreateBackup(); }},
+        {C::RestoreBackup, "RestoreBackup", "Restore backup from file...", K(Qt::CTRL | Qt::Key_R),
+         R::RestoreBackup, Reg, [this] { RestoreBackupMenuItemClick(); }},
+        {C::SendData, "SendData", "Send data", K(Qt::CTRL | Qt::Key_W), R::SendData, Reg,
+         [this] { backup_->SendData(); }},
+        {C::Exit, "Exit", "Exit", K(Qt::CTRL | Qt::Key_X), anyone, P, [this] { ExitBtnClick(); }},
+        {C::AddMainComponent, "AddMainComponent", "New main component", K(Qt::CTRL | Qt::Key_M),
+         R::EditComponents, Reg, [this] { components_->AddMainComponent(); }},
+        {C::AddSubComponent, "AddSubComponent", "New sub component", K(Qt::CTRL | Qt::Key_J),
+         R::EditComponents, Reg, [this] { components_->AddSubComponent(); }},
+        {C::EditComponent,
+         "EditComponent",
+         "Edit component",
+         {},
+         R::EditComponents,
+         Reg,
+         [this] { components_->EditComponent(); }},
+        {C::DeleteComponent,
+         "DeleteComponent",
+         "Delete component",
+         {},
+         R::EditComponents,
+         Reg,
+         [this] { DeleteComponentBtnClick(); }},
+        {C::EditSpecification,
+         "EditSpecification",
+         "Edit specifications",
+         {},
+         R::EditSpecification,
+         Reg,
+         [this] { components_->EditSpecification(); }},
+        {C::DuplicateComponentTree,
+         "DuplicateComponentTree",
+         "Duplicate component tree",
+         {},
+         R::EditComponents,
+         Reg,
+         [this] { components_->DuplicateComponentTree(); }},
+        {C::ImportClassificationComponents,
+         "ImportClassificationComponents",
+         "Import SFI components",
+         {},
+         R::EditComponents,
+         Reg,
+         [this] { components_->ImportClassificationComponents(); }},
+        {C::ExpandAll, "ExpandAll", "Tree -> Expand all", K(Qt::CTRL | Qt::Key_U), anyone, Reg,
+         [this] { model_->ExpandAll(); }},
+        {C::CollapseAll, "CollapseAll", "Tree -> Collapse all", K(Qt::CTRL | Qt::Key_D), anyone,
+         Reg, [this] { model_->CollapseAll(); }},
+        {C::NewUnscheduledEvent,
+         "NewUnscheduledEvent",
+         "New unscheduled event",
+         {},
+         R::AddUnscheduledEvent,
+         Reg,
+         [this] { signOut_->NewUnscheduledEvent(); }},
+        {C::SignOutJob,
+         "SignOutJob",
+         "Sign out job",
+         {},
+         R::SignOutJob,
+         Reg,
+         [this] { signOut_->SignOutJob(); }},
+        {C::HistoryItem,
+         "HistoryItem",
+         "More info",
+         {},
+         anyone,
+         Reg,
+         [this] { signOut_->ShowHistoryItem(); }},
+        {C::RunningHourMainList, "RunningHourMainList", "New element in mainlist for running hours",
+         K(Qt::CTRL | Qt::Key_H), anyone, Reg, [this] { runningHours_->ShowMainList(); }},
+        {C::Suppliers, "Suppliers", "New suppliers", K(Qt::CTRL | Qt::Key_A), anyone, Reg,
+         [this] { spares_->ShowSuppliers(); }},
+        {C::Options, "Options", "Options..", {}, anyone, Reg, [this] { spares_->ShowOptions(); }},
+        {C::UserAdmin,
+         "UserAdmin",
+         "User admin and rights..",
+         {},
+         R::ChangeUserRights,
+         Reg,
+         [this] { users_->ShowUserAdmin(); }},
+        // Ctrl+R belongs to the restore, which comes first in the menus; the reports show the
+        // keystroke's name but do not take it.
+        {C::Reports,
+         "Reports",
+         "Repports\tCtrl+R",
+         {},
+         anyone,
+         Reg,
+         [this] { reports_->ShowReports(); }},
+        {C::SearchExpiredJobs, "SearchExpiredJobs", "Search - Expired jobs",
+         K(Qt::CTRL | Qt::Key_E), anyone, P, [] {}}, // bound to nothing by design
+        {C::TaskList,
+         "TaskList",
+         "Task list..",
+         {},
+         anyone,
+         Reg,
+         [this] { search_->ShowTaskList(); }},
+        {C::ExpiredJobs,
+         "ExpiredJobs",
+         "Expired jobs..",
+         {},
+         anyone,
+         Reg,
+         [this] { search_->ShowExpiredJobSearch(); }},
+        {C::GeneralSearch,
+         "GeneralSearch",
+         "General search..",
+         {},
+         anyone,
+         Reg,
+         [this] { search_->ShowGeneralSearch(); }},
+        {C::AddJob, "AddJob", "Add job", {}, R::EditJobs, Reg, keepPanes([this] {
+             jobs_->AddJob(JobCommands::AddMode::New);
+         })},
+        {C::CopyJob, "CopyJob", "Copy job..", {}, R::EditJobs, Reg, keepPanes([this] {
+             jobs_->AddJob(JobCommands::AddMode::CopyOfSelected);
+         })},
+        {C::EditJob, "EditJob", "Edit job", {}, R::EditJobs, Reg, [this] { jobs_->EditJob(); }},
+        {C::DeleteJob,
+         "DeleteJob",
+         "Delete job",
+         {},
+         R::EditJobs,
+         Reg,
+         [this] { jobs_->DeleteJob(); }},
+        {C::PostponeJob,
+         "PostponeJob",
+         "Postpone job",
+         {},
+         R::PostponeJob,
+         Reg,
+         [this] { jobs_->PostponeJob(); }},
+        {C::JobAnalysis,
+         "JobAnalysis",
+         "Job analyze",
+         {},
+         anyone,
+         Reg,
+         [this] { jobs_->ShowJobAnalysis(); }},
+        {C::AddSparePart,
+         "AddSparePart",
+         "Add spare part",
+         {},
+         R::EditSpareParts,
+         Reg,
+         keepPanes([this] { spares_->AddSparePart(); })},
+        {C::EditSparePart,
+         "EditSparePart",
+         "Edit spare part",
+         {},
+         R::EditSpareParts,
+         Reg,
+         [this] { spares_->EditSparePart(); }},
+        {C::DeleteSparePart,
+         "DeleteSparePart",
+         "Delete spare part",
+         {},
+         R::EditSpareParts,
+         Reg,
+         [this] { spares_->DeleteSparePart(); }},
+        {C::SparePartInfo,
+         "SparePartInfo",
+         "More info",
+         {},
+         anyone,
+         Reg,
+         [this] { spares_->ShowSparePartInfo(); }},
+        {C::Homepage,
+         "Homepage",
+         "Homepage",
+         {},
+         anyone,
+         P,
+         [this] { OpenLink(QUrl(AppSettings::current().homepageUrl)); }},
+        {C::EmailAuthor,
+         "EmailAuthor",
+         "Email author",
+         {},
+         anyone,
+         P,
          [this] {
              OpenLink(QUrl(QStringLiteral("mailto:") + AppSettings::current().supportEmail));
          }},
-        {C::PdfManual, "PdfManual", [this] { ShowPdfManual(); }},
-        {C::VideoTutorial, "VideoTutorial",
+        {C::PdfManual, "PdfManual", "PDF manual", {}, anyone, P, [this] { ShowPdfManual(); }},
+        {C::VideoTutorial,
+         "VideoTutorial",
+         "View video tutorial",
+         {},
+         anyone,
+         P,
          [this] { OpenLink(QUrl(AppSettings::current().videoTutorialUrl)); }},
-        {C::CheckForUpdates, "CheckForUpdates", [this] { updater_->check(false); }},
-        {C::About, "About", [this] { ShowAbout(); }},
-        {C::AddComponentMenu, "AddComponentMenu",
+        {C::CheckForUpdates,
+         "CheckForUpdates",
+         "Check for updates..",
+         {},
+         anyone,
+         P,
+         [this] { updater_->check(false); }},
+        {C::About, "About", "The program", {}, anyone, P, [this] { ShowAbout(); }},
+        {C::AddComponentMenu,
+         "AddComponentMenu",
+         "Add",
+         {},
+         anyone,
+         P,
          popup(addComponentPopup_, "AddComponentBtn", QPoint(-10, -50))},
-        {C::BackupMenu, "BackupMenu", popup(backupPopup_, "BackupBtn", QPoint(-5, -5))},
-        {C::FindMenu, "FindMenu", [this] { searchPopup_->popup(QCursor::pos()); }},
+        {C::BackupMenu,
+         "BackupMenu",
+         "Backup",
+         {},
+         anyone,
+         P,
+         popup(backupPopup_, "BackupBtn", QPoint(-5, -5))},
+        {C::FindMenu,
+         "FindMenu",
+         "Find",
+         {},
+         anyone,
+         P,
+         [this] { searchPopup_->popup(QCursor::pos()); }},
     };
 }
 
@@ -119,139 +286,127 @@ void TMainForm::defineCommands() {
     for (CommandEntry& entry : commandTable()) {
         Command& c = commands_[entry.id];
         c.name = QLatin1String(entry.name);
+        c.caption = QString::fromUtf8(entry.caption);
+        c.shortcut = entry.shortcut;
+        c.right = entry.right;
+        c.scope = entry.scope;
         c.run = std::move(entry.run);
         c.available = true;
     }
 }
 
-QAction* TMainForm::addItem(QMenu* menu, CommandId command, const char* objectName,
-                            const char* text, const QKeySequence& shortcut) {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
+QAction* TMainForm::addAction(QMenu* menu, CommandId command, const char* objectName,
+                              const QString& text) {
+    QAction* a = menu->addAction(text);
     a->setObjectName(QLatin1String(objectName));
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
     connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
     commands_[command].actions << a;
     return a;
 }
 
-void TMainForm::bindButton(const char* button, CommandId command) {
-    QPushButton* b = buttons_.value(QLatin1String(button));
-    connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
-    commands_[command].buttons << b;
+QAction* TMainForm::addMenuItem(QMenu* menu, CommandId command, const char* objectName) {
+    const Command& c = commands_.at(command);
+    QAction* a = addAction(menu, command, objectName, c.caption);
+    a->setShortcut(c.shortcut);
+    return a;
+}
+
+QAction* TMainForm::addPopupItem(QMenu* menu, CommandId command, const char* objectName,
+                                 const char* text) {
+    return addAction(menu, command, objectName,
+                     text ? QString::fromUtf8(text) : commands_.at(command).caption);
+}
+
+QPushButton* TMainForm::addButton(const ButtonSpec& spec, QWidget* parent) {
+    const bool bound = spec.command != CommandId::Count;
+    auto* b = new QPushButton(spec.text || !bound ? QString::fromUtf8(spec.text)
+                                                  : commands_.at(spec.command).caption,
+                              parent);
+    b->setObjectName(QLatin1String(spec.name));
+    buttons_.insert(QLatin1String(spec.name), b);
+    if (bound) {
+        const CommandId command = spec.command;
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        commands_[command].buttons << b;
+    }
+    return b;
 }
 
 void TMainForm::buildMenus() {
-    defineCommands();
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("AdvMainMenu1"));
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    addItem(file, CommandId::CreateBackup, "Createbackup1", "Create backup...",
-            QKeySequence(Qt::CTRL | Qt::Key_B));
-    addItem(file, CommandId::RestoreBackup, "Restorebackupfromfile1", "Restore backup from file...",
-            QKeySequence(Qt::CTRL | Qt::Key_R));
-    addItem(file, CommandId::SendData, "Senddata1", "Send data",
-            QKeySequence(Qt::CTRL | Qt::Key_W));
+    addMenuItem(file, CommandId::CreateBackup, "Createbackup1");
+    addMenuItem(file, CommandId::RestoreBackup, "Restorebackupfromfile1");
+    addMenuItem(file, CommandId::SendData, "Senddata1");
     file->addSeparator();
-    addItem(file, CommandId::Exit, "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    addMenuItem(file, CommandId::Exit, "Exit1");
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    addItem(edit, CommandId::AddMainComponent, "Newmaincomponent1", "New main component",
-            QKeySequence(Qt::CTRL | Qt::Key_M));
-    addItem(edit, CommandId::AddSubComponent, "Newsubcomponent1", "New sub component",
-            QKeySequence(Qt::CTRL | Qt::Key_J));
-    addItem(edit, CommandId::NewUnscheduledEvent, "Newunscheduledevent1", "New unscheduled event");
-    addItem(edit, CommandId::RunningHourMainList, "Newelementinmainlist1",
-            "New element in mainlist for running hours", QKeySequence(Qt::CTRL | Qt::Key_H));
-    addItem(edit, CommandId::Suppliers, "Newsuppliers1", "New suppliers",
-            QKeySequence(Qt::CTRL | Qt::Key_A));
+    addMenuItem(edit, CommandId::AddMainComponent, "Newmaincomponent1");
+    addMenuItem(edit, CommandId::AddSubComponent, "Newsubcomponent1");
+    addMenuItem(edit, CommandId::NewUnscheduledEvent, "Newunscheduledevent1");
+    addMenuItem(edit, CommandId::RunningHourMainList, "Newelementinmainlist1");
+    addMenuItem(edit, CommandId::Suppliers, "Newsuppliers1");
     edit->addSeparator();
-    addItem(edit, CommandId::Options, "Options1", "Options..");
-    addItem(edit, CommandId::UserAdmin, "Useradminandrights1", "User admin and rights..");
+    addMenuItem(edit, CommandId::Options, "Options1");
+    addMenuItem(edit, CommandId::UserAdmin, "Useradminandrights1");
 
     QMenu* show = bar->addMenu(QStringLiteral("&Show"));
-    addItem(show, CommandId::ExpandAll, "reeExpandall3", "Tree -> Expand all",
-            QKeySequence(Qt::CTRL | Qt::Key_U));
-    addItem(show, CommandId::CollapseAll, "reeCollapseall3", "Tree -> Collapse all",
-            QKeySequence(Qt::CTRL | Qt::Key_D));
-    // Ctrl+R belongs to the restore, which comes first in the menus; the reports show the
-    // keystroke's name but do not take it.
-    QAction* reports = addItem(show, CommandId::Reports, "Repports1", "Repports\tCtrl+R");
-    reports->setShortcut({});
-    addItem(show, CommandId::SearchExpiredJobs, "SearchExpiredjobs1", "Search - Expired jobs",
-            QKeySequence(Qt::CTRL | Qt::Key_E));
+    addMenuItem(show, CommandId::ExpandAll, "reeExpandall3");
+    addMenuItem(show, CommandId::CollapseAll, "reeCollapseall3");
+    addMenuItem(show, CommandId::Reports, "Repports1");
+    addMenuItem(show, CommandId::SearchExpiredJobs, "SearchExpiredjobs1");
 
     QMenu* about = bar->addMenu(QStringLiteral("&About"));
-    addItem(about, CommandId::Homepage, "Homepage1", "Homepage");
-    addItem(about, CommandId::EmailAuthor, "Emailauthor1", "Email author");
-    addItem(about, CommandId::PdfManual, "PDFmanual1", "PDF manual");
-    addItem(about, CommandId::VideoTutorial, "Viewvideotutorial1", "View video tutorial");
-    addItem(about, CommandId::CheckForUpdates, "Checkforupdates1", "Check for updates..");
-    addItem(about, CommandId::About, "Theprogram1", "The program");
+    addMenuItem(about, CommandId::Homepage, "Homepage1");
+    addMenuItem(about, CommandId::EmailAuthor, "Emailauthor1");
+    addMenuItem(about, CommandId::PdfManual, "PDFmanual1");
+    addMenuItem(about, CommandId::VideoTutorial, "Viewvideotutorial1");
+    addMenuItem(about, CommandId::CheckForUpdates, "Checkforupdates1");
+    addMenuItem(about, CommandId::About, "Theprogram1");
 }
 
 void TMainForm::buildPopupMenus() {
     addComponentPopup_ = new QMenu(this);
     addComponentPopup_->setObjectName(QStringLiteral("AddComponentMaintenancePopupMenu"));
-    addItem(addComponentPopup_, CommandId::AddMainComponent, "Addmaincomponent2",
-            "Add main component");
-    addItem(addComponentPopup_, CommandId::AddSubComponent, "Addsubcomponent2",
-            "Add sub component");
+    addPopupItem(addComponentPopup_, CommandId::AddMainComponent, "Addmaincomponent2",
+                 "Add main component");
+    addPopupItem(addComponentPopup_, CommandId::AddSubComponent, "Addsubcomponent2",
+                 "Add sub component");
 
     treePopup_ = new QMenu(this);
     treePopup_->setObjectName(QStringLiteral("MaintenancePopupMenu1"));
-    addItem(treePopup_, CommandId::AddMainComponent, "Addmaincomponent1", "Add main component");
-    addItem(treePopup_, CommandId::AddSubComponent, "Addsubcomponent1", "Add sub component");
-    addItem(treePopup_, CommandId::EditComponent, "Editcomponent1", "Edit component");
-    addItem(treePopup_, CommandId::DeleteComponent, "Deletecomponent1", "Delete component");
+    addPopupItem(treePopup_, CommandId::AddMainComponent, "Addmaincomponent1",
+                 "Add main component");
+    addPopupItem(treePopup_, CommandId::AddSubComponent, "Addsubcomponent1", "Add sub component");
+    addPopupItem(treePopup_, CommandId::EditComponent, "Editcomponent1");
+    addPopupItem(treePopup_, CommandId::DeleteComponent, "Deletecomponent1");
     treePopup_->addSeparator();
-    addItem(treePopup_, CommandId::NewUnscheduledEvent, "Addunscheduledevent1",
-            "Add unscheduled event");
-    addItem(treePopup_, CommandId::DuplicateComponentTree, "Duplicatecomponenttree1",
-            "Duplicate component tree");
-    addItem(treePopup_, CommandId::ImportClassificationComponents, "ImportSFIcomponents1",
-            "Import SFI components");
+    addPopupItem(treePopup_, CommandId::NewUnscheduledEvent, "Addunscheduledevent1",
+                 "Add unscheduled event");
+    addPopupItem(treePopup_, CommandId::DuplicateComponentTree, "Duplicatecomponenttree1");
+    addPopupItem(treePopup_, CommandId::ImportClassificationComponents, "ImportSFIcomponents1");
     treePopup_->addSeparator();
-    addItem(treePopup_, CommandId::ExpandAll, "reeExpandall1", "Tree -> Expand all");
-    addItem(treePopup_, CommandId::CollapseAll, "reeCollapseall1", "Tree -> Collapse all");
+    addPopupItem(treePopup_, CommandId::ExpandAll, "reeExpandall1");
+    addPopupItem(treePopup_, CommandId::CollapseAll, "reeCollapseall1");
 
     searchPopup_ = new QMenu(this);
     searchPopup_->setObjectName(QStringLiteral("searchPopupMenu"));
-    addItem(searchPopup_, CommandId::TaskList, "Tasklist1", "Task list..");
-    addItem(searchPopup_, CommandId::ExpiredJobs, "Expiredjobs1", "Expired jobs..");
-    addItem(searchPopup_, CommandId::GeneralSearch, "Generalsearch1", "General search..");
+    addPopupItem(searchPopup_, CommandId::TaskList, "Tasklist1");
+    addPopupItem(searchPopup_, CommandId::ExpiredJobs, "Expiredjobs1");
+    addPopupItem(searchPopup_, CommandId::GeneralSearch, "Generalsearch1");
 
     backupPopup_ = new QMenu(this);
     backupPopup_->setObjectName(QStringLiteral("BackupPopupMenu"));
-    addItem(backupPopup_, CommandId::CreateBackup, "CreateBackupMenuItem", "Create backup..");
-    addItem(backupPopup_, CommandId::RestoreBackup, "RestoreBackupMenuItem", "Restore backup..");
+    addPopupItem(backupPopup_, CommandId::CreateBackup, "CreateBackupMenuItem", "Create backup..");
+    addPopupItem(backupPopup_, CommandId::RestoreBackup, "RestoreBackupMenuItem",
+                 "Restore backup..");
 
     jobsPopup_ = new QMenu(this);
     jobsPopup_->setObjectName(QStringLiteral("JobsPopupMenu"));
-    addItem(jobsPopup_, CommandId::CopyJob, "Copyjob1", "Copy job..");
-
-    bindButton("AddComponentBtn", CommandId::AddComponentMenu);
-    bindButton("EditComponentBtn", CommandId::EditComponent);
-    bindButton("DeleteComponentBtn", CommandId::DeleteComponent);
-    bindButton("EditSpecificationsBtn", CommandId::EditSpecification);
-    bindButton("MSysEdtJobBrn", CommandId::EditJob);
-    bindButton("MSysAddJobBtn", CommandId::AddJob);
-    bindButton("MSysDeleteJobBtn", CommandId::DeleteJob);
-    bindButton("MSysSignOutJobBtn", CommandId::SignOutJob);
-    bindButton("MSysPostphoneJob", CommandId::PostponeJob);
-    bindButton("MSysJobHistory", CommandId::JobAnalysis);
-    bindButton("MSysAddSparePartBtn", CommandId::AddSparePart);
-    bindButton("MSysEditSparePartBtn", CommandId::EditSparePart);
-    bindButton("MSysDeleteSparePartBtn", CommandId::DeleteSparePart);
-    bindButton("MSysMoreInfoBtn", CommandId::SparePartInfo);
-    bindButton("MSysMoreInfoHistoryBtn", CommandId::HistoryItem);
-    bindButton("ReportsBtn", CommandId::Reports);
-    bindButton("RunningHrsBtn", CommandId::RunningHourMainList);
-    bindButton("ExpiredJobsBtn", CommandId::FindMenu);
-    bindButton("BackupBtn", CommandId::BackupMenu);
-    bindButton("SendDataBtn", CommandId::SendData);
-    bindButton("ExitBtn", CommandId::Exit);
+    addPopupItem(jobsPopup_, CommandId::CopyJob, "Copyjob1");
 
     for (const auto& [id, c] : commands_)
         setCommandAvailable(id, c.available);
@@ -268,6 +423,16 @@ QString TMainForm::commandName(CommandId id) const {
     return it == commands_.end() ? QString() : it->second.name;
 }
 
+QString TMainForm::commandCaption(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? QString() : it->second.caption;
+}
+
+std::optional<Right> TMainForm::commandRight(CommandId id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? std::nullopt : it->second.right;
+}
+
 int TMainForm::controlCount(CommandId id) const {
     const auto it = commands_.find(id);
     return it == commands_.end()
@@ -281,8 +446,16 @@ bool TMainForm::isCommandAvailable(CommandId id) const {
 }
 
 void TMainForm::runCommand(CommandId id) {
-    if (isCommandAvailable(id))
-        commands_.at(id).run();
+    if (!isCommandAvailable(id))
+        return;
+    const Command& c = commands_.at(id);
+    // Commands on the register wait for it to be open; so does every rights check, as the
+    // user is known only then.
+    if ((c.scope == Scope::Register || c.right) && !context_)
+        return;
+    if (c.right && !context_->hasRight(*c.right))
+        return; // the refusal has been shown
+    c.run();
 }
 
 void TMainForm::setCommandAvailable(CommandId id, bool available) {
@@ -333,7 +506,7 @@ void TMainForm::TreeMouseDown(const QPoint& pos) {
 }
 
 void TMainForm::DeleteComponentBtnClick() {
-    if (model_ && model_->DeleteSelectedComponent())
+    if (components_->DeleteComponent())
         ShowSelectedComponent();
 }
 

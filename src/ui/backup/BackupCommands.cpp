@@ -19,8 +19,6 @@
 namespace tidewell {
 
 void BackupCommands::CreateBackup() {
-    if (!ctx_.hasRight(Right::CreateBackup))
-        return;
     TBackupDirSelectFrm folderDialog(ctx_.prompter, ctx_.owner);
     if (!lastBackupFolder_.isEmpty())
         folderDialog.setSelectedPath(lastBackupFolder_);
@@ -61,8 +59,6 @@ void BackupCommands::CreateBackup() {
 }
 
 bool BackupCommands::RestoreBackup() {
-    if (!ctx_.hasRight(Right::RestoreBackup))
-        return false;
     TRestoreBckFrm dialog(ctx_, ctx_.owner);
     if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return false;
@@ -71,8 +67,6 @@ bool BackupCommands::RestoreBackup() {
 }
 
 void BackupCommands::SendData() {
-    if (!ctx_.hasRight(Right::SendData))
-        return;
     const std::unique_ptr<QSettings> options = ctx_.openUserSettings();
     TSendDataFrm dialog(ctx_, *options, ctx_.owner);
     ctx_.dialogs.run(dialog);

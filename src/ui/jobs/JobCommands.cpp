@@ -24,8 +24,6 @@ const QString kSelectComponentToEdit = QStringLiteral(
 } // namespace
 
 void JobCommands::AddJob(AddMode mode) {
-    if (!ctx_.hasRight(Right::EditJobs))
-        return;
     if (!view_.hasSelectedComponent()) {
         ctx_.prompter.information(kSelectComponentToAdd);
         return;
@@ -61,8 +59,6 @@ void JobCommands::AddJob(AddMode mode) {
 }
 
 void JobCommands::EditJob() {
-    if (!ctx_.hasRight(Right::EditJobs))
-        return;
     if (!view_.hasSelectedComponent()) {
         ctx_.prompter.information(kSelectComponentToEdit);
         return;
@@ -93,8 +89,6 @@ void JobCommands::EditJob() {
 }
 
 void JobCommands::DeleteJob() {
-    if (!ctx_.hasRight(Right::EditJobs))
-        return;
     RowGrid& g = view_.jobsGrid();
     if (!g.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to delete!"));
@@ -128,8 +122,6 @@ void JobCommands::DeleteJob() {
 }
 
 void JobCommands::PostponeJob() {
-    if (!ctx_.hasRight(Right::PostponeJob))
-        return;
     RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to postpone!"));

@@ -1,215 +1,40 @@
+// The detail panes below the tree and the running hours of the selected component.
 #include "TMaintenanceSystem.h"
 #include "ui/common/AppContext.h"
 
 #include "core/common/Clock.h"
-#include "core/common/ComponentNumber.h"
-#include "core/common/Prompter.h"
-#include "core/common/TMiscUtils.h"
-#include "core/components/ComponentStore.h"
 #include "core/db/DbError.h"
-#include "core/model/ComponentTree.h"
 #include "core/model/DetailPanes.h"
-#include "core/model/Scheduling.h"
-#include "core/model/TLogHelper.h"
 #include "core/runninghours/TRunningHourFinder.h"
-#include "core/users/TMSysUserSettings.h"
-#include "ui/common/FormHelpers.h"
-#include "ui/common/Icons.h"
 #include "ui/common/RowGrid.h"
-#include "ui/model/TreeRoles.h"
 
-#include <QBrush>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace tidewell {
 
-QTreeWidgetItem* makeComponentNode(const TData& d) {
-    auto* item = new QTreeWidgetItem(QStringList{d.caption()});
-    item->setData(0, kMainRole, d.mainNumber);
-    item->setData(0, kSubRole, d.subNumber);
-    item->setData(0, kNameRole, d.name);
-    const int image = d.isMain() ? 0 : 1;
-    item->setIcon(0, componentIcon(image));
-    item->setData(0, kImageRole, image);
-    return item;
-}
-
-namespace {
-QTreeWidgetItem* makeNode(const TData& d) {
-    return makeComponentNode(d);
-}
-
-void addChildren(QTreeWidgetItem* parent, const std::vector<ComponentNode>& children) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(children.size()));
-    for (const ComponentNode& child : children) {
-        QTreeWidgetItem* item = makeNode(child.data);
-        addChildren(item, child.children);
-        items << item;
-    }
-    parent->addChildren(items);
-}
-
-void setExpandedDeep(QTreeWidgetItem* item, bool expanded) {
-    item->setExpanded(expanded);
-    for (int i = 0; i < item->childCount(); ++i)
-        setExpandedDeep(item->child(i), expanded);
-}
-
-QTreeWidgetItem* findNode(QTreeWidgetItem* item, const QString& number) {
-    const QString sub = item->data(0, kSubRole).toString();
-    const QString own = sub.isEmpty() ? item->data(0, kMainRole).toString() : sub;
-    if (own == number)
-        return item;
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (QTreeWidgetItem* found = findNode(item->child(i), number))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-const QString TMaintenanceSystem::kDeleteComponentQuestion = QStringLiteral(
-    "Are you sure you want to delete this component and loose all data related to the component "
-    "such as jobs and other data?");
-
 TMaintenanceSystem::TMaintenanceSystem(AppContext& ctx, const MaintenanceWidgets& widgets,
                                        QObject* parent)
-    : QObject(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock),
-      w_(widgets), finder_(std::make_unique<TRunningHourFinder>(ctx.db)),
-      log_(std::make_unique<TLogHelper>(ctx.db, ctx.prompter, ctx.clock)) {}
+    : QObject(parent), db_(ctx.db), clock_(ctx.clock), w_(widgets),
+      finder_(std::make_unique<TRunningHourFinder>(ctx.db)) {}
 
 TMaintenanceSystem::~TMaintenanceSystem() = default;
 
-// ---------------------------------------------------------------- component tree
-
-void TMaintenanceSystem::LoadComponentTree() {
-    QTreeWidget* tree = w_.tree;
-    tree->clear();
-    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
-    tree->repaint();
-
-    std::vector<ComponentNode> roots;
-    try {
-        roots = loadComponentTree(db_);
-    } catch (const DbError&) {
-        // A tree that cannot be read stays empty; the next action reports the database error.
-    }
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const ComponentNode& root : roots) {
-        QTreeWidgetItem* item = makeNode(root.data);
-        addChildren(item, root.children);
-        items << item;
-    }
-    tree->addTopLevelItems(items);
-    tree->setCurrentItem(nullptr);
-    tree->clearSelection();
-    tree->setUpdatesEnabled(true);
-}
-
-QTreeWidgetItem* TMaintenanceSystem::selectedNode() const {
-    const QList<QTreeWidgetItem*> selected = w_.tree->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-QString TMaintenanceSystem::GetSelectedComponentNumber() const {
-    QTreeWidgetItem* node = selectedNode();
-    if (!node)
-        return {};
-    // The node's own number, never its caption: a sub number may hold a blank ("101.01 B").
-    const QString sub = node->data(0, kSubRole).toString();
-    return sub.isEmpty() ? node->data(0, kMainRole).toString() : sub;
-}
-
-QString TMaintenanceSystem::GetSelectedMainNumber() const {
-    const std::optional<qint64> main = ComponentNumber::mainNumber(GetSelectedComponentNumber());
-    return main ? QString::number(*main) : QString();
-}
-
-bool TMaintenanceSystem::SelectComponentNode(const QString& number) {
-    for (int i = 0; i < w_.tree->topLevelItemCount(); ++i) {
-        if (QTreeWidgetItem* node = findNode(w_.tree->topLevelItem(i), number)) {
-            w_.tree->setCurrentItem(node);
-            node->setSelected(true);
-            w_.tree->scrollToItem(node);
-            w_.tree->setFocus();
-            return true;
-        }
-    }
-    return false;
-}
-
-void TMaintenanceSystem::ExpandAll() {
-    if (QTreeWidgetItem* node = selectedNode())
-        setExpandedDeep(node, true);
-}
-
-void TMaintenanceSystem::CollapseAll() {
-    if (QTreeWidgetItem* node = selectedNode())
-        setExpandedDeep(node, false);
-}
-
-bool TMaintenanceSystem::DeleteSelectedComponent() {
-    if (!ctx_.hasRight(Right::EditComponents))
-        return false;
-    QTreeWidgetItem* node = selectedNode();
-    if (!node)
-        return false;
-    if (!prompter_.question(kDeleteComponentQuestion))
-        return false;
-    const QString sub = node->data(0, kSubRole).toString();
-    if (!sub.isEmpty())
-        DeleteSubComponent(sub);
-    else
-        DeleteMainComponent(node->data(0, kMainRole).toString());
-    return true;
-}
-
-void TMaintenanceSystem::DeleteMainComponent(const QString& mainNumber) {
-    try {
-        ComponentStore(db_).deleteMainComponent(mainNumber);
-    } catch (const DbError& e) {
-        prompter_.error(
-            vendorFailureMessage(QStringLiteral("Deleting the component"), e.driverText()));
-        return;
-    }
-    delete selectedNode();
-}
-
-void TMaintenanceSystem::DeleteSubComponent(const QString& number) {
-    try {
-        ComponentStore(db_).deleteSubComponent(number);
-    } catch (const DbError& e) {
-        prompter_.error(
-            vendorFailureMessage(QStringLiteral("Deleting the component"), e.driverText()));
-        return;
-    }
-    delete selectedNode();
-}
-
 // ---------------------------------------------------------------- running hours
 
-QString TMaintenanceSystem::GetRunningHours(const QString& number) {
+std::optional<qint64> TMaintenanceSystem::GetRunningHours(const QString& number) {
     try {
         return finder_->GetRunningHours(number);
     } catch (const DbError&) {
-        return {};
+        // Shown as no counter: the hours are read for display, and the command that stores
+        // anything reports the database's failure.
+        return std::nullopt;
     }
 }
 
 void TMaintenanceSystem::LoadCurrentRunningHours() {
-    const QString hours = GetRunningHours(GetSelectedComponentNumber());
-    currentRunningHours_ = hours.trimmed().isEmpty() ? QStringLiteral("0") : hours;
-}
-
-bool TMaintenanceSystem::HasReachedRunningHours(const QString& dueHours) const {
-    return tidewell::HasReachedRunningHours(currentRunningHours_, dueHours);
+    currentRunningHours_ = GetRunningHours(GetSelectedComponentNumber());
 }
 
 // ---------------------------------------------------------------- detail panes
@@ -260,7 +85,7 @@ void TMaintenanceSystem::LoadJobs() {
     std::vector<JobRowView> rows;
     try {
         rows = DetailPanes(db_).jobs(GetSelectedComponentNumber(), clock_.today(),
-                                     TMiscUtils::ToIntOrZero(currentRunningHours_));
+                                     currentRunningHours_.value_or(0));
     } catch (const DbError&) {
         // Deliberately quiet, as the specification pane above: the grid stays empty.
     }
@@ -393,13 +218,6 @@ void TMaintenanceSystem::GoToSearchHit(const QString& number, const QString& id,
     case SearchKind::Suppliers:
         break;
     }
-}
-
-void TMaintenanceSystem::AddLogItem(const QString& text, const QString& componentNumber,
-                                    const QString& jobId, const QString& mainNumber,
-                                    const QString& initials) {
-    log_->WriteLogItem(
-        {componentNumber, text, initials, QString(), mainNumber, QString(), jobId, clock_.today()});
 }
 
 } // namespace tidewell

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -19,11 +20,7 @@ namespace tidewell {
 class AppContext;
 class Clock;
 class Database;
-class DialogRunner;
 class RowGrid;
-class Prompter;
-class TLogHelper;
-class TMSysUserSettings;
 class TRunningHourFinder;
 
 /// The widgets of the main window the model fills.
@@ -49,8 +46,7 @@ struct MaintenanceWidgets {
 };
 
 /// The holder of the main window's component tree, the four detail panes and the selection.
-/// The commands of each subsystem work on it through MaintenanceView; the component commands
-/// that reshape the tree are still here.
+/// The commands of each subsystem work on it through MaintenanceView.
 class TMaintenanceSystem : public QObject, public MaintenanceView {
     Q_OBJECT
 public:
@@ -59,42 +55,18 @@ public:
     ~TMaintenanceSystem() override;
 
     Database& database() { return db_; }
-    TLogHelper& logHelper() { return *log_; }
 
     // Component tree
-    void LoadComponentTree();
+    void LoadComponentTree() override;
     QString GetSelectedMainNumber() const;
-    /// Selects the first node, in tree order, whose number equals the text; false when none.
-    bool SelectComponentNode(const QString& number);
+    bool SelectComponentNode(const QString& number) override;
     void ExpandAll();
     void CollapseAll();
-    bool DeleteSelectedComponent();
-    void DeleteMainComponent(const QString& mainNumber);
-    void DeleteSubComponent(const QString& number);
-
-    // Adding, renaming and specifying components
-    void AddMainComponent();
-    void AddSubComponent();
-    void EditComponent();
-    void EditSpecification();
-    /// Inserts the node of a new (or revived) main component in numeric order among the main
-    /// nodes, stores it and selects it; false when the register refused it.
-    bool InsertMainComponentNode(const QString& number, const QString& name, bool revive);
-    bool InsertSubComponentNode(const QString& mainNumber, const QString& number, bool revive,
-                                QTreeWidgetItem* parent, const QString& parentNumber,
-                                const QString& name);
-
-    // Duplicating a component tree, importing from the classification file, users
-    /// Copies the tree of the selected node's main component to a new main number; false when
-    /// the dialog was not shown.
-    bool DuplicateComponentTree();
-    void ImportClassificationComponents();
-    /// Rebuilds the whole tree from the register (after an import).
-    void ReloadComponentTree();
-    /// Where the classification file is looked for, in order (beside the program, the shared
-    /// data folder, the register's folder unless set otherwise).
-    void SetClassificationPlaces(const QStringList& places) { classificationPlaces_ = places; }
-    QStringList classificationPlaces() const;
+    std::optional<TData> selectedComponent() const override;
+    void expandSelected(TreeDepth depth) override;
+    void addComponentNode(const TData& component) override;
+    void renameSelectedNode(const QString& name) override;
+    void removeSelectedNode() override;
 
     // MaintenanceView
     bool hasSelectedComponent() const override { return selectedNode() != nullptr; }
@@ -106,14 +78,14 @@ public:
     void GoToSearchHit(const QString& number, const QString& id, SearchKind kind) override;
 
     // Running hours of the selected component
-    QString GetRunningHours(const QString& number) override;
+    std::optional<qint64> GetRunningHours(const QString& number) override;
     void LoadCurrentRunningHours() override;
-    const QString& currentRunningHours() const { return currentRunningHours_; }
-    bool HasReachedRunningHours(const QString& dueHours) const;
+    /// The running hours of the selected component's counter; none when no counter serves it.
+    std::optional<qint64> currentRunningHours() const { return currentRunningHours_; }
 
     // Detail panes
     void ShowSelectedComponent();
-    void LoadDetailPanes();
+    void LoadDetailPanes() override;
     void LoadSpecification() override;
     void LoadJobs() override;
     void LoadHistory() override;
@@ -121,29 +93,19 @@ public:
     void ShowJobDetails() override;
     void ShowSparePartDetails() override;
     void ShowHistoryDetails() override;
-    void AddLogItem(const QString& text, const QString& componentNumber, const QString& jobId,
-                    const QString& mainNumber, const QString& initials);
-
-    static const QString kDeleteComponentQuestion;
-    static const QString kRevivedMessage;
 
 private:
     QTreeWidgetItem* selectedNode() const;
     /// Puts a main component node among the main nodes in numeric order.
     void placeMainNode(QTreeWidgetItem* node, const QString& number);
-    bool dbFailed(const QString& operation, const std::exception& e);
     void setDetails(QWidget* panel, QLabel* label, QPlainTextEdit* memo, const QString& title,
                     const QString& text);
 
-    AppContext& ctx_;
     Database& db_;
-    Prompter& prompter_;
     const Clock& clock_;
     MaintenanceWidgets w_;
     std::unique_ptr<TRunningHourFinder> finder_;
-    std::unique_ptr<TLogHelper> log_;
-    QStringList classificationPlaces_;
-    QString currentRunningHours_ = QStringLiteral("0");
+    std::optional<qint64> currentRunningHours_;
 };
 
 } // namespace tidewell

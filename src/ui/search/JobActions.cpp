@@ -13,7 +13,7 @@
 
 namespace tidewell {
 
-JobActions::JobActions(AppContext& ctx, std::function<QString(const QString&)> runningHours)
+JobActions::JobActions(AppContext& ctx, RunningHoursOf runningHours)
     : ctx(ctx), db(ctx.db), prompter(ctx.prompter), dialogs(ctx.dialogs), clock(ctx.clock),
       runningHours(std::move(runningHours)), owner(ctx.owner) {}
 

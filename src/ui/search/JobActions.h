@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/runninghours/TRunningHourFinder.h"
+
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -16,14 +17,14 @@ class Prompter;
 /// What the search results and the task list can do with one job, with the window's services.
 struct JobActions {
     /// runningHours: the current running hours of a component, by number.
-    JobActions(AppContext& ctx, std::function<QString(const QString&)> runningHours);
+    JobActions(AppContext& ctx, RunningHoursOf runningHours);
 
     AppContext& ctx;
     Database& db;
     Prompter& prompter;
     DialogRunner& dialogs;
     const Clock& clock;
-    std::function<QString(const QString&)> runningHours;
+    RunningHoursOf runningHours;
     QWidget* owner;
 
     /// Opens the sign-out; true when something was signed out.

@@ -14,8 +14,6 @@
 namespace tidewell {
 
 void SignOutCommands::SignOutJob() {
-    if (!ctx_.hasRight(Right::SignOutJob))
-        return;
     RowGrid& jobs = view_.jobsGrid();
     if (!jobs.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a job to sign out!"));
@@ -41,8 +39,6 @@ void SignOutCommands::SignOutJob() {
 }
 
 void SignOutCommands::NewUnscheduledEvent() {
-    if (!ctx_.hasRight(Right::AddUnscheduledEvent))
-        return;
     if (!view_.hasSelectedComponent()) {
         ctx_.prompter.information(QStringLiteral(
             "Please select the component on the left side of the user interface to add jobs to."));

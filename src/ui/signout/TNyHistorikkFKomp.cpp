@@ -99,8 +99,7 @@ QString TNyHistorikkFKomp::missingJobText(qint64 jobId) {
     return QStringLiteral("The job %1 no longer exists").arg(jobId);
 }
 
-bool TNyHistorikkFKomp::InitSignOut(qint64 jobId,
-                                    std::function<QString(const QString&)> runningHours) {
+bool TNyHistorikkFKomp::InitSignOut(qint64 jobId, RunningHoursOf runningHours) {
     runningHours_ = std::move(runningHours);
     job_ = JobStore(db_).load(jobId);
     if (!job_)
@@ -145,8 +144,10 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
     shown_ = true;
     const bool hours = job_->dueHours.value_or(0) > 0;
     item_->setHoursEnabled(hours);
-    if (hours && runningHours_)
-        item_->hours->setText(runningHours_(job_->componentNumber));
+    if (hours && runningHours_) {
+        const std::optional<qint64> reached = runningHours_(job_->componentNumber);
+        item_->hours->setText(reached ? QString::number(*reached) : QString());
+    }
     item_->focusFirstField();
 }
 

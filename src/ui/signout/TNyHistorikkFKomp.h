@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/jobs/JobStore.h"
+#include "core/runninghours/TRunningHourFinder.h"
 #include "core/signout/SignOut.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ public:
     void SetPerformedBy(const QString& initials);
     /// Prepares the dialog for the job; runningHours gives a component's current running hours.
     /// False when the job is no longer in the register. Throws DbError when it cannot be read.
-    bool InitSignOut(qint64 jobId, std::function<QString(const QString&)> runningHours);
+    bool InitSignOut(qint64 jobId, RunningHoursOf runningHours);
     /// What is said of a job that is no longer in the register.
     static QString missingJobText(qint64 jobId);
     /// The count text of the spare parts this sign-out consumes.
@@ -59,7 +60,7 @@ private:
     DialogRunner& dialogs_;
     const Clock& clock_;
     std::optional<JobRecord> job_;
-    std::function<QString(const QString&)> runningHours_;
+    RunningHoursOf runningHours_;
     std::vector<TSpareConsumeData> consumption_;
     bool shown_ = false;
     HistoryItemGroup* item_;

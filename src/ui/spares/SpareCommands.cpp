@@ -16,8 +16,6 @@
 namespace tidewell {
 
 void SpareCommands::AddSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
     if (!view_.hasSelectedComponent()) {
         ctx_.prompter.information(
             QStringLiteral("Please select the component on the left side of the user interface to "
@@ -38,8 +36,6 @@ void SpareCommands::AddSparePart() {
 }
 
 void SpareCommands::EditSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
     RowGrid& spares = view_.sparesGrid();
     if (!spares.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a spare part to edit!"));
@@ -60,8 +56,6 @@ void SpareCommands::EditSparePart() {
 }
 
 void SpareCommands::DeleteSparePart() {
-    if (!ctx_.hasRight(Right::EditSpareParts))
-        return;
     RowGrid& g = view_.sparesGrid();
     if (!g.hasRows()) {
         ctx_.prompter.information(QStringLiteral("Please select a spare part to delete!"));

@@ -10,8 +10,6 @@
 namespace tidewell {
 
 void UserCommands::ShowUserAdmin() {
-    if (!ctx_.hasRight(Right::ChangeUserRights))
-        return;
     TUserAdminFrm dialog(ctx_, ctx_.owner);
     ctx_.dialogs.run(dialog);
     UserStore users(ctx_.db);
