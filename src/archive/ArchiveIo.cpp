@@ -157,11 +157,11 @@ bool OutputFile::writeAll(const unsigned char* p, std::size_t n) {
     return true;
 }
 
-bool OutputFile::close(bool sync) {
+bool OutputFile::close(Sync sync) {
     if (fd_ < 0)
         return !failed_;
     bool ok = flush();
-    if (sync && ok)
+    if (sync == Sync::ToDisk && ok)
         ok = ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;

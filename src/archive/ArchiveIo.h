@@ -49,8 +49,10 @@ public:
     bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     bool writeInt32(std::int32_t v);
     bool flush();
+    /// Whether closing waits until the bytes are on the disk.
+    enum class Sync { No, ToDisk };
     /// Flushes, syncs to disk when asked, and closes; false when anything failed.
-    bool close(bool sync = false);
+    bool close(Sync sync = Sync::No);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     std::int64_t position() const { return position_; }

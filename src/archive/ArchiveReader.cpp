@@ -185,7 +185,7 @@ bool ArchiveReader::startEntry(const std::string& name) {
     if (listing_) {
         listing_->entries.push_back({name, dosDate, 0});
         pending_.listed = &listing_->entries.back();
-        Sink count{nullptr, true, 0};
+        Sink count{.file = nullptr, .inflate = true};
         const bool ok = copyChunks(count);
         pending_.listed->size = count.bytes;
         return ok;
@@ -205,13 +205,13 @@ bool ArchiveReader::startEntry(const std::string& name) {
     }
     pending_.target = target;
     if (!restore) {
-        Sink skip{nullptr, false, 0};
+        Sink skip{.file = nullptr, .inflate = false};
         return copyChunks(skip);
     }
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     if (!fs::is_directory(fs::path(target).parent_path(), ec)) {
-        Sink skip{nullptr, false, 0};
+        Sink skip{.file = nullptr, .inflate = false};
         return copyChunks(skip);
     }
     // The file is written beside its target and renamed into place only when complete.
@@ -219,7 +219,7 @@ bool ArchiveReader::startEntry(const std::string& name) {
     if (!pending_.out.create(pending_.temp))
         return fail(TBackupFile::errCannotReadFile, pending_.temp + ": " + std::strerror(errno));
     pending_.restoring = true;
-    Sink sink{&pending_.out, true, 0};
+    Sink sink{.file = &pending_.out, .inflate = true};
     return copyChunks(sink);
 }
 
@@ -232,7 +232,7 @@ bool ArchiveReader::finishPending() {
     pending_.restoring = false;
     if (o_.OnFileRestored)
         o_.OnFileRestored(pending_.target, pending_.out.fd());
-    if (!pending_.out.close(true)) {
+    if (!pending_.out.close(OutputFile::Sync::ToDisk)) {
         ::unlink(pending_.temp.c_str());
         return fail(TBackupFile::errCannotReadFile);
     }
@@ -290,16 +290,16 @@ bool ArchiveReader::openNextVolume(const std::string& marker) {
     if (!pending_.active)
         return fail(TBackupFile::errCannotReadArchive); // a volume marker with no file to continue
     if (listing_) {
-        Sink count{nullptr, true, 0};
+        Sink count{.file = nullptr, .inflate = true};
         const bool ok = copyChunks(count);
         pending_.listed->size += count.bytes;
         return ok;
     }
     if (!pending_.restoring) {
-        Sink skip{nullptr, false, 0};
+        Sink skip{.file = nullptr, .inflate = false};
         return copyChunks(skip);
     }
-    Sink sink{&pending_.out, true, 0};
+    Sink sink{.file = &pending_.out, .inflate = true};
     return copyChunks(sink);
 }
 

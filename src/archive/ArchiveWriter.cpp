@@ -199,7 +199,7 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
     bool ok = o_.lastError_ == 0 && o_.continue_;
     if (ok && !out_.writeInt32(0))
         ok = failWrite();
-    if (!out_.close(true) && ok)
+    if (!out_.close(OutputFile::Sync::ToDisk) && ok)
         ok = failWrite();
     return ok && publish();
 }
@@ -212,7 +212,7 @@ bool ArchiveWriter::nextVolume() {
     ++volume_;
     if (!out_.writeInt32(0) ||
         !out_.writeInt32(static_cast<std::int32_t>(volumeMarker(volume_).size())) ||
-        !out_.write(volumeMarker(volume_)) || !out_.close(true)) {
+        !out_.write(volumeMarker(volume_)) || !out_.close(OutputFile::Sync::ToDisk)) {
         --volume_;
         return failWrite();
     }

@@ -29,7 +29,10 @@ bool hasWildcard(const std::string& s) {
     return s.find_first_of("*?") != std::string::npos;
 }
 
-void collect(const fs::path& folder, const std::string& pattern, bool recursive,
+/// Whether the folders below a folder are searched as well.
+enum class Depth { Folder, Subfolders };
+
+void collect(const fs::path& folder, const std::string& pattern, Depth depth,
              std::vector<fs::path>& out) {
     std::error_code ec;
     std::vector<fs::path> files;
@@ -41,7 +44,7 @@ void collect(const fs::path& folder, const std::string& pattern, bool recursive,
         if (sec)
             continue;
         if (fs::is_directory(st)) {
-            if (recursive && !it->is_symlink(sec))
+            if (depth == Depth::Subfolders && !it->is_symlink(sec))
                 folders.push_back(it->path());
         } else if (fs::is_regular_file(st) &&
                    wildcardMatch(pattern, it->path().filename().string())) {
@@ -53,7 +56,7 @@ void collect(const fs::path& folder, const std::string& pattern, bool recursive,
     std::sort(folders.begin(), folders.end());
     out.insert(out.end(), files.begin(), files.end());
     for (const fs::path& f : folders)
-        collect(f, pattern, true, out);
+        collect(f, pattern, Depth::Subfolders, out);
 }
 
 } // namespace
@@ -101,7 +104,8 @@ std::vector<ListedFile> expandFileList(const std::vector<std::string>& entries,
         std::vector<fs::path> found;
         const std::string pattern = full.filename().string();
         if (recursive || hasWildcard(pattern)) {
-            collect(full.parent_path(), pattern, recursive, found);
+            collect(full.parent_path(), pattern, recursive ? Depth::Subfolders : Depth::Folder,
+                    found);
         } else if (fs::is_regular_file(full, ec)) {
             found.push_back(full);
         }

@@ -113,13 +113,13 @@ private slots:
         const JobActions actions(ctx, {});
 
         TEditJobFrm job(ctx);
-        job.InitDialog(true, 0, QStringLiteral("0"));
+        job.InitDialog(TEditJobFrm::Mode::Add, 0, QStringLiteral("0"));
         TSertMerInfoFrm certificate(ctx);
         TPostphoneFrm postpone(ctx);
         postpone.SetupPostpone(true, QString(), QStringLiteral("13.12.2026"));
         TNyHistorikkFKomp signOut(ctx);
         TServiceReportFrm event(ctx);
-        TForfalltFrm search(actions, true, true);
+        TForfalltFrm search(actions, {.signOut = true, .postpone = true});
         search.findChild<QRadioButton*>(QStringLiteral("rbSpecifiedExpiredJobs"))->click();
         const std::pair<QDialog*, const char*> fields[] = {
             {&job, "ExpireDateEdt"}, {&certificate, "Edit1"},       {&postpone, "NewExpireDateTxt"},

@@ -139,7 +139,7 @@ private slots:
         const auto search = [&f] {
             return findExpiredJobs(*f.db, {false, QDate(2030, 1, 1), {}}, {}, f.clock.today());
         };
-        TSoekResFrm results(actions, search(), search, true, true);
+        TSoekResFrm results(actions, search(), search, {.signOut = true, .postpone = true});
         results.show();
         QCOMPARE(results.list()->model()->rowCount(), 1);
         showInFull(results.list(), {0, 1, 3, 4, 5});

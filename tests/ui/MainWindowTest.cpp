@@ -941,7 +941,7 @@ private slots:
         QVERIFY(f.prompter.asked.back().text.startsWith(
             QStringLiteral("The check for updates could not reach the update server")));
         const size_t before = f.prompter.asked.size();
-        f.window->updateChecker()->check(true);
+        f.window->updateChecker()->check(UpdateChecker::Mode::Silent);
         QVERIFY(done.wait(10000));
         QCOMPARE(f.prompter.asked.size(), before);
     }

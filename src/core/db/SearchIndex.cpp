@@ -66,7 +66,11 @@ qint64 pending(Database& db, const QString& registerSchema, const IndexState& s)
     return logged + std::max<qint64>(0, newest - s.covered);
 }
 
-SearchIndex::State attachFile(Database& db, bool fresh) {
+/// Which index file is attached: the one kept beside the register, or one just made for it
+/// (its mark starts at nothing).
+enum class IndexFile { Kept, JustMade };
+
+SearchIndex::State attachFile(Database& db, IndexFile file) {
     const QString path = SearchIndex::pathFor(db.path());
     if (!QFileInfo(path).isFile())
         return SearchIndex::State::Missing;
@@ -86,7 +90,8 @@ SearchIndex::State attachFile(Database& db, bool fresh) {
         db.scalar(QStringLiteral("SELECT rowid FROM search.HistorikkSearch LIMIT 1"));
         if (s.format != kFormat)
             state = SearchIndex::State::Stale;
-        else if (fresh ? s.mark != 0 : !markPresent(db, QStringLiteral("main"), s))
+        else if (file == IndexFile::JustMade ? s.mark != 0
+                                             : !markPresent(db, QStringLiteral("main"), s))
             state = SearchIndex::State::Stale;
         else if (pending(db, QStringLiteral("main"), s) > SearchIndex::kCatchUpLimit)
             state = SearchIndex::State::Stale;
@@ -114,12 +119,12 @@ QString SearchIndex::pathFor(const QString& registerPath) {
 
 SearchIndex::State SearchIndex::attach(Database& db) {
     detach(db);
-    return attachFile(db, false);
+    return attachFile(db, IndexFile::Kept);
 }
 
 SearchIndex::State SearchIndex::adopt(Database& db) {
     detach(db);
-    return attachFile(db, true);
+    return attachFile(db, IndexFile::JustMade);
 }
 
 bool SearchIndex::isAttached(Database& db) {

@@ -260,10 +260,13 @@ private:
             certificate(cert);
     }
 
-    qint64 insertJob(const QString& comp, int main, const QString& name, bool dateJob,
+    enum class Due { ByDate, ByHours };
+
+    qint64 insertJob(const QString& comp, int main, const QString& name, Due dueBy,
                      const QDate& due, int dateInterval, const QString& unit, int hourInterval,
                      int dueHours, const QString& counter, const QDate& issued = {},
                      const QString& authority = {}) {
+        const bool dateJob = dueBy == Due::ByDate;
         db_.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, "
                                 "JobTypeId, DepartmentId, IsDateJob, ForfDato, "
                                 "IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID, "
@@ -286,8 +289,8 @@ private:
         const QString unit = QString::fromLatin1(t.unit);
         // Due dates spread from six weeks overdue to well beyond the task list's 60 days.
         const QDate due = today_.addDays(uniform(-45, 150));
-        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), true, due, t.interval,
-                                    unit, 0, 0, QStringLiteral("0"));
+        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), Due::ByDate, due,
+                                    t.interval, unit, 0, 0, QStringLiteral("0"));
         QDate previousDue = due;
         const int earlier = uniform(1, 3);
         for (int k = 0; k < earlier; ++k) {
@@ -310,8 +313,8 @@ private:
     void hourJob(const QString& comp, int main, const QString& counter, int hours) {
         const JobTemplate& t = pick(kHourJobs);
         const int due = std::max(t.interval, hours + uniform(-300, 3 * t.interval));
-        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), false, {}, 0, {},
-                                    t.interval, due, counter);
+        const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), Due::ByHours, {}, 0,
+                                    {}, t.interval, due, counter);
         const int done = due - t.interval - uniform(-20, 20);
         if (done > 0)
             history(comp, main, id, today_.addDays(-uniform(20, 120)),
@@ -322,8 +325,8 @@ private:
 
     void certificate(const QString& name) {
         const QDate due = today_.addDays(uniform(-10, 400));
-        insertJob(QStringLiteral("112"), 112, name, true, due, 5, QStringLiteral("Years"), 0, 0,
-                  QStringLiteral("0"), due.addYears(-5), QStringLiteral("DNV"));
+        insertJob(QStringLiteral("112"), 112, name, Due::ByDate, due, 5, QStringLiteral("Years"), 0,
+                  0, QStringLiteral("0"), due.addYears(-5), QStringLiteral("DNV"));
     }
 
     void history(const QString& comp, int main, qint64 job, const QDate& done, const QString& text,

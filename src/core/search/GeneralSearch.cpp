@@ -105,8 +105,12 @@ QVariantList historyDatesShownAs(Database& db, SearchCriterion c, const QString&
     return out;
 }
 
-void collect(QSqlQuery& q, std::vector<SearchHit>& out, bool withId,
+/// Whether a query's first column is the row's id (kept apart from the cells shown).
+enum class IdColumn { First, None };
+
+void collect(QSqlQuery& q, std::vector<SearchHit>& out, IdColumn idColumn,
              const std::vector<int>& dateColumns = {}) {
+    const bool withId = idColumn == IdColumn::First;
     const int first = withId ? 1 : 0;
     const int columns = q.record().count();
     while (q.next()) {
@@ -151,16 +155,20 @@ QString historyCondition(const QString& narrowing, SearchCriterion c, const QStr
     return QLatin1Char('(') + where + QLatin1Char(')');
 }
 
+/// Whether the text index narrows the history rows before the conditions decide.
+enum class Narrowing { ByIndex, None };
+
 std::vector<SearchHit> historyHits(Database& db, SearchCriterion c, const QString& text,
-                                   bool narrowed) {
+                                   Narrowing narrowing) {
     QVariantList v;
-    const QString where = historyCondition(narrowed ? SearchIndex::narrowingSql() : QString(), c,
-                                           text, historyDatesShownAs(db, c, text), v);
+    const QString where =
+        historyCondition(narrowing == Narrowing::ByIndex ? SearchIndex::narrowingSql() : QString(),
+                         c, text, historyDatesShownAs(db, c, text), v);
     QSqlQuery q = db.query(QLatin1String(kHistoryHitColumns) + where +
                                QStringLiteral(" ORDER BY h.UNDERCOMPN, h.ID"),
                            v);
     std::vector<SearchHit> out;
-    collect(q, out, true, {4});
+    collect(q, out, IdColumn::First, {4});
     return out;
 }
 
@@ -170,16 +178,16 @@ void historySearch(Database& db, SearchCriterion c, const QString& text,
     // conditions then decide exactly, on the rows as they are now. It needs three characters
     // to work with, and is brought up to date with the history first.
     if (text.trimmed().size() < 3 || !SearchIndex::catchUp(db)) {
-        out = historyHits(db, c, text, false);
+        out = historyHits(db, c, text, Narrowing::None);
         return;
     }
     try {
-        out = historyHits(db, c, text, true);
+        out = historyHits(db, c, text, Narrowing::ByIndex);
         return;
     } catch (const DbError&) {
         SearchIndex::detach(db);
     }
-    out = historyHits(db, c, text, false);
+    out = historyHits(db, c, text, Narrowing::None);
     // The rows answered without the index: it was the index that failed, and it is made anew.
     SearchIndex::discard(db);
 }
@@ -227,7 +235,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                            c, text, v) +
                 QStringLiteral(" ORDER BY h.CompNr"),
             v);
-        collect(mains, out, false);
+        collect(mains, out, IdColumn::None);
         v.clear();
         QSqlQuery subs = db.query(
             QStringLiteral(
@@ -236,7 +244,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                            v) +
                 QStringLiteral(" ORDER BY u.UnderKompNr"),
             v);
-        collect(subs, out, false);
+        collect(subs, out, IdColumn::None);
         break;
     }
     case SearchKind::Jobs: {
@@ -253,7 +261,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                            c, text, v) +
                 QStringLiteral(" ORDER BY j.UNDERCOMPN, j.ID"),
             v);
-        collect(q, out, true);
+        collect(q, out, IdColumn::First);
         break;
     }
     case SearchKind::Specifications: {
@@ -265,7 +273,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                                     c, text, v) +
                          QStringLiteral(" ORDER BY s.UnderKompNr"),
                      v);
-        collect(q, out, false);
+        collect(q, out, IdColumn::None);
         break;
     }
     case SearchKind::SpareParts: {
@@ -284,7 +292,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                            c, text, v) +
                 QStringLiteral(" ORDER BY r.UnderCompN, r.ID"),
             v);
-        collect(q, out, true);
+        collect(q, out, IdColumn::First);
         break;
     }
     case SearchKind::Suppliers: {
@@ -297,7 +305,7 @@ std::vector<SearchHit> generalSearch(Database& db, SearchKind kind, SearchCriter
                                     c, text, v) +
                          QStringLiteral(" ORDER BY l.Navn"),
                      v);
-        collect(q, out, false);
+        collect(q, out, IdColumn::None);
         break;
     }
     case SearchKind::History:

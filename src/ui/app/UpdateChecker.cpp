@@ -17,10 +17,10 @@ UpdateChecker::UpdateChecker(Prompter& prompter, std::function<bool(const QUrl&)
     : QObject(parent), prompter_(prompter), openUrl_(std::move(openUrl)),
       network_(new QNetworkAccessManager(this)) {}
 
-void UpdateChecker::check(bool silent) {
+void UpdateChecker::check(Mode mode) {
     if (reply_)
         return;
-    if (silent && offered_)
+    if (mode == Mode::Silent && offered_)
         return;
     QNetworkRequest request(url_);
     request.setTransferTimeout(15000);
@@ -43,10 +43,10 @@ void UpdateChecker::check(bool silent) {
     };
     connect(reply_, &QNetworkReply::metaDataChanged, this, dropWhenTooLarge);
     connect(reply_, &QNetworkReply::readyRead, this, dropWhenTooLarge);
-    connect(reply_, &QNetworkReply::finished, this, [this, silent] { done(silent); });
+    connect(reply_, &QNetworkReply::finished, this, [this, mode] { done(mode); });
 }
 
-void UpdateChecker::done(bool silent) {
+void UpdateChecker::done(Mode mode) {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     reply->deleteLater();
@@ -60,7 +60,7 @@ void UpdateChecker::done(bool silent) {
                           Prompter::Icon::Information,
                           Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
             openUrl_(QUrl(offer->downloadPage));
-    } else if (!silent) {
+    } else if (mode == Mode::Asked) {
         if (offer)
             prompter_.information(
                 QStringLiteral("You are running the newest version of Tidewell (%1).")

@@ -20,9 +20,11 @@ public:
                   QObject* parent = nullptr);
 
     void setDescriptionUrl(const QUrl& url) { url_ = url; }
+    /// Who started a check: the user from the menu, or the window on its own.
+    enum class Mode { Asked, Silent };
     /// Starts a check unless one is running. A silent check ignores every error and asks at
-    /// most once per run; a visible one reports what it found.
-    void check(bool silent);
+    /// most once per run; an asked one reports what it found.
+    void check(Mode mode);
     bool busy() const { return reply_ != nullptr; }
 
     static const QString kNewVersionQuestion;
@@ -31,7 +33,7 @@ signals:
     void finished();
 
 private:
-    void done(bool silent);
+    void done(Mode mode);
 
     Prompter& prompter_;
     std::function<bool(const QUrl&)> openUrl_;

@@ -42,7 +42,7 @@ void JobCommands::AddJob(AddMode mode) {
         TEditJobFrm dialog(ctx_, ctx_.owner);
         dialog.setComponentNumber(component);
         dialog.setCopyMode(copy);
-        dialog.InitDialog(true, copy ? before : 0, entry);
+        dialog.InitDialog(TEditJobFrm::Mode::Add, copy ? before : 0, entry);
         dialog.SetUserInitials(ctx_.initials());
         dialog.setOkCaption(QStringLiteral("Add"));
         dialog.setWindowTitle(copy ? QStringLiteral("Copy job") : QStringLiteral("Add job"));
@@ -73,7 +73,7 @@ void JobCommands::EditJob() {
     try {
         TEditJobFrm dialog(ctx_, ctx_.owner);
         dialog.setComponentNumber(component);
-        dialog.InitDialog(false, id,
+        dialog.InitDialog(TEditJobFrm::Mode::Edit, id,
                           TRunningHourFinder(ctx_.db).FindSourceNumber(component.trimmed()));
         dialog.SetUserInitials(ctx_.initials());
         if (ctx_.dialogs.run(dialog) == QDialog::Accepted) {

@@ -244,9 +244,9 @@ void TEditJobFrm::setDateControlsEnabled(bool on) {
         w->setEnabled(on);
 }
 
-void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHourEntry) {
-    isNew_ = isNew;
-    editMode_ = !isNew; // a job row exists only when editing
+void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry) {
+    isNew_ = mode == Mode::Add;
+    editMode_ = mode == Mode::Edit; // a job row exists only when editing
     jobId_ = jobId;
     runningHourEntry_ = runningHourEntry;
     if (jobId != 0)

@@ -37,9 +37,11 @@ public:
 
     void setComponentNumber(const QString& number) { componentNumber_ = number; }
     void setCopyMode(bool copy) { copyMode_ = copy; }
-    /// Prepares the dialog: isNew for add and copy; jobId is the job edited or copied (0 when
-    /// adding); runningHourEntry the counter that serves the component ("0" for none).
-    void InitDialog(bool isNew, qint64 jobId, const QString& runningHourEntry);
+    /// Whether the dialog stores a new job (adding or copying) or changes the one it shows.
+    enum class Mode { Add, Edit };
+    /// Prepares the dialog: jobId is the job edited or copied (0 when adding);
+    /// runningHourEntry the counter that serves the component ("0" for none).
+    void InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry);
     void SetUserInitials(const QString& initials) { initials_ = initials; }
     void setOkCaption(const QString& caption);
 

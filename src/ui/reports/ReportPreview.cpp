@@ -148,13 +148,13 @@ void ReportPreview::buildToolBar(QToolBar* bar) {
     find_->setClearButtonEnabled(true);
     find_->setMaximumWidth(220);
     bar->addWidget(find_);
-    connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
+    connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(FindDirection::Forward); });
     connect(namedAction(bar, "actFindNext", QStringLiteral("Find next"), "go-down",
                         QKeySequence::FindNext),
-            &QAction::triggered, this, [this] { FindNext(true); });
+            &QAction::triggered, this, [this] { FindNext(FindDirection::Forward); });
     connect(namedAction(bar, "actFindPrevious", QStringLiteral("Find previous"), "go-up",
                         QKeySequence::FindPrevious),
-            &QAction::triggered, this, [this] { FindNext(false); });
+            &QAction::triggered, this, [this] { FindNext(FindDirection::Backward); });
     matchCase_ = namedAction(bar, "actMatchCase", QStringLiteral("Match case"), "");
     matchCase_->setCheckable(true);
     auto* findShortcut = new QAction(this);
@@ -264,7 +264,7 @@ void ReportPreview::Print() {
     }
     OutputResult result;
     {
-        ReportProgress progress(QStringLiteral("Print"), true, this);
+        ReportProgress progress(QStringLiteral("Print"), ReportProgress::Cancel::Offered, this);
         result =
             printReport(document_, p, first, last, progress.drawing(QStringLiteral("Printing")));
     }
@@ -282,7 +282,8 @@ void ReportPreview::PageSetup() {
     const int page = view_->currentPage();
     document_.setPageFormat(PageFormat::from(p.pageLayout()));
     {
-        ReportProgress progress(QStringLiteral("Page setup"), false, this);
+        ReportProgress progress(QStringLiteral("Page setup"), ReportProgress::Cancel::NotOffered,
+                                this);
         document_.paginate(progress.counting());
     }
     lastHit_.reset();
@@ -314,7 +315,8 @@ void ReportPreview::ExportPdf() {
     exportFolder_ = QFileInfo(path).absolutePath();
     OutputResult result;
     {
-        ReportProgress progress(QStringLiteral("Export to PDF"), true, this);
+        ReportProgress progress(QStringLiteral("Export to PDF"), ReportProgress::Cancel::Offered,
+                                this);
         result = savePdf(document_, path, progress.drawing(QStringLiteral("Writing")));
     }
     if (result.status == OutputResult::Status::Failed)
@@ -322,7 +324,7 @@ void ReportPreview::ExportPdf() {
                             .arg(QDir::toNativeSeparators(path), result.error));
 }
 
-void ReportPreview::FindNext(bool forward) {
+void ReportPreview::FindNext(FindDirection direction) {
     const QString text = find_->text();
     if (text.isEmpty())
         return;
@@ -334,7 +336,8 @@ void ReportPreview::FindNext(bool forward) {
     std::optional<TextHit> hit;
     {
         const BusyCursor busy;
-        hit = document_.find(text, cs, forward, view_->currentPage(), lastHit_);
+        hit = document_.find(text, cs, direction == FindDirection::Forward, view_->currentPage(),
+                             lastHit_);
     }
     if (!hit) {
         view_->setHighlight(QString(), cs, std::nullopt);

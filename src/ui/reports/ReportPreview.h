@@ -39,8 +39,9 @@ public:
     void Print();
     void PageSetup();
     void ExportPdf();
+    enum class FindDirection { Forward, Backward };
     /// Finds the next (or previous) place of the search text and shows it.
-    void FindNext(bool forward = true);
+    void FindNext(FindDirection direction = FindDirection::Forward);
 
 private:
     void buildToolBar(QToolBar* bar);

@@ -4,7 +4,7 @@
 
 namespace tidewell {
 
-ReportProgress::ReportProgress(const QString& title, bool cancellable, QWidget* owner)
+ReportProgress::ReportProgress(const QString& title, Cancel cancel, QWidget* owner)
     : dialog_(owner) {
     dialog_.setObjectName(QStringLiteral("ReportProgress"));
     dialog_.setWindowTitle(title);
@@ -12,7 +12,7 @@ ReportProgress::ReportProgress(const QString& title, bool cancellable, QWidget* 
     dialog_.setMinimumDuration(500);
     dialog_.setAutoReset(false);
     dialog_.setAutoClose(false);
-    if (!cancellable)
+    if (cancel == Cancel::NotOffered)
         dialog_.setCancelButton(nullptr);
     dialog_.setRange(0, 0);
     dialog_.setValue(0);

@@ -12,7 +12,9 @@ namespace tidewell {
 /// when "Cancel" is pressed.
 class ReportProgress {
 public:
-    ReportProgress(const QString& title, bool cancellable, QWidget* owner);
+    /// Whether the window offers "Cancel": work that cannot stop halfway does not.
+    enum class Cancel { Offered, NotOffered };
+    ReportProgress(const QString& title, Cancel cancel, QWidget* owner);
     ~ReportProgress();
     ReportProgress(const ReportProgress&) = delete;
     ReportProgress& operator=(const ReportProgress&) = delete;

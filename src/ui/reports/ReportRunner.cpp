@@ -57,7 +57,7 @@ void ReportRunner::Run(ReportKind kind) {
         report.source = std::make_unique<BandSpool>(std::move(report.source));
         document = std::make_unique<ReportDocument>(
             std::move(report), ReportContext{vesselAndVersion_, clock_.today()});
-        ReportProgress progress(entry.caption, true, owner_);
+        ReportProgress progress(entry.caption, ReportProgress::Cancel::Offered, owner_);
         if (!document->paginate(progress.counting()))
             return;
     } catch (const DbError& e) {

@@ -14,6 +14,13 @@ class Database;
 class DialogRunner;
 class Prompter;
 
+/// Which job actions the user may take from a list of found jobs; a refused one tells the user
+/// so when its button is pressed.
+struct JobActionRights {
+    bool signOut = false;
+    bool postpone = false;
+};
+
 /// What the search results and the task list can do with one job, with the window's services.
 struct JobActions {
     /// runningHours: the current running hours of a component, by number.

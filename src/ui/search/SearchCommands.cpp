@@ -20,10 +20,10 @@ void SearchCommands::ShowExpiredJobSearch() {
     if (!ctx_.user)
         return;
     // The rights decide which buttons the results offer; asking them refuses nothing yet.
-    TForfalltFrm search(jobActions(ctx_, view_),
-                        ctx_.hasRight(Right::SignOutJob, TMSysUserSettings::Refusal::Silent),
-                        ctx_.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent),
-                        ctx_.owner);
+    const JobActionRights rights{
+        .signOut = ctx_.hasRight(Right::SignOutJob, TMSysUserSettings::Refusal::Silent),
+        .postpone = ctx_.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent)};
+    TForfalltFrm search(jobActions(ctx_, view_), rights, ctx_.owner);
     search.afterResults = [this] {
         view_.LoadJobs();
         view_.LoadHistory();

@@ -30,10 +30,8 @@ bool isWhole(const QString& text) {
 
 } // namespace
 
-TForfalltFrm::TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight,
-                           QWidget* parent)
-    : QDialog(parent), actions_(std::move(actions)), signOutRight_(signOutRight),
-      postponeRight_(postponeRight) {
+TForfalltFrm::TForfalltFrm(JobActions actions, JobActionRights rights, QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)), rights_(rights) {
     setObjectName(QStringLiteral("TForfalltFrm"));
     setWindowTitle(QStringLiteral("Search for expired jobs"));
     auto* expire = new QGroupBox(QStringLiteral("Expire job info:"), this);
@@ -158,8 +156,7 @@ void TForfalltFrm::btnSearchClick() {
         return;
     }
     // The search stays open underneath; hiding a running dialog would end it.
-    TSoekResFrm results(actions_, std::move(found), search, signOutRight_, postponeRight_,
-                        parentWidget());
+    TSoekResFrm results(actions_, std::move(found), search, rights_, parentWidget());
     actions_.dialogs.run(results);
     if (afterResults)
         afterResults();

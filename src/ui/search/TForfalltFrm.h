@@ -18,8 +18,7 @@ class JobFilterGroup;
 class TForfalltFrm : public QDialog {
     Q_OBJECT
 public:
-    TForfalltFrm(JobActions actions, bool signOutRight, bool postponeRight,
-                 QWidget* parent = nullptr);
+    TForfalltFrm(JobActions actions, JobActionRights rights, QWidget* parent = nullptr);
     /// Called after a result window was closed (the main window refreshes its panes).
     std::function<void()> afterResults;
 
@@ -29,8 +28,7 @@ private:
     void btnSearchClick();
 
     JobActions actions_;
-    bool signOutRight_;
-    bool postponeRight_;
+    JobActionRights rights_;
     QRadioButton* rbTodaysExpiredJobs_;
     QRadioButton* rbSpecifiedExpiredJobs_;
     QLineEdit* edtExpireDate_;

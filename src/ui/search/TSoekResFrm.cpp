@@ -27,10 +27,9 @@ bool collatedFirstColumn(const GridRow& a, const GridRow& b) {
 } // namespace
 
 TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
-                         std::function<std::vector<FoundJob>()> search, bool signOutRight,
-                         bool postponeRight, QWidget* parent)
-    : QDialog(parent), actions_(std::move(actions)), search_(std::move(search)),
-      signOutRight_(signOutRight), postponeRight_(postponeRight) {
+                         std::function<std::vector<FoundJob>()> search, JobActionRights rights,
+                         QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)), search_(std::move(search)), rights_(rights) {
     setObjectName(QStringLiteral("TSoekResFrm"));
     setWindowTitle(QStringLiteral("Searchresults"));
     auto* group = new QGroupBox(QStringLiteral("Expired jobs:"), this);
@@ -61,7 +60,7 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
     connect(JobsListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TSoekResFrm::updateButtons);
     connect(sign, &QPushButton::clicked, this, [this] {
-        if (!signOutRight_) {
+        if (!rights_.signOut) {
             actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
             return;
         }
@@ -70,7 +69,7 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
         JobsListView_->setFocus();
     });
     connect(postpone, &QPushButton::clicked, this, [this] {
-        if (!postponeRight_) {
+        if (!rights_.postpone) {
             actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
             return;
         }

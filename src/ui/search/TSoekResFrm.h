@@ -22,8 +22,8 @@ public:
     /// found: the search's result as it stands; search gives it anew after a sign-out or a
     /// postponement.
     TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
-                std::function<std::vector<FoundJob>()> search, bool signOutRight,
-                bool postponeRight, QWidget* parent = nullptr);
+                std::function<std::vector<FoundJob>()> search, JobActionRights rights,
+                QWidget* parent = nullptr);
     QTreeView* list() const { return JobsListView_; }
     RowTableModel* rows() const { return rows_; }
 
@@ -38,8 +38,7 @@ private:
 
     JobActions actions_;
     std::function<std::vector<FoundJob>()> search_;
-    bool signOutRight_;
-    bool postponeRight_;
+    JobActionRights rights_;
     QTreeView* JobsListView_;
     RowTableModel* rows_;
     QList<QPushButton*> jobButtons_;
