@@ -44,7 +44,7 @@ void sendAndWait(TSendDataFrm& form) {
     QEventLoop loop;
     QObject::connect(&form, &TSendDataFrm::sendFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a hung send fails the test
-    form.Button1Click();
+    form.sendClick();
     if (form.isSending())
         loop.exec();
 }

@@ -5,7 +5,7 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/runninghours/TNyeGTimerPHListeFrm.h"
 #include "ui/search/TSoekResFrm.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
 #include "ui/spares/TEnNyAdresse.h"

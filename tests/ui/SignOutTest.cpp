@@ -4,7 +4,6 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
 #include <QComboBox>
