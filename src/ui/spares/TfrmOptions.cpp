@@ -1,7 +1,8 @@
 #include "TfrmOptions.h"
 #include "ui/common/AppContext.h"
 
-#include "CodeEntryDialogs.h"
+#include "TFrmNameAndDescription.h"
+#include "TFrmSpareCategory.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
@@ -143,7 +144,7 @@ void TfrmOptions::newEntry(ListPage& page) {
     const Texts t = textsFor(page.list);
     QString name, description;
     if (page.list == CodeList::SparesCategory) {
-        TFrmSpareCategory d(true, QString(), this);
+        TFrmSpareCategory d(TFrmSpareCategory::Mode::Add, QString(), this);
         if (dialogs_.run(d) != QDialog::Accepted)
             return;
         name = d.name();
@@ -176,7 +177,7 @@ void TfrmOptions::editEntry(ListPage& page) {
         g->columnCount() > 1 && g->item(row, 1) ? g->item(row, 1)->text() : QString();
     QString name, description;
     if (page.list == CodeList::SparesCategory) {
-        TFrmSpareCategory d(false, oldName, this);
+        TFrmSpareCategory d(TFrmSpareCategory::Mode::Rename, oldName, this);
         if (dialogs_.run(d) != QDialog::Accepted)
             return;
         name = d.name();
