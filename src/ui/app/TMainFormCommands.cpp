@@ -1,10 +1,8 @@
-// The main window's commands: the command table, the menus, popup menus and buttons built from
-// it, and the reactions of the tree and the grids. The table checks each command's right before
-// it runs; the command then calls one operation.
+// The main window's commands: the menus, popup menus and buttons built from the command table,
+// running a command (its right checked first), and the reactions of the tree and the grids.
 #include "TAbout.h"
 #include "TMainForm.h"
 #include "UpdateChecker.h"
-#include "core/common/AppSettings.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/ProgramFiles.h"
 #include "core/common/Prompter.h"
@@ -12,18 +10,10 @@
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/backup/BackupCommands.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RowGrid.h"
 #include "ui/components/ComponentCommands.h"
-#include "ui/jobs/JobCommands.h"
 #include "ui/model/TMaintenanceSystem.h"
-#include "ui/reports/ReportCommands.h"
-#include "ui/runninghours/RunningHourCommands.h"
-#include "ui/search/SearchCommands.h"
-#include "ui/signout/SignOutCommands.h"
-#include "ui/spares/SpareCommands.h"
-#include "ui/users/UserCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
