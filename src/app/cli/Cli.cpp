@@ -154,6 +154,7 @@ int Cli::usage(const QString& problem) {
 }
 
 int Cli::run(const QStringList& arguments, const QString& programDir) {
+    arguments_ = arguments;
     CliOptions global(arguments);
     QString dataDir;
     QString todayText;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <charconv>
 
 namespace tidewell {
@@ -74,15 +75,28 @@ void JsonWriter::flushIfFull() {
 
 void JsonWriter::appendQuoted(std::string& out, QStringView text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    const auto plain = [](char16_t u) { return u >= 0x20 && u < 0x80 && u != '"' && u != '\\'; };
     out += '"';
     const char16_t* c = text.utf16();
     const char16_t* const end = c + text.size();
     while (c != end) {
+        // Most text is plain ASCII: copied a run at a time.
+        const char16_t* run = c;
+        while (c != end && plain(*c))
+            ++c;
+        if (c != run) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(c - run));
+            std::transform(run, c, out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t u) { return static_cast<char>(u); });
+            if (c == end)
+                break;
+        }
         const char16_t u = *c;
         if (u >= 0x80) {
             // A run of characters beyond ASCII is encoded as Qt encodes UTF-8 (pairs of
             // surrogates together, a lone one as the replacement character).
-            const char16_t* run = c;
+            run = c;
             while (c != end && *c >= 0x80)
                 ++c;
             const QByteArray utf8 = QStringView(run, c).toUtf8();
@@ -111,13 +125,10 @@ void JsonWriter::appendQuoted(std::string& out, QStringView text) {
         case '\t':
             out += "\\t";
             break;
-        default:
-            if (u < 0x20) {
-                const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xf]};
-                out.append(escape, sizeof escape);
-            } else {
-                out += static_cast<char>(u);
-            }
+        default: { // the other control characters
+            const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xf]};
+            out.append(escape, sizeof escape);
+        }
         }
         ++c;
     }
