@@ -3,9 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTextStream>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -38,14 +36,5 @@ int main(int argc, char* argv[]) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(QStringLiteral("Tidewell"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    tidewell::Cli cli(out, err);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    const int rc = cli.run(args, QCoreApplication::applicationDirPath());
-    out.flush();
-    err.flush();
-    return rc;
+    return tidewell::Cli::runApplication();
 }

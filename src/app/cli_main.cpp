@@ -3,20 +3,8 @@
 #include "cli/Cli.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
-
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tidewell"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    tidewell::Cli cli(out, err);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    const int rc = cli.run(args, QCoreApplication::applicationDirPath());
-    out.flush();
-    err.flush();
-    return rc;
+    return tidewell::Cli::runApplication();
 }

@@ -21,6 +21,8 @@ class Cli {
 public:
     Cli(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
     int run(const QStringList& arguments, const QString& programDir);
+    /// Runs the command line of the application made by main(), on stdout and stderr.
+    static int runApplication();
     /// Whether the command draws text (a report), which needs a GUI application.
     static bool needsGui(const QStringList& arguments);
 
