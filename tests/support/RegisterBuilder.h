@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 namespace tidewell::test {
 
@@ -86,6 +87,61 @@ public:
                  {component, name});
         return wrote(QStringLiteral("ResDeler"));
     }
+    /// A date job with only its component and name (no due date, interval or counter); `set`
+    /// adds what a test needs.
+    RegisterBuilder& job(const QString& component, const QString& name) {
+        db_.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob) "
+                                "VALUES (?, ?, ?, 1)"),
+                 {mainOf(component), component, name});
+        return wrote(QStringLiteral("Jobber"));
+    }
+    /// `amount` of a spare on the spare list of a job.
+    RegisterBuilder& jobSpare(qint64 jobId, qint64 spareId, int amount = 1) {
+        db_.exec(
+            QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
+            {jobId, spareId, amount});
+        return wrote(QStringLiteral("JobSpareConsume"));
+    }
+    /// What a sign-out took of a spare, at the price it had then.
+    RegisterBuilder& spareConsumed(qint64 spareId, qint64 jobId, const QDate& date, int amount,
+                                   const QVariant& unitPrice = {}) {
+        db_.exec(QStringLiteral("INSERT INTO SpareConsumeLogg (SpareId, JobId, CreatedDate, "
+                                "AmountConsumed, CurrentUnitPrice) VALUES (?, ?, ?, ?, ?)"),
+                 {spareId, jobId, dateValue(date), amount, unitPrice});
+        return wrote(QStringLiteral("SpareConsumeLogg"));
+    }
+    /// The specification of a component (serial number, make, notes, critical).
+    RegisterBuilder& specification(const QString& component, const QString& serial = {},
+                                   const QString& make = {}, const QString& misc = {},
+                                   bool critical = false) {
+        db_.exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, "
+                                "DivInfo, KriftiskFSikkerhet) VALUES (?, ?, ?, ?, ?)"),
+                 {component, nullIfEmpty(serial), nullIfEmpty(make), nullIfEmpty(misc),
+                  critical ? 1 : 0});
+        // The table has no key column of its own.
+        return wrote(QStringLiteral("Spesifikasjoner"), QStringLiteral("rowid"));
+    }
+    /// A user with the password as stored (a hash; empty for none) and the given rights.
+    RegisterBuilder& user(const QString& name, const QString& initials,
+                          std::initializer_list<int> rights = {},
+                          const QString& storedPassword = QString(QLatin1String(""))) {
+        db_.exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {name, initials, name, storedPassword});
+        const qint64 id = db_.lastInsertId();
+        for (int right : rights)
+            db_.exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
+                     {id, right});
+        return wrote(QStringLiteral("UserAdm"), QStringLiteral("ID"), id);
+    }
+    RegisterBuilder& supplier(const QString& name) {
+        db_.exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES (?)"), {name});
+        return wrote(QStringLiteral("Leverandoer"));
+    }
+    RegisterBuilder& spareCategory(const QString& name) {
+        db_.exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES (?)"), {name});
+        return wrote(QStringLiteral("SparesCategory"));
+    }
 
     /// Marks the row written last deleted.
     RegisterBuilder& deleted() { return set(QStringLiteral("IsDeleted"), 1); }
@@ -95,6 +151,8 @@ public:
                  {value, id_});
         return *this;
     }
+    /// Marks the history row written last a log entry of the program, not work done.
+    RegisterBuilder& logItem() { return set(QStringLiteral("IsLogItem"), 1); }
     RegisterBuilder& type(qint64 jobTypeId) { return set(QStringLiteral("JobTypeId"), jobTypeId); }
     RegisterBuilder& department(qint64 id) { return set(QStringLiteral("DepartmentId"), id); }
     RegisterBuilder& description(const QString& text) {
@@ -107,6 +165,9 @@ public:
     qint64 id() const { return id_; }
 
 private:
+    static QVariant nullIfEmpty(const QString& text) {
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     static qint64 mainOf(const QString& component) {
         return ComponentNumber::mainNumber(component).value_or(0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingPrompter.h"
+#include "RegisterBuilder.h"
 #include "ScriptedDialogRunner.h"
 #include "core/common/Clock.h"
 #include "core/db/Database.h"
@@ -78,27 +79,10 @@ struct MainWindowFixture {
     bool select(const QString& number) { return model().SelectComponentNode(number); }
 
     qint64 addUser(const QString& name, std::initializer_list<int> rights) {
-        db->exec(
-            QStringLiteral(
-                "INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES (?, ?, ?, '')"),
-            {name, name.left(2).toUpper(), name});
-        const qint64 id = db->lastInsertId();
-        for (int r : rights)
-            db->exec(QStringLiteral("INSERT INTO UserRights (UserID, RightsID) VALUES (?, ?)"),
-                     {id, r});
-        return id;
+        return build().user(name, name.left(2).toUpper(), rights).id();
     }
-    void main(int number, const QString& name) {
-        db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"),
-                 {number, name});
-    }
-    void sub(const QString& number, const QString& name, bool deleted = false) {
-        const qsizetype point = number.lastIndexOf(QLatin1Char('.'));
-        db->exec(QStringLiteral("INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten, "
-                                "ParentNodeNr, IsDeleted) VALUES (?, ?, ?, ?, ?)"),
-                 {number.section(QLatin1Char('.'), 0, 0).toInt(), number, name, number.left(point),
-                  deleted ? 1 : 0});
-    }
+    /// Writes rows into the register: `f.build().main(101, "Main engine").sub(…)`.
+    RegisterBuilder build() { return RegisterBuilder(*db); }
 };
 
 } // namespace tidewell::test

@@ -44,7 +44,7 @@ void sendAndWait(TSendDataFrm& form) {
     QEventLoop loop;
     QObject::connect(&form, &TSendDataFrm::sendFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a hung send fails the test
-    form.Button1Click();
+    form.sendClick();
     if (form.isSending())
         loop.exec();
 }
@@ -89,7 +89,7 @@ private slots:
 
     void createBackupRefusesAnInvalidFolderAndArchivesTheRegister() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        f.build().main(101, QStringLiteral("Main engine"));
         f.open();
         QTemporaryDir target;
         f.dialogs.steps.push_back([&](QDialog& d) {
@@ -120,13 +120,13 @@ private slots:
 
     void restoreOfAnOlderArchiveUpgradesAndRebuildsTheTree() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        f.build().main(101, QStringLiteral("Main engine"));
         f.open();
         QTemporaryDir source;
         const QString oldRegister = QDir(source.path()).filePath("Tidewell.mdb");
         {
             auto old = test::HistoricalRegister::create(oldRegister, 0);
-            old->exec("INSERT INTO HovedComp (CompNr, Navnet) VALUES (301, 'Old boiler')");
+            test::RegisterBuilder(*old).main(301, QStringLiteral("Old boiler"));
         }
         const QString archive = QDir(source.path()).filePath("MV Old Timer_1-2-2012_Tidewell.bak");
         QCOMPARE(RegisterBackup::run(oldRegister, archive).outcome, BackupOutcome::Done);
@@ -173,7 +173,7 @@ private slots:
         test::FtpServer server;
         QVERIFY2(server.running(), server.error.constData());
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        f.build().main(101, QStringLiteral("Main engine"));
         f.open();
         QTemporaryDir settingsDir;
         f.window->context().userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");

@@ -14,8 +14,8 @@
 #include "ui/jobs/TPostphoneFrm.h"
 #include "ui/jobs/TSertMerInfoFrm.h"
 #include "ui/search/TForfalltFrm.h"
-#include "ui/signout/HistoryDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
+#include "ui/signout/TServiceReportFrm.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

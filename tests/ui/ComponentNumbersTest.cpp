@@ -58,8 +58,7 @@ private slots:
         QFETCH(qint64, main);
         MainWindowFixture f;
         const QString sub = QString::number(main) + QStringLiteral(".01");
-        f.main(static_cast<int>(main), QStringLiteral("Main"));
-        f.sub(sub, QStringLiteral("Sub"));
+        f.build().main(main, QStringLiteral("Main")).sub(sub, QStringLiteral("Sub"));
         f.open();
         QVERIFY(f.select(sub));
         bool certificate = false;
@@ -88,10 +87,11 @@ private slots:
 
     void deletingAMainComponentKeepsToItsOwnJobs() {
         MainWindowFixture f;
-        f.main(100, QStringLiteral("Hundred"));
-        f.sub(QStringLiteral("100.01"), QStringLiteral("Sub"));
-        f.main(1001, QStringLiteral("Thousand and one"));
-        f.sub(QStringLiteral("1001.01"), QStringLiteral("Sub"));
+        f.build()
+            .main(100, QStringLiteral("Hundred"))
+            .sub(QStringLiteral("100.01"), QStringLiteral("Sub"))
+            .main(1001, QStringLiteral("Thousand and one"))
+            .sub(QStringLiteral("1001.01"), QStringLiteral("Sub"));
         f.open();
         QVERIFY(f.select(QStringLiteral("100.01")));
         addJob(f, QStringLiteral("Job of 100"));
@@ -99,9 +99,8 @@ private slots:
         QVERIFY(f.select(QStringLiteral("1001.01")));
         addJob(f, QStringLiteral("Job of 1001"));
         const qint64 job1001 = lastJob(*f.db);
-        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, HvemGJ) "
-                                  "VALUES (1001, '1001.01', ?, 'KA')"),
-                   {job1001});
+        f.build().history(QStringLiteral("1001.01"), QDate(), QString(), QStringLiteral("KA"),
+                          job1001);
 
         const auto deleted = [&f](qint64 id) {
             return value(*f.db, QStringLiteral("SELECT IsDeleted FROM Jobber WHERE ID = ?"), id)
@@ -133,13 +132,13 @@ private slots:
 
     void aNumberWithABlankIsItsOwnComponent() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-        f.sub(QStringLiteral("101.01 B"), QStringLiteral("Turbo B"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Of A', 1, "
-                                  "'2027-01-01', 1, 'Mnds'), (101, '101.01 B', 'Of B', 1, "
-                                  "'2027-01-01', 1, 'Mnds')"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .sub(QStringLiteral("101.01 B"), QStringLiteral("Turbo B"));
+        f.build()
+            .dateJob(QStringLiteral("101.01"), QStringLiteral("Of A"), QDate(2027, 1, 1))
+            .dateJob(QStringLiteral("101.01 B"), QStringLiteral("Of B"), QDate(2027, 1, 1));
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01 B")));
         QCOMPARE(f.model().GetSelectedComponentNumber(), QStringLiteral("101.01 B"));

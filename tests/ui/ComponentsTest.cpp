@@ -166,9 +166,11 @@ private slots:
 
     void subComponentsDepthRuleReviveAndExisting() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-        f.sub(QStringLiteral("101.02"), QStringLiteral("Old pump"), true);
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .sub(QStringLiteral("101.02"), QStringLiteral("Old pump"))
+            .deleted();
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
 
@@ -220,8 +222,7 @@ private slots:
 
     void deletedMainComponentIsRevivedAndExistingHighlighted() {
         MainWindowFixture f;
-        f.main(7, QStringLiteral("Seven"));
-        f.main(101, QStringLiteral("Gone"));
+        f.build().main(7, QStringLiteral("Seven")).main(101, QStringLiteral("Gone"));
         f.db->exec(QStringLiteral("UPDATE HovedComp SET IsDeleted = 1 WHERE CompNr = 101"));
         f.open();
         f.dialogs.steps.push_back(
@@ -244,10 +245,11 @@ private slots:
 
     void renamingKeepsTheNumber() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Cylinders"));
-        f.sub(QStringLiteral("101.01.01"), QStringLiteral("Unit 1"));
-        f.sub(QStringLiteral("101.01.01.01"), QStringLiteral("Exhaust valve"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Cylinders"))
+            .sub(QStringLiteral("101.01.01"), QStringLiteral("Unit 1"))
+            .sub(QStringLiteral("101.01.01.01"), QStringLiteral("Exhaust valve"));
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01.01.01")));
         f.dialogs.steps.push_back([](QDialog& d) {
@@ -280,7 +282,7 @@ private slots:
 
     void specificationIsOneRowPerComponent() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        f.build().main(101, QStringLiteral("Main engine"));
         f.open();
         f.window->runCommand(CommandId::EditSpecification);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(

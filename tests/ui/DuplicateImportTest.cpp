@@ -55,7 +55,7 @@ class DuplicateImportTest : public QObject {
 private slots:
     void aMainComponentWithoutSubComponentsIsNotDuplicated() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        f.build().main(101, QStringLiteral("Main engine"));
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
         f.window->runCommand(CommandId::DuplicateComponentTree);
@@ -68,13 +68,14 @@ private slots:
 
     void duplicatesTheCheckedPartUnderTheSuggestedNumber() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-        f.sub(QStringLiteral("101.01.01"), QStringLiteral("Rotor"));
-        f.sub(QStringLiteral("101.02"), QStringLiteral("Pump"));
-        f.main(102, QStringLiteral("Aux 1"));
-        f.main(103, QStringLiteral("Aux 2"));
-        f.main(110, QStringLiteral("Boiler"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .sub(QStringLiteral("101.01.01"), QStringLiteral("Rotor"))
+            .sub(QStringLiteral("101.02"), QStringLiteral("Pump"))
+            .main(102, QStringLiteral("Aux 1"))
+            .main(103, QStringLiteral("Aux 2"))
+            .main(110, QStringLiteral("Boiler"));
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01.01")));
         f.dialogs.steps.push_back([](QDialog& d) {
@@ -109,9 +110,10 @@ private slots:
 
     void refusedNumbersAndNamesKeepTheDialogOpen() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-        f.main(102, QStringLiteral("Aux"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+            .main(102, QStringLiteral("Aux"));
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
         f.dialogs.steps.push_back([](QDialog& d) {
@@ -166,8 +168,7 @@ private slots:
 
     void importsTheCheckedComponentsAndReloadsTheTree() {
         MainWindowFixture f;
-        f.main(211, QStringLiteral("ME"));
-        f.main(101, QStringLiteral("Own machine"));
+        f.build().main(211, QStringLiteral("ME")).main(101, QStringLiteral("Own machine"));
         f.open();
         f.model().SetClassificationPlaces({kFixture});
         f.dialogs.steps.push_back([](QDialog& d) {

@@ -24,14 +24,17 @@ namespace {
 
 /// 101 has a counter at 12000 that serves 101.01; 105 has none.
 void vessel(MainWindowFixture& f) {
-    f.main(101, QStringLiteral("Main engine"));
-    f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-    f.main(105, QStringLiteral("Deck crane"));
-    f.main(112, QStringLiteral("Certificates"));
-    f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 12000)"));
-    f.db->exec(QStringLiteral(
-        "INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice) VALUES ('101.01', 'Filter', 12.5), "
-        "('101.01', 'Gasket', NULL), ('101.01', 'Seal', 4)"));
+    f.build()
+        .main(101, QStringLiteral("Main engine"))
+        .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+        .main(105, QStringLiteral("Deck crane"))
+        .main(112, QStringLiteral("Certificates"))
+        .counter(QStringLiteral("101"), 12000)
+        .spare(QStringLiteral("101.01"), QStringLiteral("Filter"))
+        .set(QStringLiteral("UnitPrice"), 12.5)
+        .spare(QStringLiteral("101.01"), QStringLiteral("Gasket"))
+        .spare(QStringLiteral("101.01"), QStringLiteral("Seal"))
+        .set(QStringLiteral("UnitPrice"), 4);
 }
 
 QString jobColumn(Database& db, const char* column, qint64 id) {
@@ -275,9 +278,8 @@ private slots:
     void aDatabaseFailureInsideTheOpenEditorIsShownAndTheEditorGoesOn() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Clean "
-                                  "turbo', 1, '2027-01-10', 3, 'Mnds')"));
+        f.build().dateJob(QStringLiteral("101.01"), QStringLiteral("Clean turbo"),
+                          QDate(2027, 1, 10), 3);
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01")));
         // The spare list of the job cannot be read when the editor comes up.
@@ -314,14 +316,14 @@ private slots:
     void copyAndEditWithTheChangeLog() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral(
-            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, "
-            "DepartmentId, IsDateJob, "
-            "ForfDato, IntrvDato, AarMnd, GangTForfall, IntrvGangTimer, HListGTID) VALUES (105, "
-            "'105', "
-            "'Grease sheaves', 'All sheaves', 4, 1, 1, '2027-01-10', 3, 'Mnds', 0, 0, '0')"));
-        f.db->exec(QStringLiteral(
-            "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (1, 1, 1)"));
+        f.build()
+            .dateJob(QStringLiteral("105"), QStringLiteral("Grease sheaves"), QDate(2027, 1, 10), 3)
+            .description(QStringLiteral("All sheaves"))
+            .type(4)
+            .department(1)
+            .set(QStringLiteral("GangTForfall"), 0)
+            .set(QStringLiteral("IntrvGangTimer"), 0)
+            .jobSpare(1, 1, 1);
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
 
@@ -384,9 +386,8 @@ private slots:
     void anEditWhoseChangeLogCannotBeWrittenIsNotSaved() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "ForfDato, IntrvDato, AarMnd) VALUES (101, '101.01', 'Clean "
-                                  "turbo', 1, '2027-01-10', 3, 'Mnds')"));
+        f.build().dateJob(QStringLiteral("101.01"), QStringLiteral("Clean turbo"),
+                          QDate(2027, 1, 10), 3);
         f.open();
         QVERIFY(f.select(QStringLiteral("101.01")));
         f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT "
@@ -410,12 +411,9 @@ private slots:
     void postponeBothKinds() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "ForfDato, IntrvDato, AarMnd) "
-                                  "VALUES (105, '105', 'Date job', 1, '2027-01-10', 3, 'Mnds')"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "GangTForfall, IntrvGangTimer, HListGTID) "
-                                  "VALUES (101, '101', 'Hour job', 0, 12000, 500, '101')"));
+        f.build()
+            .dateJob(QStringLiteral("105"), QStringLiteral("Date job"), QDate(2027, 1, 10), 3)
+            .hourJob(QStringLiteral("101"), QStringLiteral("Hour job"), 12000, 500);
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
         f.dialogs.steps.push_back([&f](QDialog& d) {
@@ -477,19 +475,18 @@ private slots:
     void jobAnalysisShowsHowLate() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "ForfDato) VALUES (105, '105', 'Inspect', 1, '2027-01-10')"));
-        const QString h =
-            QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                           "ForvDtoUtf, InfoHBleG, IsLogItem) VALUES (105, '105', 1, ?, ?, ?, ?)");
-        f.db->exec(h, {QStringLiteral("2026-05-10"), QStringLiteral("2026-03-01"),
-                       QStringLiteral("late"), 0});
-        f.db->exec(h, {QStringLiteral("2026-02-20"), QStringLiteral("2026-03-01"),
-                       QStringLiteral("early"), 0});
-        f.db->exec(
-            h, {QStringLiteral("2026-06-01"), QVariant(), QStringLiteral("Job name changed"), 1});
-        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                  "InfoHBleG) VALUES (105, '105', -1, '2026-07-01', 'event')"));
+        const QString crane = QStringLiteral("105");
+        const QDate due(2026, 3, 1);
+        f.build()
+            .job(crane, QStringLiteral("Inspect"))
+            .set(QStringLiteral("ForfDato"), QStringLiteral("2027-01-10"))
+            .signedOut(QDate(2026, 5, 10), QStringLiteral("late"), QString())
+            .set(QStringLiteral("ForvDtoUtf"), dateValue(due))
+            .signedOut(QDate(2026, 2, 20), QStringLiteral("early"), QString())
+            .set(QStringLiteral("ForvDtoUtf"), dateValue(due))
+            .signedOut(QDate(2026, 6, 1), QStringLiteral("Job name changed"), QString())
+            .logItem()
+            .history(crane, QDate(2026, 7, 1), QStringLiteral("event"), QString());
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
         f.dialogs.steps.push_back([](QDialog& d) {

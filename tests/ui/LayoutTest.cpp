@@ -5,7 +5,7 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "core/users/TMSysUserSettings.h"
-#include "ui/runninghours/RunningHourDialogs.h"
+#include "ui/runninghours/TNyeGTimerPHListeFrm.h"
 #include "ui/search/TSoekResFrm.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
 #include "ui/spares/TEnNyAdresse.h"
@@ -55,18 +55,16 @@ void mainTakesTheRest(QAbstractItemView* view, int main) {
 }
 
 void vessel(MainWindowFixture& f) {
-    f.main(101, QStringLiteral("Main engine"));
-    f.db->exec(
-        QStringLiteral(
-            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, IsDateJob, ForfDato, "
-            "IntrvDato, AarMnd, JobTypeId) VALUES (101, '101', 'Overhaul fuel injectors and "
-            "pumps', "
-            "?, 1, '2027-11-22', 12, 'Mnds', 1)"),
-        {QStringLiteral("Pull the injectors. ").repeated(60)});
-    f.db->exec(QStringLiteral(
-        "INSERT INTO Leverandoer (Navn, Adresse, Telefon, E_post) VALUES ('Hamburg Ship Supply "
-        "GmbH', 'Am Sandtorkai 40, 20457 Hamburg', '+49 40 36 15 20 00', "
-        "'sales@hhshipsupply.example')"));
+    f.build()
+        .main(101, QStringLiteral("Main engine"))
+        .dateJob(QStringLiteral("101"), QStringLiteral("Overhaul fuel injectors and pumps"),
+                 QDate(2027, 11, 22), 12)
+        .description(QStringLiteral("Pull the injectors. ").repeated(60))
+        .type(1)
+        .supplier(QStringLiteral("Hamburg Ship Supply GmbH"))
+        .set(QStringLiteral("ADRESSE"), QStringLiteral("Am Sandtorkai 40, 20457 Hamburg"))
+        .set(QStringLiteral("TELEFON"), QStringLiteral("+49 40 36 15 20 00"))
+        .set(QStringLiteral("E_POST"), QStringLiteral("sales@hhshipsupply.example"));
 }
 
 } // namespace

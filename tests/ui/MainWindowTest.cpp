@@ -134,18 +134,20 @@ private slots:
 
     void treeCaptionsOrderAndOrphans() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("  Main engine "));
-        f.main(20, QString());
-        f.main(102, QStringLiteral("Gone"));
-        f.db->exec(QStringLiteral("UPDATE HovedComp SET IsDeleted = 1 WHERE CompNr = 102"));
-        f.sub(QStringLiteral("101.2"), QStringLiteral(" Two"));
-        f.sub(QStringLiteral("101.10"), QStringLiteral("Ten"));
-        f.sub(QStringLiteral("101.1"), QStringLiteral("One"));
-        f.sub(QStringLiteral("101.1.5"), QStringLiteral("Deep"));
-        f.sub(QStringLiteral("101.3"), QStringLiteral("Deleted"), true);
-        f.sub(QStringLiteral("101.3.1"), QStringLiteral("Under a deleted parent"));
-        f.sub(QStringLiteral("101.9.1"), QStringLiteral("Under a missing parent"));
-        f.sub(QStringLiteral("102.1"), QStringLiteral("Under a deleted main"));
+        f.build()
+            .main(101, QStringLiteral("  Main engine "))
+            .main(20, QString())
+            .main(102, QStringLiteral("Gone"))
+            .deleted()
+            .sub(QStringLiteral("101.2"), QStringLiteral(" Two"))
+            .sub(QStringLiteral("101.10"), QStringLiteral("Ten"))
+            .sub(QStringLiteral("101.1"), QStringLiteral("One"))
+            .sub(QStringLiteral("101.1.5"), QStringLiteral("Deep"))
+            .sub(QStringLiteral("101.3"), QStringLiteral("Deleted"))
+            .deleted()
+            .sub(QStringLiteral("101.3.1"), QStringLiteral("Under a deleted parent"))
+            .sub(QStringLiteral("101.9.1"), QStringLiteral("Under a missing parent"))
+            .sub(QStringLiteral("102.1"), QStringLiteral("Under a deleted main"));
         f.open();
 
         QTreeWidget* tree = f.tree();
@@ -185,57 +187,57 @@ private slots:
 
     void selectingANodeFillsTheFourPanes() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbocharger"));
-        f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 1000)"));
-        f.db->exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr, SerieNr, Fabrikat, "
-                                  "DivInfo, KriftiskFSikkerhet) "
-                                  "VALUES ('101.01', 'SN-1', 'ABB', 'Two\nlines', 1)"));
-        const QString job = QStringLiteral(
-            "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, JobTypeId, IsDateJob, "
-            "ForfDato, IntrvDato, AarMnd, IntrvGangTimer, GangTForfall, HListGTID) "
-            "VALUES (101, '101.01', ?, ?, ?, ?, ?, ?, ?, ?, ?, '101')");
-        f.db->exec(job, {QStringLiteral("Due today"), QString(), 1, 1, QStringLiteral("2026-12-13"),
-                         1, QStringLiteral("Mnds"), 0, 0});
-        f.db->exec(job, {QStringLiteral("In 30 days"), QStringLiteral("Check it"), 2, 1,
-                         QStringLiteral("2027-01-12"), 6, QStringLiteral("Mnds"), 0, 0});
-        f.db->exec(job, {QStringLiteral("In 31 days"), QString(), QVariant(), 1,
-                         QStringLiteral("2027-01-13"), 2, QStringLiteral("Years"), 0, 0});
-        f.db->exec(job, {QStringLiteral("Hours 1720"), QString(), 4, 0, QVariant(), QVariant(),
-                         QStringLiteral("Mnds"), 500, 1720});
-        f.db->exec(job, {QStringLiteral("Hours 1721"), QString(), 4, 0, QVariant(), QVariant(),
-                         QStringLiteral("Mnds"), 500, 1721});
-        f.db->exec(job, {QStringLiteral("RH job due at 0"), QString(), 4, 0,
-                         QStringLiteral("2027-06-01"), 3, QStringLiteral("Days"), 500, 0});
-        f.db->exec(
-            QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE Jobbordre = 'In 31 days' AND 0"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                                  "IsDeleted) VALUES (101, '101.01', 'Deleted job', 1, 1)"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob) "
-                                  "VALUES (101, '101', 'On the main component', 1)"));
-
-        const QString hist =
-            QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, "
-                           "InfoHBleG, GTUtfoert, IsLogItem, IsDeleted) "
-                           "VALUES (101, '101.01', ?, ?, ?, ?, ?, ?, ?)");
-        f.db->exec(hist, {1, QStringLiteral("2026-11-01"), QStringLiteral("JH"),
-                          QStringLiteral("Signed out"), QVariant(), 0, 0});
-        f.db->exec(hist, {-1, QStringLiteral("2026-11-20"), QStringLiteral("OK"),
-                          QStringLiteral("Pump leaked"), 950, 0, 0});
-        f.db->exec(hist, {2, QStringLiteral("2026-11-05"), QStringLiteral("AB"), QString(),
-                          QVariant(), 0, 1});
-        f.db->exec(hist, {2, QStringLiteral("2026-11-05"), QStringLiteral("AB"),
-                          QStringLiteral("Deleted job 'x'"), QVariant(), 1, 0});
-        f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Nordic Marine')"));
-        f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
-        f.db->exec(
-            QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Fabrikat, "
-                           "KFSikkerhet, SupplierId, SparesCategoryId, DivInfo) "
-                           "VALUES ('101.01', 'Filter', 'P1', 'MANN', 1, 1, 1, 'Keep dry')"));
-        f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SparesCategoryId) "
-                                  "VALUES ('101.01', 'Gasket', 7)"));
-        f.db->exec(QStringLiteral(
-            "INSERT INTO ResDeler (UnderCompN, Navn, IsDeleted) VALUES ('101.01', 'Old part', 1)"));
+        const QString turbo = QStringLiteral("101.01");
+        test::RegisterBuilder build = f.build();
+        build.main(101, QStringLiteral("Main engine"))
+            .sub(turbo, QStringLiteral("Turbocharger"))
+            .counter(QStringLiteral("101"), 1000)
+            .specification(turbo, QStringLiteral("SN-1"), QStringLiteral("ABB"),
+                           QStringLiteral("Two\nlines"), true)
+            .dateJob(turbo, QStringLiteral("Due today"), QDate(2026, 12, 13), 1)
+            .type(1)
+            .dateJob(turbo, QStringLiteral("In 30 days"), QDate(2027, 1, 12), 6)
+            .type(2)
+            .description(QStringLiteral("Check it"))
+            .dateJob(turbo, QStringLiteral("In 31 days"), QDate(2027, 1, 13), 2,
+                     QStringLiteral("Years"))
+            .hourJob(turbo, QStringLiteral("Hours 1720"), 1720, 500)
+            .type(4)
+            .hourJob(turbo, QStringLiteral("Hours 1721"), 1721, 500)
+            .type(4)
+            // A running-hour job due at 0 that also holds date fields.
+            .hourJob(turbo, QStringLiteral("RH job due at 0"), 0, 500)
+            .type(4)
+            .set(QStringLiteral("ForfDato"), QStringLiteral("2027-06-01"))
+            .set(QStringLiteral("IntrvDato"), 3)
+            .set(QStringLiteral("AarMnd"), QStringLiteral("Days"))
+            .job(turbo, QStringLiteral("Deleted job"))
+            .deleted()
+            .job(QStringLiteral("101"), QStringLiteral("On the main component"));
+        build
+            .history(turbo, QDate(2026, 11, 1), QStringLiteral("Signed out"), QStringLiteral("JH"),
+                     1)
+            .history(turbo, QDate(2026, 11, 20), QStringLiteral("Pump leaked"),
+                     QStringLiteral("OK"))
+            .set(QStringLiteral("GTUtfoert"), 950)
+            .history(turbo, QDate(2026, 11, 5), QString(), QStringLiteral("AB"), 2)
+            .deleted()
+            .history(turbo, QDate(2026, 11, 5), QStringLiteral("Deleted job 'x'"),
+                     QStringLiteral("AB"), 2)
+            .logItem();
+        const qint64 supplier = build.supplier(QStringLiteral("Nordic Marine")).id();
+        const qint64 filters = build.spareCategory(QStringLiteral("Filters")).id();
+        build.spare(turbo, QStringLiteral("Filter"))
+            .set(QStringLiteral("SerieNr"), QStringLiteral("P1"))
+            .set(QStringLiteral("Fabrikat"), QStringLiteral("MANN"))
+            .set(QStringLiteral("KFSikkerhet"), 1)
+            .set(QStringLiteral("SupplierId"), supplier)
+            .set(QStringLiteral("SparesCategoryId"), filters)
+            .description(QStringLiteral("Keep dry"))
+            .spare(turbo, QStringLiteral("Gasket"))
+            .set(QStringLiteral("SparesCategoryId"), 7) // a category that is not in the list
+            .spare(turbo, QStringLiteral("Old part"))
+            .deleted();
         f.open();
         f.window->show();
         QVERIFY(f.select(QStringLiteral("101.01")));
@@ -349,22 +351,16 @@ private slots:
 
     void deletingASubComponentLeavesItsSiblingsAlone() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
+        test::RegisterBuilder build = f.build();
+        build.main(101, QStringLiteral("Main engine"));
         for (const char* n : {"101.1", "101.1.1", "101.10"})
-            f.sub(QLatin1String(n), QStringLiteral("x"));
+            build.sub(QLatin1String(n), QStringLiteral("x"));
         for (const char* n : {"101.1", "101.1.1", "101.10"}) {
-            f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, "
-                                      "IsDateJob) VALUES (101, ?, 'j', 1)"),
-                       {QLatin1String(n)});
-            f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, 's')"),
-                       {QLatin1String(n)});
-            f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES (?, 1)"),
-                       {QLatin1String(n)});
-            f.db->exec(QStringLiteral("INSERT INTO Spesifikasjoner (UnderKompNr) VALUES (?)"),
-                       {QLatin1String(n)});
-            f.db->exec(QStringLiteral(
-                           "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID) VALUES (101, ?, 1)"),
-                       {QLatin1String(n)});
+            build.job(QLatin1String(n), QStringLiteral("j"))
+                .spare(QLatin1String(n), QStringLiteral("s"))
+                .counter(QLatin1String(n), 1)
+                .specification(QLatin1String(n))
+                .history(QLatin1String(n), QDate(), QString(), QString(), 1);
         }
         const qint64 kari = f.addUser(QStringLiteral("Kari"), {4});
         f.open(kari);
@@ -414,15 +410,14 @@ private slots:
 
     void deletingAMainComponentIsAllOrNothing() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.main(1010, QStringLiteral("Other"));
-        f.sub(QStringLiteral("101.1"), QStringLiteral("x"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .main(1010, QStringLiteral("Other"))
+            .sub(QStringLiteral("101.1"), QStringLiteral("x"));
         for (const char* n : {"101", "101.1", "1010"}) {
-            f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, 's')"),
-                       {QLatin1String(n)});
-            f.db->exec(QStringLiteral(
-                           "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID) VALUES (?, ?, 1)"),
-                       {QString::fromLatin1(n).section('.', 0, 0).toInt(), QLatin1String(n)});
+            f.build()
+                .spare(QLatin1String(n), QStringLiteral("s"))
+                .history(QLatin1String(n), QDate(), QString(), QString(), 1);
         }
         f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON Historikk BEGIN SELECT "
                                   "RAISE(ABORT, 'disk on fire'); END"));
@@ -462,16 +457,13 @@ private slots:
 
     void deletingJobsWritesTheLogAndEmptiesTheGrid() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        for (const char* name : {"Change filter", "Inspect"})
-            f.db->exec(
-                QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                               "ForfDato) VALUES (101, '101', ?, 1, '2027-01-01')"),
-                {QLatin1String(name)});
-        f.db->exec(QStringLiteral(
-            "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (1, 5, 2)"));
-        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                  "InfoHBleG) VALUES (101, '101', 1, '2026-10-01', 'done')"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .dateJob(QStringLiteral("101"), QStringLiteral("Change filter"), QDate(2027, 1, 1))
+            .jobSpare(1, 5, 2)
+            .dateJob(QStringLiteral("101"), QStringLiteral("Inspect"), QDate(2027, 1, 1))
+            .history(QStringLiteral("101"), QDate(2026, 10, 1), QStringLiteral("done"), QString(),
+                     1);
         const qint64 ola = f.addUser(QStringLiteral("Ola"), {4});
         f.open(ola);
         f.window->show();
@@ -532,9 +524,9 @@ private slots:
 
     void deletingASparePart() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.db->exec(
-            QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES ('101', 'Filter')"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .spare(QStringLiteral("101"), QStringLiteral("Filter"));
         const qint64 noRights = f.addUser(QStringLiteral("Per"), {});
         f.open(noRights);
         f.window->show();
@@ -559,10 +551,11 @@ private slots:
 
     void aLongHistoryIsReadAsTheGridScrolls() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (ID, CompNr, UNDERCOMPN, Jobbordre) VALUES "
-                                  "(1, 101, '101', 'Change filter')"));
-        // Dates repeat, so that ids decide between rows; some log items, some deleted.
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .job(QStringLiteral("101"), QStringLiteral("Change filter"));
+        // By hand, as 700 rows are quicker written in one statement than in 700. Dates repeat,
+        // so that ids decide between rows; some log items, some deleted.
         f.db->exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
             "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, InfoHBleG, IsLogItem, "
@@ -614,12 +607,11 @@ private slots:
 
     void goToSearchHitSelectsNodeTabAndRow() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
         for (int i = 0; i < 3; ++i)
-            f.db->exec(
-                QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn) VALUES ('101.01', ?)"),
-                {QStringLiteral("Part %1").arg(i)});
+            f.build().spare(QStringLiteral("101.01"), QStringLiteral("Part %1").arg(i));
         f.open();
         f.window->show();
         f.model().GoToSearchHit(QStringLiteral("101.01"), QStringLiteral(" 3 "),

@@ -293,12 +293,10 @@ private slots:
     void previewNavigationZoomFindAndOutline() {
         MainWindowFixture f;
         test::fillReportRegister(*f.db);
+        test::RegisterBuilder build = f.build();
         for (int i = 1; i <= 150; ++i)
-            f.db->exec(
-                QStringLiteral(
-                    "INSERT INTO UnderComp (CompNr, UnderKompNr, Teksten) VALUES (102, ?, ?)"),
-                {QStringLiteral("102.%1").arg(i, 3, 10, QLatin1Char('0')),
-                 QStringLiteral("Pipe section %1").arg(i)});
+            build.sub(QStringLiteral("102.%1").arg(i, 3, 10, QLatin1Char('0')),
+                      QStringLiteral("Pipe section %1").arg(i));
         f.open();
         f.dialogs.steps.push_back(preview([&f](QDialog& d) {
             auto& p = static_cast<ReportPreview&>(d);

@@ -24,18 +24,20 @@ using test::MainWindowFixture;
 namespace {
 
 void vessel(MainWindowFixture& f) {
-    f.main(101, QStringLiteral("Main engine"));
-    f.sub(QStringLiteral("101.01"), QStringLiteral("Turbo"));
-    f.main(105, QStringLiteral("Deck crane"));
-    f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 10000)"));
-    const QString job = QStringLiteral(
-        "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, ForfDato, IntrvDato, "
-        "AarMnd, GangTForfall, "
-        "IntrvGangTimer, HListGTID) VALUES (?, ?, ?, ?, ?, 1, 'Mnds', ?, 500, '101')");
-    f.db->exec(job, {105, "105", "Grease wire", 1, "2026-12-13", 0});     // 1: expired today
-    f.db->exec(job, {101, "101.01", "Clean filter", 1, "2027-01-12", 0}); // 2: due in 30 days
-    f.db->exec(job, {101, "101", "Oil sample", 0, QVariant(), 10000}); // 3: expired at the reading
-    f.db->exec(job, {101, "101", "Overhaul", 0, QVariant(), 11440});   // 4: 31-60
+    f.build()
+        .main(101, QStringLiteral("Main engine"))
+        .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+        .main(105, QStringLiteral("Deck crane"));
+    f.build()
+        .counter(QStringLiteral("101"), 10000)
+        // 1: expired today
+        .dateJob(QStringLiteral("105"), QStringLiteral("Grease wire"), QDate(2026, 12, 13))
+        // 2: due in 30 days
+        .dateJob(QStringLiteral("101.01"), QStringLiteral("Clean filter"), QDate(2027, 1, 12))
+        // 3: expired at the reading
+        .hourJob(QStringLiteral("101"), QStringLiteral("Oil sample"), 10000, 500)
+        // 4: 31-60
+        .hourJob(QStringLiteral("101"), QStringLiteral("Overhaul"), 11440, 500);
 }
 
 } // namespace
@@ -110,8 +112,8 @@ private slots:
     void taskListPagesCountsAndActions() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, "
-                                  "InfoHBleG) VALUES (105, '105', -1, '2026-12-01', 'Hook')"));
+        f.build().history(QStringLiteral("105"), QDate(2026, 12, 1), QStringLiteral("Hook"),
+                          QString());
         const qint64 per = f.addUser(QStringLiteral("Per"), {});
         f.open(per);
         f.dialogs.steps.push_back([&f](QDialog& d) {

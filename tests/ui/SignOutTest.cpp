@@ -4,7 +4,6 @@
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/runninghours/RunningHourDialogs.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <tuple>
 
 using namespace tidewell;
 using test::click;
@@ -24,16 +24,14 @@ using test::memo;
 namespace {
 
 void vessel(MainWindowFixture& f) {
-    f.main(101, QStringLiteral("Main engine"));
-    f.main(105, QStringLiteral("Deck crane"));
-    f.db->exec(QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag) VALUES ('101', 12100)"));
     // Job 1: monthly date job due 15.12.2026 on 105; job 2: running-hour job due at 12000 on 101.
-    f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                              "ForfDato, IntrvDato, AarMnd) "
-                              "VALUES (105, '105', 'Monthly check', 1, '2026-12-15', 1, 'Mnds')"));
-    f.db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
-                              "GangTForfall, IntrvGangTimer, HListGTID, AarMnd) "
-                              "VALUES (101, '101', 'Oil change', 0, 12000, 500, '101', 'Mnds')"));
+    f.build()
+        .main(101, QStringLiteral("Main engine"))
+        .main(105, QStringLiteral("Deck crane"))
+        .counter(QStringLiteral("101"), 12100)
+        .dateJob(QStringLiteral("105"), QStringLiteral("Monthly check"), QDate(2026, 12, 15))
+        .hourJob(QStringLiteral("101"), QStringLiteral("Oil change"), 12000, 500)
+        .set(QStringLiteral("AarMnd"), QStringLiteral("Mnds"));
 }
 
 QString job(Database& db, const char* column, int id) {
@@ -195,11 +193,16 @@ private slots:
         MainWindowFixture f;
         vessel(f);
         f.db->exec(QStringLiteral("UPDATE Jobber SET ForfDato = '2026-01-10' WHERE ID = 1"));
-        f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice, "
-                                  "CurrentStock) VALUES ('105', 'Grease', 5, 10), "
-                                  "('105', 'Rag', NULL, 10), ('105', 'Wire', 80, 2)"));
-        f.db->exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (1, "
-                                  "1, 1), (1, 2, 1), (1, 3, 1)"));
+        test::RegisterBuilder build = f.build();
+        const std::tuple<const char*, QVariant, int> spares[] = {
+            {"Grease", 5, 10}, {"Rag", QVariant(), 10}, {"Wire", 80, 2}};
+        for (const auto& [name, price, stock] : spares) {
+            const qint64 spare = build.spare(QStringLiteral("105"), QLatin1String(name))
+                                     .set(QStringLiteral("UnitPrice"), price)
+                                     .set(QStringLiteral("CurrentStock"), stock)
+                                     .id();
+            build.jobSpare(1, spare, 1);
+        }
         f.clock.set(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
@@ -341,10 +344,10 @@ private slots:
     void unscheduledEventAndHistoryItems() {
         MainWindowFixture f;
         vessel(f);
-        f.db->exec(QStringLiteral(
-            "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG, "
-            "ForvDtoUtf) "
-            "VALUES (105, '105', 1, '2026-11-15', 'JH', 'Signed out', '2026-11-15')"));
+        f.build()
+            .history(QStringLiteral("105"), QDate(2026, 11, 15), QStringLiteral("Signed out"),
+                     QStringLiteral("JH"), 1)
+            .set(QStringLiteral("ForvDtoUtf"), QStringLiteral("2026-11-15"));
         f.open();
         QVERIFY(f.select(QStringLiteral("105")));
         f.dialogs.steps.push_back([&f](QDialog& d) {
@@ -402,8 +405,9 @@ private slots:
     void runningHourMainList() {
         MainWindowFixture f;
         vessel(f);
-        f.main(112, QStringLiteral("Certificates"));
-        f.sub(QStringLiteral("112.01"), QStringLiteral("Boat davit"));
+        f.build()
+            .main(112, QStringLiteral("Certificates"))
+            .sub(QStringLiteral("112.01"), QStringLiteral("Boat davit"));
         const qint64 kari = f.addUser(QStringLiteral("Kari"), {});
         f.open(kari);
         QVERIFY(f.select(QStringLiteral("101")));

@@ -59,9 +59,10 @@ private slots:
 
     void addAndEditSparePartWithNullRules() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
-        f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Nordic Marine')"));
+        f.build()
+            .main(101, QStringLiteral("Main engine"))
+            .spareCategory(QStringLiteral("Filters"))
+            .supplier(QStringLiteral("Nordic Marine"));
         f.open();
         f.window->runCommand(CommandId::AddSparePart);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral(
@@ -196,7 +197,7 @@ private slots:
 
     void codeListButtonsRefillAndKeepTheChoice() {
         MainWindowFixture f;
-        f.db->exec(QStringLiteral("INSERT INTO SparesCategory (Name) VALUES ('Filters')"));
+        f.build().spareCategory(QStringLiteral("Filters"));
         MetaStore(*f.db).setAutoUpdateEnabled(true);
         test::ScriptedDialogRunner& dialogs = f.dialogs;
         TEdtSparePartFrm d(f.ctx(), QStringLiteral("101"), 0);
@@ -235,7 +236,7 @@ private slots:
 
     void optionsDialogEditsCodeListsAndAlwaysStoresTheOption() {
         MainWindowFixture f;
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (Jobbordre, DepartmentId) VALUES ('j', 1)"));
+        f.build().job(QStringLiteral("101"), QStringLiteral("j")).department(1);
         f.open();
         f.dialogs.steps.push_back([&f](QDialog& o) {
             QCOMPARE(o.windowTitle(), QStringLiteral("Options"));
@@ -297,9 +298,10 @@ private slots:
 
     void supplierListRightsAddEditDelete() {
         MainWindowFixture f;
-        f.db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Zeta')"));
-        f.db->exec(QStringLiteral(
-            "INSERT INTO ResDeler (UnderCompN, Navn, SupplierId) VALUES ('101', 'p', 1)"));
+        test::RegisterBuilder build = f.build();
+        const qint64 zeta = build.supplier(QStringLiteral("Zeta")).id();
+        build.spare(QStringLiteral("101"), QStringLiteral("p"))
+            .set(QStringLiteral("SupplierId"), zeta);
         const qint64 noRight = f.addUser(QStringLiteral("Per"), {7});
         f.open(noRight);
         f.dialogs.steps.push_back([&f](QDialog& d) {
@@ -362,15 +364,18 @@ private slots:
 
     void moreInfoShowsTheConsumptionLog() {
         MainWindowFixture f;
-        f.main(101, QStringLiteral("Main engine"));
-        f.db->exec(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, UnitPrice, SupplierId, "
-                                  "DepartmentId, SparesCategoryId) "
-                                  "VALUES ('101', 'Filter', 12.5, 99, 1, 42)"));
-        f.db->exec(QStringLiteral("INSERT INTO Jobber (Jobbordre) VALUES ('Change filter')"));
-        f.db->exec(
-            QStringLiteral("INSERT INTO SpareConsumeLogg (SpareId, JobId, CreatedDate, "
-                           "AmountConsumed, CurrentUnitPrice) "
-                           "VALUES (1, 1, '2026-11-01', 2, 12.5), (1, 1, '2026-12-01', 1, 10)"));
+        f.build().main(101, QStringLiteral("Main engine"));
+        test::RegisterBuilder build = f.build();
+        // Supplier 99 and category 42 are not in their lists.
+        const qint64 filter = build.spare(QStringLiteral("101"), QStringLiteral("Filter"))
+                                  .set(QStringLiteral("UnitPrice"), 12.5)
+                                  .set(QStringLiteral("SupplierId"), 99)
+                                  .department(1)
+                                  .set(QStringLiteral("SparesCategoryId"), 42)
+                                  .id();
+        const qint64 job = build.job(QStringLiteral("101"), QStringLiteral("Change filter")).id();
+        build.spareConsumed(filter, job, QDate(2026, 11, 1), 2, 12.5)
+            .spareConsumed(filter, job, QDate(2026, 12, 1), 1, 10);
         f.open();
         f.window->runCommand(CommandId::SparePartInfo);
         QCOMPARE(

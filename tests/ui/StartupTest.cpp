@@ -4,6 +4,7 @@
 #include "FaultFs.h"
 #include "HistoricalRegister.h"
 #include "RecordingPrompter.h"
+#include "RegisterBuilder.h"
 #include "ScriptedDialogRunner.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
@@ -84,11 +85,9 @@ class StartupTest : public QObject {
     }
     void addUser(const QString& name, const QString& password) {
         withDb([&](Database& db) {
-            db.exec(
-                QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) VALUES "
-                               "(?, ?, ?, ?)"),
-                {name, name.left(2), name,
-                 password.isEmpty() ? QString(QLatin1String("")) : PasswordHash::hash(password)});
+            test::RegisterBuilder(db).user(name, name.left(2), {},
+                                           password.isEmpty() ? QString(QLatin1String(""))
+                                                              : PasswordHash::hash(password));
         });
     }
     QString metaText(const char* column) {
@@ -226,7 +225,8 @@ private slots:
     void jobsFiledUnderACutMainNumberAreRepairedAtStart() {
         makeRegister(QStringLiteral("MV Demo"), QStringLiteral("1"));
         withDb([](Database& db) {
-            // As a version that kept three characters of the main number left it.
+            // As a version that kept three characters of the main number left it (by hand: the
+            // builder files a job under its true main number).
             db.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN) VALUES (100, "
                                    "'1001.01'), (100, '100.01')"));
             db.exec(QStringLiteral("PRAGMA user_version = 0"));
@@ -543,8 +543,8 @@ private slots:
     void anOlderRegisterIsUpgradedBeforeTheSafetyCopyIsTaken() {
         {
             auto db = test::HistoricalRegister::create(folder_->database(), 0);
-            db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main "
-                                    "engine')"));
+            test::RegisterBuilder(*db).main(101, QStringLiteral("Main engine"));
+            // By hand: a job of the oldest layout, with columns the builder no longer writes.
             db->exec(QStringLiteral(
                 "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, HListGTID) VALUES "
                 "(101, '101', 'Change oil\nDrain the sump', ' m ', 0)"));
@@ -587,8 +587,7 @@ private slots:
         QCOMPARE(s.run(), Startup::Outcome::Run);
         // The window is there and the register takes changes while the copy is not yet made.
         QVERIFY(!QFile::exists(folder_->safetyCopy()));
-        s.database()->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, "
-                                          "'Main engine')"));
+        test::RegisterBuilder(*s.database()).main(101, QStringLiteral("Main engine"));
         QString noted;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -21,42 +21,42 @@ TVesselNameWndFrm::TVesselNameWndFrm(Prompter& prompter, QWidget* parent)
     setWindowTitle(QStringLiteral("Vessel info"));
 
     auto* label1 = new QLabel(QStringLiteral("Please enter vessel name:"), this);
-    Edit1_ = new QLineEdit(this);
-    Edit1_->setObjectName(QStringLiteral("Edit1"));
-    label1->setBuddy(Edit1_);
+    vesselNameEdit_ = new QLineEdit(this);
+    vesselNameEdit_->setObjectName(QStringLiteral("Edit1"));
+    label1->setBuddy(vesselNameEdit_);
     auto* label2 =
         new QLabel(QStringLiteral("Vessel IMO Number (or phone no. if not applicable):"), this);
-    Edit2_ = new QLineEdit(this);
-    Edit2_->setObjectName(QStringLiteral("Edit2"));
-    Edit2_->setMaxLength(50);
-    label2->setBuddy(Edit2_);
+    imoNumberEdit_ = new QLineEdit(this);
+    imoNumberEdit_->setObjectName(QStringLiteral("Edit2"));
+    imoNumberEdit_->setMaxLength(50);
+    label2->setBuddy(imoNumberEdit_);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button2"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Button1"));
-    connect(ok, &QPushButton::clicked, this, &TVesselNameWndFrm::Button2Click);
+    connect(ok, &QPushButton::clicked, this, &TVesselNameWndFrm::okClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label1);
-    layout->addWidget(Edit1_);
+    layout->addWidget(vesselNameEdit_);
     layout->addWidget(label2);
-    layout->addWidget(Edit2_);
+    layout->addWidget(imoNumberEdit_);
     layout->addSpacing(8);
     layout->addLayout(buttonRow({ok, cancel}));
     setMinimumWidth(380);
 }
 
 void TVesselNameWndFrm::setVesselName(const QString& name) {
-    Edit1_->setText(name);
+    vesselNameEdit_->setText(name);
 }
 QString TVesselNameWndFrm::vesselName() const {
-    return Edit1_->text().trimmed();
+    return vesselNameEdit_->text().trimmed();
 }
 QString TVesselNameWndFrm::imoNumber() const {
-    return Edit2_->text().trimmed();
+    return imoNumberEdit_->text().trimmed();
 }
 
 void TVesselNameWndFrm::showEvent(QShowEvent* event) {
@@ -66,14 +66,14 @@ void TVesselNameWndFrm::showEvent(QShowEvent* event) {
 
 void TVesselNameWndFrm::FormActivate() {
     // A vessel name already on record is kept; only the IMO number is asked for.
-    if (!Edit1_->text().trimmed().isEmpty()) {
-        Edit1_->setEnabled(false);
-        Edit2_->setFocus();
+    if (!vesselNameEdit_->text().trimmed().isEmpty()) {
+        vesselNameEdit_->setEnabled(false);
+        imoNumberEdit_->setFocus();
     }
 }
 
-void TVesselNameWndFrm::Button2Click() {
-    if (Edit1_->text().trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty()) {
+void TVesselNameWndFrm::okClick() {
+    if (vesselNameEdit_->text().trimmed().isEmpty() || imoNumberEdit_->text().trimmed().isEmpty()) {
         prompter_.information(kMissingMessage);
         return;
     }

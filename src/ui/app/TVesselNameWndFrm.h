@@ -26,11 +26,11 @@ protected:
 
 private:
     void FormActivate();
-    void Button2Click();
+    void okClick();
 
     Prompter& prompter_;
-    QLineEdit* Edit1_;
-    QLineEdit* Edit2_;
+    QLineEdit* vesselNameEdit_;
+    QLineEdit* imoNumberEdit_;
 };
 
 } // namespace tidewell

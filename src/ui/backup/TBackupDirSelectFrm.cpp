@@ -19,14 +19,14 @@ TBackupDirSelectFrm::TBackupDirSelectFrm(Prompter& prompter, QWidget* parent)
 
     model_->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
     model_->setRootPath(QString()); // the computer: every drive, or the root of the file system
-    ShellTreeView1_ = new QTreeView(this);
-    ShellTreeView1_->setObjectName(QStringLiteral("ShellTreeView1"));
-    ShellTreeView1_->setModel(model_);
+    folderTree_ = new QTreeView(this);
+    folderTree_->setObjectName(QStringLiteral("ShellTreeView1"));
+    folderTree_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column)
-        ShellTreeView1_->hideColumn(column);
-    ShellTreeView1_->header()->hide();
-    ShellTreeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ShellTreeView1_, &QWidget::customContextMenuRequested, this,
+        folderTree_->hideColumn(column);
+    folderTree_->header()->hide();
+    folderTree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(folderTree_, &QWidget::customContextMenuRequested, this,
             &TBackupDirSelectFrm::ShellTreeView1MouseDown);
 
     auto* ok = namedButton(this, "btnOK", QStringLiteral("OK"));
@@ -36,28 +36,28 @@ TBackupDirSelectFrm::TBackupDirSelectFrm(Prompter& prompter, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ShellTreeView1_);
+    layout->addWidget(folderTree_);
     layout->addLayout(buttonRow({ok, cancel}));
     resize(420, 480);
     setSelectedPath(QDir::homePath());
 }
 
 QString TBackupDirSelectFrm::selectedPath() const {
-    const QModelIndex current = ShellTreeView1_->currentIndex();
+    const QModelIndex current = folderTree_->currentIndex();
     return current.isValid() ? model_->filePath(current) : QString();
 }
 
 void TBackupDirSelectFrm::setSelectedPath(const QString& path) {
     const QModelIndex index = path.isEmpty() ? QModelIndex() : model_->index(path);
-    ShellTreeView1_->setCurrentIndex(index);
+    folderTree_->setCurrentIndex(index);
     if (index.isValid())
-        ShellTreeView1_->scrollTo(index);
+        folderTree_->scrollTo(index);
 }
 
 void TBackupDirSelectFrm::ShellTreeView1MouseDown(const QPoint& pos) {
-    const QModelIndex index = ShellTreeView1_->indexAt(pos);
+    const QModelIndex index = folderTree_->indexAt(pos);
     if (index.isValid())
-        ShellTreeView1_->setCurrentIndex(index);
+        folderTree_->setCurrentIndex(index);
 }
 
 void TBackupDirSelectFrm::btnOKClick() {

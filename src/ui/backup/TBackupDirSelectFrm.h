@@ -28,7 +28,7 @@ private:
 
     Prompter& prompter_;
     QFileSystemModel* model_;
-    QTreeView* ShellTreeView1_;
+    QTreeView* folderTree_;
 };
 
 } // namespace tidewell

@@ -31,38 +31,37 @@ TRestoreBckFrm::TRestoreBckFrm(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Restore backup from file"));
 
     auto* group = new QGroupBox(QStringLiteral("Options:"), this);
-    DriveComboBox1_ = new QComboBox(group);
-    DriveComboBox1_->setObjectName(QStringLiteral("DriveComboBox1"));
+    driveCombo_ = new QComboBox(group);
+    driveCombo_->setObjectName(QStringLiteral("DriveComboBox1"));
     QStringList drives{QDir::homePath()};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady() && !drives.contains(volume.rootPath()))
             drives << volume.rootPath();
-    DriveComboBox1_->addItems(drives);
+    driveCombo_->addItems(drives);
     DirLabel_ = new QLabel(group);
     DirLabel_->setObjectName(QStringLiteral("DirLabel"));
-    DirectoryListBox1_ = new QListWidget(group);
-    DirectoryListBox1_->setObjectName(QStringLiteral("DirectoryListBox1"));
-    FileListBox1_ = new QListWidget(group);
-    FileListBox1_->setObjectName(QStringLiteral("FileListBox1"));
+    folderList_ = new QListWidget(group);
+    folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    fileList_ = new QListWidget(group);
+    fileList_->setObjectName(QStringLiteral("FileListBox1"));
 
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(new QLabel(QStringLiteral("Select disc drive:"), group));
-    groupLayout->addWidget(DriveComboBox1_);
+    groupLayout->addWidget(driveCombo_);
     groupLayout->addWidget(new QLabel(QStringLiteral("Select directory:"), group));
     groupLayout->addWidget(DirLabel_);
-    groupLayout->addWidget(DirectoryListBox1_, 2);
+    groupLayout->addWidget(folderList_, 2);
     groupLayout->addWidget(new QLabel(QStringLiteral("Select file:"), group));
-    groupLayout->addWidget(FileListBox1_, 1);
+    groupLayout->addWidget(fileList_, 1);
 
     auto* ok = namedButton(this, "btnOK", QStringLiteral("OK"));
     ok->setDefault(true);
     auto* cancel = namedButton(this, "btnCancel", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &TRestoreBckFrm::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DriveComboBox1_, &QComboBox::activated, this, &TRestoreBckFrm::DriveComboBox1Change);
-    connect(DirectoryListBox1_, &QListWidget::itemActivated, this,
-            &TRestoreBckFrm::DirectoryListBox1Change);
-    connect(FileListBox1_, &QListWidget::itemActivated, this, &TRestoreBckFrm::btnOKClick);
+    connect(driveCombo_, &QComboBox::activated, this, &TRestoreBckFrm::driveChosen);
+    connect(folderList_, &QListWidget::itemActivated, this, &TRestoreBckFrm::folderActivated);
+    connect(fileList_, &QListWidget::itemActivated, this, &TRestoreBckFrm::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -71,11 +70,11 @@ TRestoreBckFrm::TRestoreBckFrm(AppContext& ctx, QWidget* parent)
     setDirectory(drives.first());
 }
 
-void TRestoreBckFrm::DriveComboBox1Change(int index) {
-    setDirectory(DriveComboBox1_->itemText(index));
+void TRestoreBckFrm::driveChosen(int index) {
+    setDirectory(driveCombo_->itemText(index));
 }
 
-void TRestoreBckFrm::DirectoryListBox1Change(QListWidgetItem* item) {
+void TRestoreBckFrm::folderActivated(QListWidgetItem* item) {
     if (item)
         setDirectory(item->data(Qt::UserRole).toString());
 }
@@ -86,31 +85,31 @@ void TRestoreBckFrm::setDirectory(const QString& path) {
         return;
     directory_ = dir.absolutePath();
     DirLabel_->setText(QDir::toNativeSeparators(directory_));
-    DirectoryListBox1_->clear();
+    folderList_->clear();
     if (!dir.isRoot()) {
-        auto* up = new QListWidgetItem(QStringLiteral(".."), DirectoryListBox1_);
+        auto* up = new QListWidgetItem(QStringLiteral(".."), folderList_);
         up->setData(Qt::UserRole, QFileInfo(directory_).absolutePath());
     }
     for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        auto* item = new QListWidgetItem(sub.fileName(), DirectoryListBox1_);
+        auto* item = new QListWidgetItem(sub.fileName(), folderList_);
         item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
-    FileListBox1_->clear();
+    fileList_->clear();
     // The file list shows the archives this program names, whatever the case of the letters.
-    FileListBox1_->addItems(
+    fileList_->addItems(
         dir.entryList({BackupNames::restorePattern()}, QDir::Files | QDir::Readable, QDir::Name));
 }
 
 QString TRestoreBckFrm::selectedFile() const {
-    const QListWidgetItem* item = FileListBox1_->currentItem();
+    const QListWidgetItem* item = fileList_->currentItem();
     return item ? QDir(directory_).filePath(item->text()) : QString();
 }
 
 bool TRestoreBckFrm::selectFile(const QString& name) {
-    const QList<QListWidgetItem*> found = FileListBox1_->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = fileList_->findItems(name, Qt::MatchExactly);
     if (found.isEmpty())
         return false;
-    FileListBox1_->setCurrentItem(found.first());
+    fileList_->setCurrentItem(found.first());
     return true;
 }
 

@@ -40,16 +40,16 @@ public:
     RestoreOutcome restore(const QString& path);
 
 private:
-    void DriveComboBox1Change(int index);
-    void DirectoryListBox1Change(QListWidgetItem* item);
+    void driveChosen(int index);
+    void folderActivated(QListWidgetItem* item);
 
     Database& db_;
     Prompter& prompter_;
     QString directory_;
-    QComboBox* DriveComboBox1_;
+    QComboBox* driveCombo_;
     QLabel* DirLabel_;
-    QListWidget* DirectoryListBox1_;
-    QListWidget* FileListBox1_;
+    QListWidget* folderList_;
+    QListWidget* fileList_;
 };
 
 } // namespace tidewell

@@ -39,11 +39,11 @@ TSendDataFrm::TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent
     UsernameEdt_ = namedEdit(options, "UsernameEdt");
     UsernameEdt_->setReadOnly(true);
     UsernameEdt_->setText(ctx.vessel.name);
-    Edit2_ = namedEdit(options, "Edit2");
-    Edit2_->setEchoMode(QLineEdit::Password);
-    Edit3_ = namedEdit(options, "Edit3", 40);
+    passwordEdit_ = namedEdit(options, "Edit2");
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    serverEdit_ = namedEdit(options, "Edit3", 40);
     try {
-        Edit3_->setText(MetaStore(db_).serverIp());
+        serverEdit_->setText(MetaStore(db_).serverIp());
     } catch (const DbError&) {
         // No stored address: the field starts empty.
     }
@@ -57,17 +57,17 @@ TSendDataFrm::TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent
     caFile_ = stored.caFile;
     auto* form = new QFormLayout(options);
     form->addRow(QStringLiteral("Username:"), UsernameEdt_);
-    form->addRow(QStringLiteral("Password:"), Edit2_);
-    form->addRow(QStringLiteral("Server ip:"), Edit3_);
+    form->addRow(QStringLiteral("Password:"), passwordEdit_);
+    form->addRow(QStringLiteral("Server ip:"), serverEdit_);
     auto* modes = new QHBoxLayout;
     modes->addWidget(PassiveModeChk_);
     modes->addWidget(EncryptChk_);
     modes->addStretch();
     form->addRow(modes);
 
-    PageControl1_ = new QStackedWidget(this);
-    PageControl1_->setObjectName(QStringLiteral("PageControl1"));
-    auto* info = new QWidget(PageControl1_);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* info = new QWidget(pages_);
     info->setObjectName(QStringLiteral("SendInfoPage"));
     auto* infoLayout = new QVBoxLayout(info);
     auto* howTo = new QLabel(QStringLiteral("Please specify the username, password and server ip "
@@ -78,32 +78,32 @@ TSendDataFrm::TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent
     infoLayout->addWidget(new QLabel(
         QStringLiteral("All maintenance data will be sent to the office version."), info));
     infoLayout->addStretch();
-    auto* logPage = new QWidget(PageControl1_);
+    auto* logPage = new QWidget(pages_);
     logPage->setObjectName(QStringLiteral("LogPage"));
-    Memo1_ = new QPlainTextEdit(logPage);
-    Memo1_->setObjectName(QStringLiteral("Memo1"));
-    Memo1_->setReadOnly(true);
+    logMemo_ = new QPlainTextEdit(logPage);
+    logMemo_->setObjectName(QStringLiteral("Memo1"));
+    logMemo_->setReadOnly(true);
     SendProgressBar_ = new QProgressBar(logPage);
     SendProgressBar_->setObjectName(QStringLiteral("SendProgressBar"));
     SendProgressBar_->setRange(0, 100);
     SendProgressBar_->setValue(0);
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(Memo1_);
+    logLayout->addWidget(logMemo_);
     logLayout->addWidget(SendProgressBar_);
-    PageControl1_->addWidget(info);
-    PageControl1_->addWidget(logPage);
+    pages_->addWidget(info);
+    pages_->addWidget(logPage);
 
-    Button1_ = namedButton(this, "Button1", QStringLiteral("Send"));
-    Button1_->setDefault(true);
+    sendButton_ = namedButton(this, "Button1", QStringLiteral("Send"));
+    sendButton_->setDefault(true);
     auto* close = namedButton(this, "Button2", QStringLiteral("Close window"));
-    connect(Button1_, &QPushButton::clicked, this, &TSendDataFrm::Button1Click);
+    connect(sendButton_, &QPushButton::clicked, this, &TSendDataFrm::sendClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(options);
-    layout->addWidget(PageControl1_, 1);
-    layout->addLayout(buttonRow({Button1_, close}));
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttonRow({sendButton_, close}));
     resize(440, 420);
 }
 
@@ -115,27 +115,27 @@ TSendDataFrm::~TSendDataFrm() {
 }
 
 QStringList TSendDataFrm::logLines() const {
-    const QString text = Memo1_->toPlainText();
+    const QString text = logMemo_->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 void TSendDataFrm::appendLog(const QString& line) {
-    Memo1_->appendPlainText(line);
+    logMemo_->appendPlainText(line);
 }
 
-void TSendDataFrm::Button1Click() {
+void TSendDataFrm::sendClick() {
     if (worker_)
         return;
-    if (UsernameEdt_->text().trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty() ||
-        Edit3_->text().trimmed().isEmpty()) {
+    if (UsernameEdt_->text().trimmed().isEmpty() || passwordEdit_->text().trimmed().isEmpty() ||
+        serverEdit_->text().trimmed().isEmpty()) {
         prompter_.information(kMissingInput);
-        Edit2_->setFocus();
+        passwordEdit_->setFocus();
         return;
     }
-    PageControl1_->setCurrentIndex(1);
-    Memo1_->clear();
+    pages_->setCurrentIndex(1);
+    logMemo_->clear();
     SendProgressBar_->setValue(0);
-    Button1_->setEnabled(false);
+    sendButton_->setEnabled(false);
 
     SendDataSettings options;
     options.passive = PassiveModeChk_->isChecked();
@@ -144,9 +144,9 @@ void TSendDataFrm::Button1Click() {
     options.save(settings_);
 
     FtpTarget target;
-    target.server = Edit3_->text().trimmed();
+    target.server = serverEdit_->text().trimmed();
     target.user = UsernameEdt_->text().trimmed();
-    target.password = Edit2_->text().trimmed();
+    target.password = passwordEdit_->text().trimmed();
     target.passive = options.passive;
     target.tls = options.encrypt;
     target.caFile = options.caFile;
@@ -185,9 +185,9 @@ void TSendDataFrm::finishSend(const SendResult& result) {
     for (const QString& line : SendData::failureLines(result))
         appendLog(line);
     if (result.outcome != SendOutcome::Sent)
-        Button1_->setEnabled(true);
+        sendButton_->setEnabled(true);
     try {
-        SendData::rememberServer(db_, Edit3_->text(), result);
+        SendData::rememberServer(db_, serverEdit_->text(), result);
     } catch (const DbError& e) {
         appendLog(QStringLiteral("Error: ") + e.driverText());
     }

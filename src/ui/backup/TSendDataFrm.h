@@ -35,7 +35,7 @@ public:
     static const QString kMissingInput;
     static const QString kStopQuestion;
 
-    void Button1Click();
+    void sendClick();
     bool isSending() const { return worker_ != nullptr; }
     QStringList logLines() const;
 
@@ -57,14 +57,14 @@ private:
     const Clock& clock_;
     QSettings& settings_;
     QLineEdit* UsernameEdt_;
-    QLineEdit* Edit2_;
-    QLineEdit* Edit3_;
+    QLineEdit* passwordEdit_;
+    QLineEdit* serverEdit_;
     QCheckBox* PassiveModeChk_;
     QCheckBox* EncryptChk_;
-    QStackedWidget* PageControl1_;
-    QPlainTextEdit* Memo1_;
+    QStackedWidget* pages_;
+    QPlainTextEdit* logMemo_;
     QProgressBar* SendProgressBar_;
-    QPushButton* Button1_;
+    QPushButton* sendButton_;
     std::unique_ptr<QThread> worker_;
     std::atomic<bool> cancel_{false};
     QString caFile_;

@@ -15,18 +15,18 @@ TDatoForm1::TDatoForm1(const QDate& initial, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TDatoForm1"));
     setWindowTitle(QStringLiteral("Select date"));
-    MonthCalendar1_ = new QCalendarWidget(this);
-    MonthCalendar1_->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1_->setGridVisible(true);
-    MonthCalendar1_->setSelectedDate(initial);
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setObjectName(QStringLiteral("MonthCalendar1"));
+    calendar_->setGridVisible(true);
+    calendar_->setSelectedDate(initial);
     QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
     ok->setDefault(true);
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(MonthCalendar1_, &QCalendarWidget::activated, this, &QDialog::accept);
+    connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MonthCalendar1_);
+    layout->addWidget(calendar_);
     layout->addLayout(buttonRow({ok, cancel}));
 }
 
@@ -67,10 +67,10 @@ void TDatoForm1::pickInto(QLineEdit* edit, const QDate& fallback, DialogRunner& 
 }
 
 QDate TDatoForm1::date() const {
-    return MonthCalendar1_->selectedDate();
+    return calendar_->selectedDate();
 }
 void TDatoForm1::setDate(const QDate& d) {
-    MonthCalendar1_->setSelectedDate(d);
+    calendar_->setSelectedDate(d);
 }
 
 } // namespace tidewell

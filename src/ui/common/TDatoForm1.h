@@ -27,7 +27,7 @@ public:
     void setDate(const QDate& d);
 
 private:
-    QCalendarWidget* MonthCalendar1_;
+    QCalendarWidget* calendar_;
 };
 
 } // namespace tidewell

@@ -44,17 +44,17 @@ TImportComponentFrm::TImportComponentFrm(Prompter& prompter, QStringList places,
     connect(ComponentsTree_, &QTreeWidget::itemChanged, this,
             &TImportComponentFrm::ComponentsTreeChanged);
 
-    Button1_ = namedButton(this, "Button1", QStringLiteral("Add components"));
-    Button1_->setEnabled(false);
+    addButton_ = namedButton(this, "Button1", QStringLiteral("Add components"));
+    addButton_->setEnabled(false);
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(addButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(&reader_, &QFutureWatcher<ClassificationFile>::finished, this,
             &TImportComponentFrm::fileRead);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ComponentsTree_);
-    layout->addLayout(buttonRow({Button1_, cancel}));
+    layout->addLayout(buttonRow({addButton_, cancel}));
     resize(520, 600);
 }
 
@@ -69,7 +69,7 @@ void TImportComponentFrm::showEvent(QShowEvent* event) {
 void TImportComponentFrm::fileRead() {
     const ClassificationFile file = reader_.result();
     loaded_ = true;
-    Button1_->setEnabled(true);
+    addButton_->setEnabled(true);
     if (file.status != ClassificationFile::Status::Read) {
         ComponentsTree_->clear();
         prompter_.information(file.failureMessage());

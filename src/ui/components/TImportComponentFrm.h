@@ -49,7 +49,7 @@ private:
     bool started_ = false;
     bool syncing_ = false;
     QTreeWidget* ComponentsTree_;
-    QPushButton* Button1_;
+    QPushButton* addButton_;
 };
 
 } // namespace tidewell

@@ -21,16 +21,16 @@ public:
     bool editMode() const { return editMode_; }
 
 private:
-    void Button1Click();
+    void okClick();
 
     Database& db_;
     Prompter& prompter_;
     QString componentNumber_;
     bool editMode_ = false;
-    QLineEdit* Edit1_;
-    QLineEdit* Edit2_;
-    QPlainTextEdit* Memo1_;
-    QCheckBox* CheckBox1_;
+    QLineEdit* serialNumberEdit_;
+    QLineEdit* makeEdit_;
+    QPlainTextEdit* miscInfoMemo_;
+    QCheckBox* criticalCheck_;
 };
 
 } // namespace tidewell

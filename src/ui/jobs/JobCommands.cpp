@@ -1,8 +1,8 @@
 #include "JobCommands.h"
 
-#include "JobViews.h"
 #include "TEditJobFrm.h"
 #include "TPostphoneFrm.h"
+#include "TfrmJobHistory.h"
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"

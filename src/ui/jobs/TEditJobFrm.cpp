@@ -117,13 +117,13 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     btnCertificateInfo_ =
         namedButton(page, "btnCertificateInfo", QStringLiteral("Certificate info.."));
     btnCertificateInfo_->setEnabled(false);
-    RadioButton1_ = new QRadioButton(QStringLiteral("Date"), page);
-    RadioButton1_->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2_ = new QRadioButton(QStringLiteral("Running hours"), page);
-    RadioButton2_->setObjectName(QStringLiteral("RadioButton2"));
+    byDateRadio_ = new QRadioButton(QStringLiteral("Date"), page);
+    byDateRadio_->setObjectName(QStringLiteral("RadioButton1"));
+    byHoursRadio_ = new QRadioButton(QStringLiteral("Running hours"), page);
+    byHoursRadio_->setObjectName(QStringLiteral("RadioButton2"));
     auto* kinds = new QButtonGroup(page);
-    kinds->addButton(RadioButton1_);
-    kinds->addButton(RadioButton2_);
+    kinds->addButton(byDateRadio_);
+    kinds->addButton(byHoursRadio_);
     DateOnlyLbl_ = label("Date only (running hours not enabled)", "DateOnlyLbl");
     DateOnlyLbl_->hide();
     lblIntervalRunningHrs_ = label("R hours interval:", "lblIntervalRunningHrs");
@@ -132,17 +132,17 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     lblExpireRunningHours_ = label("Expired (R.Hours):", "lblExpireRunningHours");
     ExpireRunningHoursEdt_ = namedEdit(page, "ExpireRunningHoursEdt");
     ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
-    Label8_ = label("Interval (date):", "Label8");
+    lblIntervalDate_ = label("Interval (date):", "Label8");
     IntervalDateEdt_ = namedEdit(page, "IntervalDateEdt");
     DayMonthYearEdt_ = new QComboBox(page);
     DayMonthYearEdt_->setObjectName(QStringLiteral("DayMonthYearEdt"));
     DayMonthYearEdt_->addItems(
         {QStringLiteral("Days"), QStringLiteral("Mnds"), QStringLiteral("Years")});
     DayMonthYearEdt_->setCurrentIndex(1);
-    Label4_ = label("Expired (date):", "Label4");
+    lblExpireDate_ = label("Expired (date):", "Label4");
     ExpireDateEdt_ = namedEdit(page, "ExpireDateEdt");
-    Button3_ = namedButton(page, "Button3", QStringLiteral("..."));
-    Button3_->setMaximumWidth(32);
+    pickDateButton_ = namedButton(page, "Button3", QStringLiteral("..."));
+    pickDateButton_->setMaximumWidth(32);
     JobDescriptionEdt_ = new QPlainTextEdit(page);
     JobDescriptionEdt_->setObjectName(QStringLiteral("JobDescriptionEdt"));
     lblCurrentRunningHours_ = label("0", "lblCurrentRunningHours");
@@ -160,19 +160,19 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     g->addWidget(lblDepartmentDescription_, r++, 2, 1, 2);
     g->addWidget(btnCertificateInfo_, r++, 1);
     g->addWidget(label("Expire type:"), r, 0);
-    g->addWidget(RadioButton1_, r, 1);
-    g->addWidget(RadioButton2_, r, 2);
+    g->addWidget(byDateRadio_, r, 1);
+    g->addWidget(byHoursRadio_, r, 2);
     g->addWidget(DateOnlyLbl_, r++, 1, 1, 3);
     g->addWidget(lblIntervalRunningHrs_, r, 0);
     g->addWidget(IntervalRunningHrsEdt_, r, 1);
     g->addWidget(lblExpireRunningHours_, r, 2);
     g->addWidget(ExpireRunningHoursEdt_, r++, 3);
-    g->addWidget(Label8_, r, 0);
+    g->addWidget(lblIntervalDate_, r, 0);
     g->addWidget(IntervalDateEdt_, r, 1);
     g->addWidget(DayMonthYearEdt_, r++, 2);
-    g->addWidget(Label4_, r, 0);
+    g->addWidget(lblExpireDate_, r, 0);
     g->addWidget(ExpireDateEdt_, r, 1);
-    g->addWidget(Button3_, r++, 2, Qt::AlignLeft);
+    g->addWidget(pickDateButton_, r++, 2, Qt::AlignLeft);
     g->addWidget(label("Description:"), r, 0, Qt::AlignTop);
     g->addWidget(JobDescriptionEdt_, r++, 1, 1, 3);
     g->setColumnStretch(1, 1);
@@ -186,8 +186,8 @@ QWidget* TEditJobFrm::buildGeneralTab() {
         lblDepartmentDescription_->setText(
             i > 0 ? cbxDepartments_->itemData(i, Qt::UserRole + 1).toString() : QString());
     });
-    connect(RadioButton1_, &QRadioButton::clicked, this, &TEditJobFrm::dateClicked);
-    connect(RadioButton2_, &QRadioButton::clicked, this, &TEditJobFrm::runningHoursClicked);
+    connect(byDateRadio_, &QRadioButton::clicked, this, &TEditJobFrm::dateClicked);
+    connect(byHoursRadio_, &QRadioButton::clicked, this, &TEditJobFrm::runningHoursClicked);
     connect(IntervalDateEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueDate);
     connect(DayMonthYearEdt_, &QComboBox::currentIndexChanged, this, &TEditJobFrm::proposeDueDate);
     connect(IntervalRunningHrsEdt_, &QLineEdit::textChanged, this, &TEditJobFrm::proposeDueHours);
@@ -196,7 +196,7 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     });
     connect(ExpireDateEdt_, &QLineEdit::editingFinished, this,
             [this] { TFieldValidation::ValidateDateDefault(ExpireDateEdt_, prompter_, clock_); });
-    connect(Button3_, &QPushButton::clicked, this, &TEditJobFrm::pickDate);
+    connect(pickDateButton_, &QPushButton::clicked, this, &TEditJobFrm::pickDate);
     TDatoForm1::pickOnDoubleClick(ExpireDateEdt_, [this] { pickDate(); });
     connect(btnCertificateInfo_, &QPushButton::clicked, this, &TEditJobFrm::showCertificateInfo);
     return page;
@@ -239,8 +239,9 @@ void TEditJobFrm::setRunningHourControlsEnabled(bool on) {
 }
 
 void TEditJobFrm::setDateControlsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label8_, IntervalDateEdt_, DayMonthYearEdt_,
-                                                      Label4_, ExpireDateEdt_, Button3_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblIntervalDate_, IntervalDateEdt_, DayMonthYearEdt_,
+                                         lblExpireDate_, ExpireDateEdt_, pickDateButton_})
         w->setEnabled(on);
 }
 
@@ -266,15 +267,15 @@ void TEditJobFrm::InitDialog(bool isNew, qint64 jobId, const QString& runningHou
     if (TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()) != 0) {
         setRunningHourControlsEnabled(true);
         setDateControlsEnabled(false);
-        RadioButton1_->setChecked(false);
-        RadioButton2_->setEnabled(true);
-        RadioButton2_->setChecked(true);
+        byDateRadio_->setChecked(false);
+        byHoursRadio_->setEnabled(true);
+        byHoursRadio_->setChecked(true);
         runningHoursClicked();
     } else {
         setRunningHourControlsEnabled(false);
         setDateControlsEnabled(true);
-        RadioButton1_->hide();
-        RadioButton2_->hide();
+        byDateRadio_->hide();
+        byHoursRadio_->hide();
         DateOnlyLbl_->show();
     }
     btnCertificateInfo_->setEnabled(ComponentNumber::isCertificateComponent(componentNumber_));
@@ -299,10 +300,10 @@ void TEditJobFrm::loadJob() {
     const bool noHours = lblCurrentRunningHours_->text() == QLatin1String("0");
     isDateJob_ = j.isDateJob;
     if (isDateJob_ || noHours) {
-        RadioButton1_->setChecked(true);
+        byDateRadio_->setChecked(true);
         dateClicked();
     } else {
-        RadioButton2_->setChecked(true);
+        byHoursRadio_->setChecked(true);
         runningHoursClicked();
     }
     if (editMode_) {
@@ -613,7 +614,7 @@ bool TEditJobFrm::checkIntervals(const Refusal& refuse) const {
 }
 
 void TEditJobFrm::btnOKClick() {
-    if (DateOnlyLbl_->isVisibleTo(this) && RadioButton1_->isHidden() && RadioButton2_->isHidden())
+    if (DateOnlyLbl_->isVisibleTo(this) && byDateRadio_->isHidden() && byHoursRadio_->isHidden())
         isDateJob_ = true;
     auto refuse = [this](const QString& message, QLineEdit* focus) {
         prompter_.information(message);

@@ -17,55 +17,57 @@ TSertMerInfoFrm::TSertMerInfoFrm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
     setObjectName(QStringLiteral("TSertMerInfoFrm"));
     setWindowTitle(QStringLiteral("More info for sertificate"));
-    Edit1_ = namedEdit(this, "Edit1");
-    Edit2_ = namedEdit(this, "Edit2");
+    issuedEdit_ = namedEdit(this, "Edit1");
+    authorityEdit_ = namedEdit(this, "Edit2");
     QPushButton* pick = namedButton(this, "Button1", QStringLiteral("..."));
     pick->setMaximumWidth(32);
     QPushButton* ok = namedButton(this, "Button3", QStringLiteral("OK"));
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TSertMerInfoFrm::Button3Click);
+    connect(ok, &QPushButton::clicked, this, &TSertMerInfoFrm::okClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    const auto pickDate = [this] { TDatoForm1::pickInto(Edit1_, clock_.today(), dialogs_, this); };
+    const auto pickDate = [this] {
+        TDatoForm1::pickInto(issuedEdit_, clock_.today(), dialogs_, this);
+    };
     connect(pick, &QPushButton::clicked, this, pickDate);
-    TDatoForm1::pickOnDoubleClick(Edit1_, pickDate);
+    TDatoForm1::pickOnDoubleClick(issuedEdit_, pickDate);
     auto* issuedRow = new QHBoxLayout;
-    issuedRow->addWidget(Edit1_);
+    issuedRow->addWidget(issuedEdit_);
     issuedRow->addWidget(pick);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Issued date:"), issuedRow);
-    form->addRow(QStringLiteral("Authority:"), Edit2_);
+    form->addRow(QStringLiteral("Authority:"), authorityEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ok, cancel}));
 }
 
 void TSertMerInfoFrm::setValues(const QString& issued, const QString& authority) {
-    Edit1_->setText(issued);
-    Edit2_->setText(authority);
+    issuedEdit_->setText(issued);
+    authorityEdit_->setText(authority);
 }
 
 QString TSertMerInfoFrm::issued() const {
-    return Edit1_->text();
+    return issuedEdit_->text();
 }
 QString TSertMerInfoFrm::authority() const {
-    return Edit2_->text();
+    return authorityEdit_->text();
 }
 
 void TSertMerInfoFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_)
-        Edit1_->setText(
+        issuedEdit_->setText(
             AppLocale::dateToText(clock_.today())); // as the dialog always has, on first showing
     shown_ = true;
 }
 
-void TSertMerInfoFrm::Button3Click() {
-    if (!AppLocale::textToDate(Edit1_->text()).isValid()) {
+void TSertMerInfoFrm::okClick() {
+    if (!AppLocale::textToDate(issuedEdit_->text()).isValid()) {
         prompter_.information(QStringLiteral(
             "The issued date that you have entered is reported to be the wrong format! "
             "Please type a valid date (e.g dd.mm.yyyy) in this field!"));
-        Edit1_->clear();
-        Edit1_->setFocus();
+        issuedEdit_->clear();
+        issuedEdit_->setFocus();
         return;
     }
     accept();

@@ -24,13 +24,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button3Click();
+    void okClick();
 
     Prompter& prompter_;
     DialogRunner& dialogs_;
     const Clock& clock_;
-    QLineEdit* Edit1_;
-    QLineEdit* Edit2_;
+    QLineEdit* issuedEdit_;
+    QLineEdit* authorityEdit_;
     bool shown_ = false;
 };
 

@@ -16,10 +16,10 @@ TRapporterFrm::TRapporterFrm(AppContext& ctx, QString vesselAndVersion, QWidget*
     setObjectName(QStringLiteral("TRapporterFrm"));
     setWindowTitle(QStringLiteral("Show reports"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    ListBox1_ = new QListWidget(this);
-    ListBox1_->setObjectName(QStringLiteral("ListBox1"));
+    reportList_ = new QListWidget(this);
+    reportList_->setObjectName(QStringLiteral("ListBox1"));
     for (const CatalogueEntry& e : ReportCatalogue::entries()) {
-        auto* item = new QListWidgetItem(e.caption, ListBox1_);
+        auto* item = new QListWidgetItem(e.caption, reportList_);
         item->setData(Qt::UserRole, static_cast<int>(e.kind));
     }
     QPushButton* show = namedButton(this, "btnShow", QStringLiteral("Show.."));
@@ -32,9 +32,9 @@ TRapporterFrm::TRapporterFrm(AppContext& ctx, QString vesselAndVersion, QWidget*
         accept();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListBox1_, &QListWidget::itemDoubleClicked, show, &QPushButton::click);
+    connect(reportList_, &QListWidget::itemDoubleClicked, show, &QPushButton::click);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ListBox1_, 1);
+    layout->addWidget(reportList_, 1);
     layout->addLayout(buttonRow({show, close}));
     resize(300, 280);
 }
@@ -45,7 +45,7 @@ void TRapporterFrm::Run() {
         ctx_.dialogs.run(*this);
         if (!showPressed_)
             return;
-        const QList<QListWidgetItem*> selected = ListBox1_->selectedItems();
+        const QList<QListWidgetItem*> selected = reportList_->selectedItems();
         if (selected.isEmpty())
             continue;
         const auto kind = static_cast<ReportKind>(selected.first()->data(Qt::UserRole).toInt());

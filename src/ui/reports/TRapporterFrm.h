@@ -26,7 +26,7 @@ private:
     AppContext& ctx_;
     QString vesselAndVersion_;
     QWidget* owner_;
-    QListWidget* ListBox1_;
+    QListWidget* reportList_;
     bool showPressed_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "RunningHourCommands.h"
 
-#include "RunningHourDialogs.h"
+#include "TGangTHovedListe.h"
 #include "core/common/DialogRunner.h"
 #include "ui/common/AppContext.h"
 #include "ui/model/MaintenanceView.h"

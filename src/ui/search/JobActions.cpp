@@ -6,9 +6,10 @@
 #include "core/db/DbError.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/jobs/JobViews.h"
+#include "ui/jobs/TJobInfoFrm.h"
 #include "ui/jobs/TPostphoneFrm.h"
-#include "ui/signout/HistoryDialogs.h"
+#include "ui/jobs/TfrmJobHistory.h"
+#include "ui/signout/THistorikkFrm.h"
 #include "ui/signout/TNyHistorikkFKomp.h"
 
 namespace tidewell {

@@ -1,7 +1,8 @@
 #include "SignOutCommands.h"
 
-#include "HistoryDialogs.h"
+#include "THistorikkFrm.h"
 #include "TNyHistorikkFKomp.h"
+#include "TServiceReportFrm.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"

@@ -33,12 +33,12 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(AppContext& ctx, QWidget* par
     cbxSpareParts_->setObjectName(QStringLiteral("cbxSpareParts"));
     edtUnitsToConsume_ = namedEdit(this, "edtUnitsToConsume");
     edtUnitsToConsume_->setText(QStringLiteral("1"));
-    UpDown1_ = new QSpinBox(this);
-    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1_->setRange(1, 32222);
-    UpDown1_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    UpDown1_->setMaximumWidth(20);
-    connect(UpDown1_, &QSpinBox::valueChanged, this,
+    unitsSpin_ = new QSpinBox(this);
+    unitsSpin_->setObjectName(QStringLiteral("UpDown1"));
+    unitsSpin_->setRange(1, 32222);
+    unitsSpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    unitsSpin_->setMaximumWidth(20);
+    connect(unitsSpin_, &QSpinBox::valueChanged, this,
             [this](int v) { edtUnitsToConsume_->setText(QString::number(v)); });
     lblPrice_ = new QLabel(QStringLiteral("Unit price:"), this);
     edtPrice_ = namedEdit(this, "edtPrice");
@@ -63,7 +63,7 @@ TFrmEditSpareConsumption::TFrmEditSpareConsumption(AppContext& ctx, QWidget* par
     grid->addWidget(lblCurrency_, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Units to consume:"), this), 2, 0);
     grid->addWidget(edtUnitsToConsume_, 2, 1);
-    grid->addWidget(UpDown1_, 2, 2);
+    grid->addWidget(unitsSpin_, 2, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttonRow({btnOK_, cancel}));
@@ -81,9 +81,9 @@ void TFrmEditSpareConsumption::InitSpareConsumption(const SpareEntryOptions& opt
     oldSpareId_ = spareId;
     if (!units.isEmpty()) {
         edtUnitsToConsume_->setText(units);
-        UpDown1_->blockSignals(true);
-        UpDown1_->setValue(std::max(1, units.toInt()));
-        UpDown1_->blockSignals(false);
+        unitsSpin_->blockSignals(true);
+        unitsSpin_->setValue(std::max(1, units.toInt()));
+        unitsSpin_->blockSignals(false);
     }
     // The price row is left out when it cannot be overridden; the layout closes the gap.
     for (QWidget* w : {static_cast<QWidget*>(lblPrice_), static_cast<QWidget*>(edtPrice_),

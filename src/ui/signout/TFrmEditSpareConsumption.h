@@ -55,7 +55,7 @@ private:
     qint64 oldSpareId_ = 0;
     QComboBox* cbxSpareParts_;
     QLineEdit* edtUnitsToConsume_;
-    QSpinBox* UpDown1_;
+    QSpinBox* unitsSpin_;
     QLabel* lblPrice_;
     QLineEdit* edtPrice_;
     QLabel* lblCurrency_;

@@ -2,7 +2,7 @@
 #include "ui/common/AppContext.h"
 
 #include "HistoryItemGroup.h"
-#include "MultiPeriodDialogs.h"
+#include "TFrmMultiPeriodSignOut.h"
 #include "TFrmOverrideSparePartConsumption.h"
 #include "core/common/AppLocale.h"
 #include "core/common/AppSettings.h"
@@ -74,7 +74,7 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(AppContext& ctx, QWidget* parent)
 
     QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TNyHistorikkFKomp::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &TNyHistorikkFKomp::okClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(override, &QPushButton::clicked, this, [this] {
         if (!job_)
@@ -270,7 +270,7 @@ bool TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods
     return done;
 }
 
-void TNyHistorikkFKomp::Button1Click() {
+void TNyHistorikkFKomp::okClick() {
     if (!job_ || !validate())
         return;
     const JobRecord& job = *job_;

@@ -51,7 +51,7 @@ private:
     /// Shows what went wrong with a sign-out; true when it was done.
     bool report(const SignOutResult& r);
     void showConsumeCount();
-    void Button1Click();
+    void okClick();
 
     AppContext& ctx_;
     Database& db_;

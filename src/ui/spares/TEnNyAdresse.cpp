@@ -33,11 +33,11 @@ TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
     auto* upper = new QGroupBox(this);
     auto* form = new QFormLayout(upper);
     const std::pair<const char*, QLineEdit**> fields[] = {{"edtSupplierName", &edtSupplierName_},
-                                                          {"Edit2", &Edit2_},
-                                                          {"Edit5", &Edit5_},
-                                                          {"Edit6", &Edit6_},
-                                                          {"Edit7", &Edit7_},
-                                                          {"Edit3", &Edit3_}};
+                                                          {"Edit2", &addressEdit_},
+                                                          {"Edit5", &telephoneEdit_},
+                                                          {"Edit6", &faxEdit_},
+                                                          {"Edit7", &emailEdit_},
+                                                          {"Edit3", &otherInfoEdit_}};
     const char* labels[] = {
         "Supplier name:", "Address:", "Telephone:", "Fax:", "E-mail:", "Other info:"};
     for (int i = 0; i < 6; ++i) {
@@ -48,18 +48,18 @@ TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
     form->addRow(QString(), add);
 
     auto* lower = new QGroupBox(QStringLiteral("Existing suppliers:"), this);
-    ListView1_ = new QTreeWidget(lower);
-    ListView1_->setObjectName(QStringLiteral("ListView1"));
-    ListView1_->setRootIsDecorated(false);
-    ListView1_->setHeaderLabels({QStringLiteral("Supplier name"), QStringLiteral("Address"),
-                                 QStringLiteral("Telephone"), QStringLiteral("E-Mail")});
-    ListView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    supplierList_ = new QTreeWidget(lower);
+    supplierList_->setObjectName(QStringLiteral("ListView1"));
+    supplierList_->setRootIsDecorated(false);
+    supplierList_->setHeaderLabels({QStringLiteral("Supplier name"), QStringLiteral("Address"),
+                                    QStringLiteral("Telephone"), QStringLiteral("E-Mail")});
+    supplierList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    supplierList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPushButton* del = namedButton(lower, "btnDelete", QStringLiteral("Delete.."));
     QPushButton* edit = namedButton(lower, "btnEdit", QStringLiteral("Edit.."));
     QPushButton* info = namedButton(lower, "btnMoreInfo", QStringLiteral("More info.."));
     auto* ll = new QVBoxLayout(lower);
-    ll->addWidget(ListView1_);
+    ll->addWidget(supplierList_);
     ll->addLayout(buttonRow({del, edit, info}));
 
     QPushButton* close = namedButton(this, "Button2", QStringLiteral("Close window"));
@@ -68,7 +68,7 @@ TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, &TEnNyAdresse::btnEditClick);
     connect(del, &QPushButton::clicked, this, &TEnNyAdresse::btnDeleteClick);
     connect(info, &QPushButton::clicked, this, &TEnNyAdresse::btnMoreInfoClick);
-    connect(ListView1_, &QTreeWidget::itemDoubleClicked, this, &TEnNyAdresse::btnEditClick);
+    connect(supplierList_, &QTreeWidget::itemDoubleClicked, this, &TEnNyAdresse::btnEditClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(upper);
@@ -79,7 +79,7 @@ TEnNyAdresse::TEnNyAdresse(AppContext& ctx, QWidget* parent)
 }
 
 void TEnNyAdresse::fill() {
-    ListView1_->clear();
+    supplierList_->clear();
     std::vector<Supplier> suppliers;
     try {
         suppliers = SupplierStore(db_).list();
@@ -88,16 +88,16 @@ void TEnNyAdresse::fill() {
     }
     QTreeWidgetItem* select = nullptr;
     for (const Supplier& s : suppliers) {
-        auto* item = new QTreeWidgetItem(ListView1_, {s.name, s.address, s.telephone, s.email});
+        auto* item = new QTreeWidgetItem(supplierList_, {s.name, s.address, s.telephone, s.email});
         item->setData(0, Qt::UserRole, s.id);
         if (!rememberedName_.trimmed().isEmpty() && s.name.trimmed() == rememberedName_.trimmed())
             select = item;
     }
-    fitColumns(ListView1_); // names, addresses and phone numbers show in full
+    fitColumns(supplierList_); // names, addresses and phone numbers show in full
     if (select) {
-        ListView1_->setCurrentItem(select);
-        ListView1_->scrollToItem(select);
-        ListView1_->setFocus();
+        supplierList_->setCurrentItem(select);
+        supplierList_->scrollToItem(select);
+        supplierList_->setFocus();
     }
 }
 
@@ -108,7 +108,7 @@ bool TEnNyAdresse::checkRight() {
 }
 
 qint64 TEnNyAdresse::selectedId() const {
-    const QList<QTreeWidgetItem*> selected = ListView1_->selectedItems();
+    const QList<QTreeWidgetItem*> selected = supplierList_->selectedItems();
     return selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toLongLong();
 }
 
@@ -121,14 +121,16 @@ void TEnNyAdresse::btnAddClick() {
         return;
     }
     try {
-        SupplierStore(db_).insert({0, edtSupplierName_->text(), Edit2_->text(), Edit5_->text(),
-                                   Edit6_->text(), Edit7_->text(), Edit3_->text()});
+        SupplierStore(db_).insert({0, edtSupplierName_->text(), addressEdit_->text(),
+                                   telephoneEdit_->text(), faxEdit_->text(), emailEdit_->text(),
+                                   otherInfoEdit_->text()});
     } catch (const DbError& e) {
         prompter_.error(supplierSaveFailed(e));
         return;
     }
     rememberedName_ = edtSupplierName_->text();
-    for (QLineEdit* e : {edtSupplierName_, Edit2_, Edit5_, Edit6_, Edit7_, Edit3_})
+    for (QLineEdit* e :
+         {edtSupplierName_, addressEdit_, telephoneEdit_, faxEdit_, emailEdit_, otherInfoEdit_})
         e->clear();
     fill();
 }
@@ -154,7 +156,7 @@ void TEnNyAdresse::btnEditClick() {
             fill();
         }
     }
-    ListView1_->setFocus();
+    supplierList_->setFocus();
 }
 
 void TEnNyAdresse::btnDeleteClick() {
@@ -166,7 +168,7 @@ void TEnNyAdresse::btnDeleteClick() {
         return;
     }
     if (!prompter_.question(kDeleteQuestion)) {
-        ListView1_->setFocus();
+        supplierList_->setFocus();
         return;
     }
     try {
@@ -176,7 +178,7 @@ void TEnNyAdresse::btnDeleteClick() {
             vendorFailureMessage(QStringLiteral("Deleting the supplier"), e.driverText()));
         return;
     }
-    delete ListView1_->selectedItems().first();
+    delete supplierList_->selectedItems().first();
 }
 
 void TEnNyAdresse::btnMoreInfoClick() {
@@ -194,7 +196,7 @@ void TEnNyAdresse::btnMoreInfoClick() {
     } catch (const DbError& e) {
         prompter_.error(supplierSaveFailed(e));
     }
-    ListView1_->setFocus();
+    supplierList_->setFocus();
 }
 
 } // namespace tidewell

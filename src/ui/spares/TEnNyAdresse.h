@@ -37,8 +37,9 @@ private:
     DialogRunner& dialogs_;
     bool supplierRight_ = false;
     QString rememberedName_;
-    QLineEdit *edtSupplierName_, *Edit2_, *Edit5_, *Edit6_, *Edit7_, *Edit3_;
-    QTreeWidget* ListView1_;
+    QLineEdit *edtSupplierName_, *addressEdit_, *telephoneEdit_, *faxEdit_, *emailEdit_,
+        *otherInfoEdit_;
+    QTreeWidget* supplierList_;
 };
 
 } // namespace tidewell

@@ -37,7 +37,7 @@ TLeverandEditFrm::TLeverandEditFrm(AppContext& ctx, const Supplier& supplier, QW
     edtOtherInfo_->setText(supplier.otherInfo);
     QPushButton* ok = namedButton(this, "Button1", QStringLiteral("Edit.."));
     QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TLeverandEditFrm::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &TLeverandEditFrm::editClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -45,7 +45,7 @@ TLeverandEditFrm::TLeverandEditFrm(AppContext& ctx, const Supplier& supplier, QW
     setMinimumWidth(420);
 }
 
-void TLeverandEditFrm::Button1Click() {
+void TLeverandEditFrm::editClick() {
     Supplier s{supplier_.id,    edtName_->text(),  edtAddress_->text(),  edtTelephone_->text(),
                edtFax_->text(), edtEmail_->text(), edtOtherInfo_->text()};
     try {

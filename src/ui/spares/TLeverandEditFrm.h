@@ -24,7 +24,7 @@ public:
     const Supplier& supplier() const { return supplier_; }
 
 private:
-    void Button1Click();
+    void editClick();
     Database& db_;
     Prompter& prompter_;
     Supplier supplier_;

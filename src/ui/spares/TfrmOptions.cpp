@@ -1,7 +1,8 @@
 #include "TfrmOptions.h"
 #include "ui/common/AppContext.h"
 
-#include "CodeEntryDialogs.h"
+#include "TFrmNameAndDescription.h"
+#include "TFrmSpareCategory.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"

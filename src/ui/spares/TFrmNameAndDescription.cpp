@@ -1,4 +1,4 @@
-#include "CodeEntryDialogs.h"
+#include "TFrmNameAndDescription.h"
 
 #include "ui/common/FormHelpers.h"
 
@@ -35,30 +35,6 @@ QString TFrmNameAndDescription::name() const {
 }
 QString TFrmNameAndDescription::description() const {
     return edtDescription_->text();
-}
-
-TFrmSpareCategory::TFrmSpareCategory(bool adding, const QString& name, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("TFrmSpareCategory"));
-    setWindowTitle(adding ? QStringLiteral("New spare category")
-                          : QStringLiteral("Edit spare category"));
-    Edit1_ = namedEdit(this, "Edit1", 50);
-    Edit1_->setText(name);
-    QPushButton* save = namedButton(this, "btnOK", QStringLiteral("Save"));
-    save->setDefault(true);
-    QPushButton* cancel = namedButton(this, "btnCancel", QStringLiteral("Cancel"));
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Category:"), Edit1_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({save, cancel}));
-    setMinimumWidth(320);
-}
-
-QString TFrmSpareCategory::name() const {
-    return Edit1_->text();
 }
 
 } // namespace tidewell

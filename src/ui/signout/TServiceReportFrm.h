@@ -26,7 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button1Click();
+    void okClick();
 
     Database& db_;
     Prompter& prompter_;
@@ -35,13 +35,6 @@ private:
     QString componentNumber_;
     HistoryItemGroup* item_;
     QLabel* CompNrLbl_;
-};
-
-/// "Component history": one history row of any kind with the details of its job.
-class THistorikkFrm : public QDialog {
-    Q_OBJECT
-public:
-    THistorikkFrm(Database& db, qint64 historyId, QWidget* parent = nullptr);
 };
 
 } // namespace tidewell

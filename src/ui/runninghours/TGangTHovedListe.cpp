@@ -1,4 +1,5 @@
-#include "RunningHourDialogs.h"
+#include "TGangTHovedListe.h"
+#include "TNyeGTimerPHListeFrm.h"
 #include "ui/common/AppContext.h"
 
 #include "core/common/AppLocale.h"
@@ -35,61 +36,6 @@ bool wholeNumber(const QString& text, int& value) {
 }
 } // namespace
 
-TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue,
-                                           const QString& realName, QWidget* parent)
-    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), entryId_(entryId),
-      oldValue_(oldValue), realName_(realName) {
-    setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
-    setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
-    auto* old = new QLabel(QString::number(oldValue), this);
-    old->setObjectName(QStringLiteral("Label3"));
-    Edit1_ = namedEdit(this, "Edit1");
-    QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));
-    ok->setDefault(true);
-    QPushButton* cancel = namedButton(this, "Button2", QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &TNyeGTimerPHListeFrm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Old value:"), old);
-    form->addRow(QStringLiteral("Running hours today:"), Edit1_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok, cancel}));
-    // Wide enough for its title and the title bar's buttons.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
-}
-
-void TNyeGTimerPHListeFrm::Button1Click() {
-    switch (RunningHourList::checkNewReading(Edit1_->text(), oldValue_)) {
-    case RunningHourList::ReadingCheck::Ok:
-        break;
-    case RunningHourList::ReadingCheck::NotANumber:
-        prompter_.error(QStringLiteral("The number you have entered in the field \"Running hours "
-                                       "today\" is not a valid number."));
-        Edit1_->setFocus();
-        return;
-    case RunningHourList::ReadingCheck::Lower:
-        if (prompter_.ask(QStringLiteral("Question"), kLowerReadingQuestion,
-                          Prompter::Icon::Question,
-                          Prompter::Buttons::YesNoDefaultNo) != Prompter::Answer::Yes) {
-            Edit1_->setFocus();
-            return;
-        }
-        break;
-    }
-    const int hours = Edit1_->text().toInt();
-    try {
-        RunningHourList(db_).update(entryId_, hours, realName_, clock_.today());
-    } catch (const DbError& e) {
-        prompter_.error(saveFailed(e, "Saving the running hour data"));
-        return;
-    }
-    accept();
-}
-
-const QString TNyeGTimerPHListeFrm::kLowerReadingQuestion =
-    QStringLiteral("The new running hours are lower than the current value. Save anyway?");
-
 const QString TGangTHovedListe::kDuplicateMessage =
     QStringLiteral("A component is already in the list with that component number. The component "
                    "will now be select in the list. Please "
@@ -100,14 +46,14 @@ TGangTHovedListe::TGangTHovedListe(AppContext& ctx, QWidget* parent)
       db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
     setObjectName(QStringLiteral("TGangTHovedListe"));
     setWindowTitle(QStringLiteral("Add running hour mainlist element"));
-    ComboBox1_ = new QComboBox(this);
-    ComboBox1_->setObjectName(QStringLiteral("ComboBox1"));
-    RadioButton1_ = new QRadioButton(QStringLiteral("Main components"), this);
-    RadioButton1_->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1_->setChecked(true);
-    RadioButton2_ = new QRadioButton(QStringLiteral("Sub components"), this);
-    RadioButton2_->setObjectName(QStringLiteral("RadioButton2"));
-    Edit2_ = namedEdit(this, "Edit2");
+    componentCombo_ = new QComboBox(this);
+    componentCombo_->setObjectName(QStringLiteral("ComboBox1"));
+    mainComponentsRadio_ = new QRadioButton(QStringLiteral("Main components"), this);
+    mainComponentsRadio_->setObjectName(QStringLiteral("RadioButton1"));
+    mainComponentsRadio_->setChecked(true);
+    subComponentsRadio_ = new QRadioButton(QStringLiteral("Sub components"), this);
+    subComponentsRadio_->setObjectName(QStringLiteral("RadioButton2"));
+    hoursEdit_ = namedEdit(this, "Edit2");
     RHListView_ = new QTreeWidget(this);
     RHListView_->setObjectName(QStringLiteral("RHListView"));
     RHListView_->setRootIsDecorated(false);
@@ -124,20 +70,20 @@ TGangTHovedListe::TGangTHovedListe(AppContext& ctx, QWidget* parent)
     connect(del, &QPushButton::clicked, this, &TGangTHovedListe::deleteClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(RHListView_, &QTreeWidget::itemDoubleClicked, this, &TGangTHovedListe::updateClick);
-    for (QRadioButton* r : {RadioButton1_, RadioButton2_})
+    for (QRadioButton* r : {mainComponentsRadio_, subComponentsRadio_})
         connect(r, &QRadioButton::clicked, this, [this] {
             fillChoice();
-            Edit2_->clear();
+            hoursEdit_->clear();
         });
 
     auto* filter = new QGroupBox(QStringLiteral("Filter components by:"), this);
     auto* fl = new QHBoxLayout(filter);
-    fl->addWidget(RadioButton1_);
-    fl->addWidget(RadioButton2_);
+    fl->addWidget(mainComponentsRadio_);
+    fl->addWidget(subComponentsRadio_);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Select component:"), ComboBox1_);
+    form->addRow(QStringLiteral("Select component:"), componentCombo_);
     form->addRow(filter);
-    form->addRow(QStringLiteral("Running hours today:"), Edit2_);
+    form->addRow(QStringLiteral("Running hours today:"), hoursEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("Components already in the list: "), this));
@@ -160,13 +106,14 @@ void TGangTHovedListe::setUser(bool mayChange, const QString& realName) {
 }
 
 void TGangTHovedListe::fillChoice() {
-    ComboBox1_->clear();
+    componentCombo_->clear();
     try {
-        ComboBox1_->addItems(ComponentStore(db_).componentCaptions(RadioButton2_->isChecked()));
+        componentCombo_->addItems(
+            ComponentStore(db_).componentCaptions(subComponentsRadio_->isChecked()));
     } catch (const DbError& e) {
         showQueryError(prompter_, e.driverText());
     }
-    ComboBox1_->setCurrentIndex(-1);
+    componentCombo_->setCurrentIndex(-1);
 }
 
 void TGangTHovedListe::fillList() {
@@ -210,19 +157,19 @@ void TGangTHovedListe::addClick() {
     if (!checkRight())
         return;
     int hours = 0;
-    if (!wholeNumber(Edit2_->text(), hours)) {
+    if (!wholeNumber(hoursEdit_->text(), hours)) {
         prompter_.information(QStringLiteral(
             "The number you have entered in the running hours today field is not a valid number!"));
-        Edit2_->clear();
-        Edit2_->setFocus();
+        hoursEdit_->clear();
+        hoursEdit_->setFocus();
         return;
     }
-    if (ComboBox1_->currentIndex() < 0) {
+    if (componentCombo_->currentIndex() < 0) {
         prompter_.information(QStringLiteral("Please select main component first!"));
         return;
     }
-    const QString number = ComboBox1_->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
-    if (number.trimmed().isEmpty() || Edit2_->text().trimmed().isEmpty()) {
+    const QString number = componentCombo_->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (number.trimmed().isEmpty() || hoursEdit_->text().trimmed().isEmpty()) {
         prompter_.information(QStringLiteral("Please enter both component number and running hours "
                                              "today, before pressing the add button."));
         return;
@@ -238,8 +185,8 @@ void TGangTHovedListe::addClick() {
             prompter_.information(QStringLiteral(
                 "Can't add running hours on this component!\rIts a certificate component and has "
                 "to be entered by date expired!"));
-            ComboBox1_->setCurrentIndex(-1);
-            Edit2_->clear();
+            componentCombo_->setCurrentIndex(-1);
+            hoursEdit_->clear();
             return;
         }
         list.add(number, hours, realName_, clock_.today());
@@ -249,8 +196,8 @@ void TGangTHovedListe::addClick() {
     }
     fillList();
     selectNumber(number);
-    ComboBox1_->setCurrentIndex(-1);
-    Edit2_->clear();
+    componentCombo_->setCurrentIndex(-1);
+    hoursEdit_->clear();
     changed_ = true;
 }
 

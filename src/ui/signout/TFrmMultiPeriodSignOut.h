@@ -6,31 +6,12 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QTableWidget;
 
 namespace tidewell {
 
 class DialogRunner;
 class Prompter;
-
-/// "Completed info": who did one period and what was done.
-class TFrmMultiJobCompletedInfo : public QDialog {
-    Q_OBJECT
-public:
-    TFrmMultiJobCompletedInfo(const QString& completedBy, const QString& whatWasDone,
-                              QWidget* parent = nullptr);
-    QString completedBy() const;
-    QString whatWasDone() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QLineEdit* edtCompletedBy_;
-    QPlainTextEdit* memoWhatWasDone_;
-};
 
 /// "Multiple job interval complete": the missed periods of a late job, each to be ticked and
 /// described when it was done.

@@ -20,15 +20,4 @@ private:
     QLineEdit* edtDescription_;
 };
 
-/// The name of a spare category.
-class TFrmSpareCategory : public QDialog {
-    Q_OBJECT
-public:
-    TFrmSpareCategory(bool adding, const QString& name, QWidget* parent = nullptr);
-    QString name() const;
-
-private:
-    QLineEdit* Edit1_;
-};
-
 } // namespace tidewell

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
@@ -15,27 +14,6 @@ class Clock;
 class Database;
 class DialogRunner;
 class Prompter;
-
-/// "Update running hours on mainlist running hours": the new reading of one counter.
-class TNyeGTimerPHListeFrm : public QDialog {
-    Q_OBJECT
-public:
-    TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue, const QString& realName,
-                         QWidget* parent = nullptr);
-
-    static const QString kLowerReadingQuestion;
-
-private:
-    void Button1Click();
-
-    Database& db_;
-    Prompter& prompter_;
-    const Clock& clock_;
-    qint64 entryId_;
-    int oldValue_;
-    QString realName_;
-    QLineEdit* Edit1_;
-};
 
 /// "Add running hour mainlist element": the running hour main list with add, update and delete.
 class TGangTHovedListe : public QDialog {
@@ -66,10 +44,10 @@ private:
     bool mayChange_ = false;
     bool changed_ = false;
     QString realName_;
-    QComboBox* ComboBox1_;
-    QRadioButton* RadioButton1_;
-    QRadioButton* RadioButton2_;
-    QLineEdit* Edit2_;
+    QComboBox* componentCombo_;
+    QRadioButton* mainComponentsRadio_;
+    QRadioButton* subComponentsRadio_;
+    QLineEdit* hoursEdit_;
     QTreeWidget* RHListView_;
 };
 
