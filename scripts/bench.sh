@@ -40,24 +40,32 @@ PY
 echo
 echo "== tidewell-cli against plain sqlite3 (whole processes, median of $RUNS)"
 python3 - "$DATA" "$ROOT/bench/raw" "$RUNS" <<'PY'
-import statistics, subprocess, sys, time
+import os, shutil, statistics, subprocess, sys, time
 data, raw, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 cli = ["./src/app/tidewell-cli", "--data-dir", data, "--today", "2026-12-13"]
-def median(cmd, **kw):
-    times = []
-    for _ in range(runs):
-        t = time.perf_counter()
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
-        times.append(time.perf_counter() - t)
-    return statistics.median(times) * 1000
 db = data + "/Tidewell.mdb"
+def seconds(cmd, **kw):
+    t = time.perf_counter()
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+    return time.perf_counter() - t
+# Most of a short command's time is the loading of its shared libraries.
+def libraries(program):
+    out = subprocess.run(["ldd", program], check=True, capture_output=True, text=True).stdout
+    return sum(1 for line in out.splitlines() if line.strip())
+print(f"shared libraries: tidewell-cli {libraries(cli[0])}, "
+      f"tidewell-cli-full {libraries('./src/app/tidewell-cli-full')}, "
+      f"sqlite3 {libraries(shutil.which('sqlite3'))}")
 for verb in ("expired", "tasklist"):
-    ours = median(cli + [verb])
     with open(f"{raw}/{verb}.sql") as sql:
-        text = sql.read()
-    plain = median(["sqlite3", "-readonly", "-json", db], input=text.encode())
+        text = sql.read().encode()
+    # Turn about, so that both see the same load of the machine.
+    ours, plain = [], []
+    for _ in range(runs):
+        ours.append(seconds(cli + [verb]))
+        plain.append(seconds(["sqlite3", "-readonly", "-json", db], input=text))
+    ours, plain = statistics.median(ours) * 1000, statistics.median(plain) * 1000
     print(f"tidewell-cli {verb:9s} {ours:8.1f} ms   sqlite3 {plain:8.1f} ms   "
-          f"{ours / plain:4.2f}x raw   goal <= 1.50x")
+          f"{ours / plain:4.2f}x raw   goal <= 1.50x   (load {os.getloadavg()[0]:.2f})")
 PY
 
 echo

@@ -2,7 +2,8 @@
 # Checks the Debian package that scripts/package.sh built: the files it must hold, the
 # dependencies dpkg-shlibdeps found, the desktop entry and AppStream description, and that the
 # programs run from the unpacked tree in a temporary prefix (the command line finds its
-# classification file in the prefix's share/tidewell, the manual pages render).
+# classification file in the prefix's share/tidewell and hands reports on to the prefix's
+# libexec/tidewell/tidewell-cli-full, the manual pages render).
 #   bash scripts/check-package.sh [PACKAGE.deb]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,7 +15,7 @@ fail() { echo "package check: $*" >&2; failures=$((failures + 1)); }
 
 echo "Checking $DEB"
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/files"
-for f in /usr/bin/tidewell /usr/bin/tidewell-cli \
+for f in /usr/bin/tidewell /usr/bin/tidewell-cli /usr/libexec/tidewell/tidewell-cli-full \
     /usr/share/tidewell/c.dat /usr/share/tidewell/TidewellManual.pdf \
     /usr/share/applications/tidewell.desktop /usr/share/metainfo/tidewell.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/tidewell.svg \
@@ -33,9 +34,9 @@ done
 
 dpkg -x "$DEB" "$WORK/root"
 PREFIX="$WORK/root/usr"
-for program in tidewell tidewell-cli; do
-    if ldd "$PREFIX/bin/$program" | grep -q "not found"; then
-        fail "$program has unresolved libraries: $(ldd "$PREFIX/bin/$program" | grep 'not found')"
+for program in bin/tidewell bin/tidewell-cli libexec/tidewell/tidewell-cli-full; do
+    if ldd "$PREFIX/$program" | grep -q "not found"; then
+        fail "$program has unresolved libraries: $(ldd "$PREFIX/$program" | grep 'not found')"
     fi
 done
 

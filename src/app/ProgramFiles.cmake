@@ -67,6 +67,8 @@ add_custom_target(tidewell_program_files ALL
 # entry, icons and description where desktops look for them.
 include(GNUInstallDirs)
 install(TARGETS tidewell tidewell-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command line's reports and sending, run by tidewell-cli: a helper, not a command of its own.
+install(TARGETS tidewell-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tidewell)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/c.dat ${CMAKE_CURRENT_BINARY_DIR}/TidewellManual.pdf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tidewell)
 install(FILES ${PROJECT_SOURCE_DIR}/data/tidewell.desktop

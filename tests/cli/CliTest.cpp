@@ -56,7 +56,10 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-const QString kDoneText = QStringLiteral("done \"as planned\"\n\tøl\\ \x01 \u2013 end");
+// Every kind of character JSON escapes or carries: quotes, backslash, the short escapes, other
+// control characters, text beyond ASCII and beyond the 16-bit plane.
+const QString kDoneText =
+    QStringLiteral("done \"as planned\"\n\tøl\\ \x01 \u2013 end\r\b\f\x1f\x7f ⚓ \U0001F6A2");
 
 class CliTest : public ::testing::Test {
 protected:
@@ -192,6 +195,35 @@ TEST_F(CliTest, ErrorsAndUsage) {
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+TEST_F(CliTest, ReportsAndSendingWithoutTheFullProgramAreRefusedByName) {
+    // tidewell-cli hands report and send on to tidewell-cli-full beside it (or in the
+    // installation's libexec/tidewell); alone, it says which program is missing.
+    QTemporaryDir alone;
+    const QString program = QDir(alone.path()).filePath("bin/tidewell-cli");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TIDEWELL_CLI_PATH), program));
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    for (const QStringList& args :
+         {QStringList{"report", "components", "--pdf", dir.filePath("c.pdf")},
+          QStringList{"send", "--host", "127.0.0.1", "--password-stdin"}}) {
+        QProcess p;
+        p.start(program, at(args));
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(
+            err.toStdString(),
+            "tidewell-cli: the program for reports and sending (tidewell-cli-full) is "
+            "missing: looked for " +
+                QDir(alone.path()).filePath("bin/tidewell-cli-full").toStdString() + " and " +
+                QDir(alone.path()).filePath("libexec/tidewell/tidewell-cli-full").toStdString() +
+                "\n");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("c.pdf")));
 }
 
 TEST_F(CliTest, ArchiveCreateListExtract) {
@@ -423,6 +455,10 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     // Texts come out whole, whatever characters they hold.
     EXPECT_EQ(t.value("completed30").toArray()[0].toObject().value("whatWasDone").toString(),
               kDoneText);
+    // The output is laid out exactly as Qt's own indented JSON, byte for byte.
+    for (const CliRun* run : {&now, &filtered, &tasks})
+        EXPECT_EQ(run->out.toStdString(),
+                  QJsonDocument::fromJson(run->out).toJson(QJsonDocument::Indented).toStdString());
 
     const CliRun unknown = cli(at({"expired", "--department", "Galley"}));
     EXPECT_EQ(unknown.code, 1);

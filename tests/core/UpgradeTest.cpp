@@ -229,6 +229,21 @@ TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
     EXPECT_FALSE(QFile::exists(DataFolder(reg.folder()).preUpgradeCopy()));
 }
 
+TEST_F(UpgradeTest, ACurrentRegisterMissingATableAColumnOrAnIndexIsCompleted) {
+    // Nothing but the completion notices these: no numbered step covers them.
+    for (const char* loss : {"DROP TABLE LagerPlasser", "ALTER TABLE Leverandoer DROP COLUMN FAX",
+                             "DROP INDEX idx_UnderComp_CompNr"}) {
+        SCOPED_TRACE(loss);
+        test::TempRegister reg;
+        db = std::move(reg.db);
+        db->exec(QLatin1String(loss));
+        ASSERT_FALSE(Schema::compare(*db).isEmpty());
+        EXPECT_EQ(run().steps, QStringList{QStringLiteral("CompleteSchema")});
+        EXPECT_EQ(lines(Schema::compare(*db)), Lines{});
+        db.reset();
+    }
+}
+
 TEST_F(UpgradeTest, TheSearchIndexKeptInsideTheRegisterGoesAndItsSpaceIsGivenBack) {
     // A register of the previous release: the trigram index and its triggers inside the file.
     db = Database::createNew(path());

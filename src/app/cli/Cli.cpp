@@ -14,12 +14,15 @@
 #include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 namespace tidewell {
 
@@ -153,7 +156,21 @@ int Cli::usage(const QString& problem) {
     return kUsage;
 }
 
+int Cli::runApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tidewell"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Cli cli(out, err);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const int rc = cli.run(args, QCoreApplication::applicationDirPath());
+    out.flush();
+    err.flush();
+    return rc;
+}
+
 int Cli::run(const QStringList& arguments, const QString& programDir) {
+    arguments_ = arguments;
     CliOptions global(arguments);
     QString dataDir;
     QString todayText;

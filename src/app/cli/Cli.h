@@ -12,10 +12,17 @@ class Database;
 
 /// `tidewell-cli`: the same core without a window. JSON on stdout, errors on stderr with exit
 /// code 1, usage errors 2.
+///
+/// Two programs are built on it. `tidewell-cli` itself links neither Qt's drawing nor the
+/// network library, so that it starts in a few milliseconds; it hands `report` and `send` on
+/// to `tidewell-cli-full`, which has every verb (CliHandOff.cpp against CliReport.cpp and
+/// CliSend.cpp).
 class Cli {
 public:
     Cli(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
     int run(const QStringList& arguments, const QString& programDir);
+    /// Runs the command line of the application made by main(), on stdout and stderr.
+    static int runApplication();
     /// Whether the command draws text (a report), which needs a GUI application.
     static bool needsGui(const QStringList& arguments);
 
@@ -37,6 +44,9 @@ private:
     int backup(const QStringList& args);
     int restore(const QStringList& args);
     int send(const QStringList& args);
+    /// Runs the same command line in `tidewell-cli-full` in this process's place; returns only
+    /// when that program cannot be started (with the error exit code).
+    int handOff();
     /// Opens the register of the data folder and brings it to the current schema first, as
     /// the program does at its start; the upgrade's errors go to stderr.
     std::unique_ptr<Database> openRegister();
@@ -54,6 +64,7 @@ private:
 
     QTextStream& out_;
     QTextStream& err_;
+    QStringList arguments_;
     QString dataDir_;
     QString programDir_;
     QDate today_;

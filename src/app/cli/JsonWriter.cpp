@@ -1,84 +1,155 @@
 #include "JsonWriter.h"
 
+#include <QByteArray>
+#include <QIODevice>
+#include <algorithm>
+#include <charconv>
+
 namespace tidewell {
+
+namespace {
+
+// Large enough that a stream of rows costs a handful of writes.
+constexpr std::size_t kChunk = 256 * 1024;
+
+} // namespace
+
+JsonWriter::JsonWriter(QTextStream& out) : out_(out) {
+    buffer_.reserve(kChunk + 4096);
+}
+
+JsonWriter::~JsonWriter() {
+    flush();
+}
 
 void JsonWriter::key(const char* name) {
     separate();
-    out_ << quoted(QLatin1String(name)) << ": ";
+    // Keys are the program's own plain names: nothing in them wants escaping.
+    buffer_ += '"';
+    buffer_ += name;
+    buffer_ += "\": ";
     afterKey_ = true;
 }
 
 void JsonWriter::value(const QString& text) {
     separate();
-    out_ << quoted(text);
+    appendQuoted(buffer_, text);
+    flushIfFull();
 }
 
 void JsonWriter::value(qint64 number) {
     separate();
-    out_ << number;
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    buffer_.append(digits, end);
 }
 
 void JsonWriter::value(bool flag) {
     separate();
-    out_ << (flag ? "true" : "false");
+    buffer_ += flag ? "true" : "false";
 }
 
 void JsonWriter::null() {
     separate();
-    out_ << "null";
+    buffer_ += "null";
 }
 
-QString JsonWriter::quoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+void JsonWriter::flush() {
+    if (buffer_.empty())
+        return;
+    // Text already given to the stream goes first; the bytes then go straight to its device.
+    // A stream over a string (no device) takes the text decoded again.
+    if (QIODevice* device = out_.device()) {
+        out_.flush();
+        device->write(buffer_.data(), static_cast<qint64>(buffer_.size()));
+    } else {
+        out_ << QString::fromUtf8(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+    }
+    buffer_.clear();
+}
+
+void JsonWriter::flushIfFull() {
+    if (buffer_.size() >= kChunk)
+        flush();
+}
+
+void JsonWriter::appendQuoted(std::string& out, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto plain = [](char16_t u) { return u >= 0x20 && u < 0x80 && u != '"' && u != '\\'; };
+    out += '"';
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    while (c != end) {
+        // Most text is plain ASCII: copied a run at a time.
+        const char16_t* run = c;
+        while (c != end && plain(*c))
+            ++c;
+        if (c != run) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(c - run));
+            std::transform(run, c, out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t u) { return static_cast<char>(u); });
+            if (c == end)
+                break;
+        }
+        const char16_t u = *c;
+        if (u >= 0x80) {
+            // A run of characters beyond ASCII is encoded as Qt encodes UTF-8 (pairs of
+            // surrogates together, a lone one as the replacement character).
+            run = c;
+            while (c != end && *c >= 0x80)
+                ++c;
+            const QByteArray utf8 = QStringView(run, c).toUtf8();
+            out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            continue;
+        }
+        switch (u) {
         case '"':
-            out += QLatin1String("\\\"");
+            out += "\\\"";
             break;
         case '\\':
-            out += QLatin1String("\\\\");
+            out += "\\\\";
             break;
         case '\b':
-            out += QLatin1String("\\b");
+            out += "\\b";
             break;
         case '\f':
-            out += QLatin1String("\\f");
+            out += "\\f";
             break;
         case '\n':
-            out += QLatin1String("\\n");
+            out += "\\n";
             break;
         case '\r':
-            out += QLatin1String("\\r");
+            out += "\\r";
             break;
         case '\t':
-            out += QLatin1String("\\t");
+            out += "\\t";
             break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+        default: { // the other control characters
+            const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xf]};
+            out.append(escape, sizeof escape);
         }
+        }
+        ++c;
     }
-    out += QLatin1Char('"');
-    return out;
+    out += '"';
 }
 
 void JsonWriter::open(char bracket) {
     separate();
-    out_ << bracket;
+    buffer_ += bracket;
     hasMembers_.push_back(false);
 }
 
 void JsonWriter::close(char bracket) {
     hasMembers_.pop_back();
-    out_ << '\n';
+    buffer_ += '\n';
     indent();
-    out_ << bracket;
-    if (hasMembers_.empty())
-        out_ << '\n';
+    buffer_ += bracket;
+    if (hasMembers_.empty()) {
+        buffer_ += '\n';
+        flush();
+    }
 }
 
 void JsonWriter::separate() {
@@ -88,14 +159,13 @@ void JsonWriter::separate() {
     }
     if (hasMembers_.empty())
         return;
-    out_ << (hasMembers_.back() ? ",\n" : "\n");
+    buffer_ += hasMembers_.back() ? ",\n" : "\n";
     hasMembers_.back() = true;
     indent();
 }
 
 void JsonWriter::indent() {
-    for (std::size_t i = 0; i < hasMembers_.size(); ++i)
-        out_ << "    ";
+    buffer_.append(hasMembers_.size() * 4, ' ');
 }
 
 } // namespace tidewell

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <utility>
 
@@ -211,16 +212,30 @@ bool indexMissing(Database& db, const IndexDef& index) {
 }
 
 bool schemaIncomplete(Database& db) {
+    // Every start asks this, so the catalogue is read once and each table's columns once.
+    QSet<QString> tables; // folded to lower case, as table names compare
+    QSet<QString> indexes;
+    {
+        QSqlQuery q = db.query(QStringLiteral(
+            "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("table"))
+                tables.insert(q.value(1).toString().toLower());
+            else
+                indexes.insert(q.value(1).toString());
+        }
+    }
     for (const TableDef& t : Schema::tables()) {
-        if (!hasTable(db, t.name))
+        if (!tables.contains(QString::fromLatin1(t.name).toLower()))
             return true;
+        const QStringList stored = StoredSchema::columnNames(db, QLatin1String(t.name));
         for (const ColumnDef& c : t.columns) {
-            if (lacks(db, t.name, c.name))
+            if (!stored.contains(QLatin1String(c.name), Qt::CaseInsensitive))
                 return true;
         }
     }
     for (const IndexDef& i : Schema::indexes()) {
-        if (indexMissing(db, i))
+        if (!indexes.contains(QLatin1String(i.name)) && indexMissing(db, i))
             return true;
     }
     for (const SchemaObject& o : Schema::changeLogObjects()) {

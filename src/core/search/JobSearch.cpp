@@ -169,25 +169,28 @@ TaskList loadTaskList(Database& db, const JobFilter& filter, const QDateTime& no
     while (q.next())
         pending.push_back(readJob(q, names));
     std::sort(pending.begin(), pending.end(), componentOrder);
-    for (const FoundJob& j : pending) {
+    for (FoundJob& j : pending) {
+        std::vector<FoundJob>* page = nullptr;
         if (j.dateJob) {
             const bool fromDay31 = j.dueDate >= today.addDays(31);
             if (!j.dueDate.isValid() || atOrBefore(j, today, nowTime))
-                list.expired.push_back(j);
+                page = &list.expired;
             else if (fromDay31 && atOrBefore(j, today.addDays(60), midnight))
-                list.due31to60.push_back(j);
+                page = &list.due31to60;
             else if (atOrBefore(j, today.addDays(30), midnight))
-                list.due30.push_back(j);
+                page = &list.due30;
             // A due point with a time of day between day 30 and day 31 falls on no page.
         } else {
             const qint64 c = j.currentHours;
             if (j.dueHours <= c)
-                list.expired.push_back(j);
+                page = &list.expired;
             else if (j.dueHours >= c + 721 && j.dueHours <= c + 1440)
-                list.due31to60.push_back(j);
+                page = &list.due31to60;
             else if (j.dueHours <= c + 720)
-                list.due30.push_back(j);
+                page = &list.due30;
         }
+        if (page)
+            page->push_back(std::move(j));
     }
 
     QVariantList hv{dateValue(today.addDays(-30)), dateValue(today)};
@@ -219,7 +222,7 @@ TaskList loadTaskList(Database& db, const JobFilter& filter, const QDateTime& no
         c.department = names.departments.value(h.value(5).toLongLong());
         c.whatWasDone = h.value(6).toString();
         c.dateCompleted = dateFrom(h.value(7));
-        list.completed30.push_back(c);
+        list.completed30.push_back(std::move(c));
     }
     // Component number, then the newest first.
     std::sort(list.completed30.begin(), list.completed30.end(),

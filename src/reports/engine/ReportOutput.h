@@ -6,8 +6,8 @@
 class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
+class QPageLayout;
 class QPaintDevice;
-class QPrinter;
 
 namespace tidewell {
 
@@ -34,9 +34,11 @@ OutputResult writePdf(ReportDocument& document, QIODevice& device,
 /// failed or cancelled export leaves no half file (and an older file as it was).
 OutputResult savePdf(ReportDocument& document, const QString& path,
                      const PageProgress& progress = {});
-/// Prints pages first to last (1-based, 0 for all) on a printer set up by the caller; the
-/// printer takes the paper and orientation of the report.
-OutputResult printReport(ReportDocument& document, QPrinter& printer, int first, int last,
-                         const PageProgress& progress = {});
+/// Draws pages first..last (0-based) on a painter begun on the device, a new device page for
+/// each after the first.
+OutputResult drawPages(ReportDocument& document, QPainter& painter, QPagedPaintDevice& device,
+                       int first, int last, const PageProgress& progress);
+/// The report's paper and orientation without margins: the report draws its own.
+QPageLayout fullPageLayout(const ReportDocument& document);
 
 } // namespace tidewell

@@ -4,7 +4,7 @@
 #include "ReportProgress.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
-#include "reports/engine/ReportOutput.h"
+#include "ReportPrinting.h"
 
 #include <QAction>
 #include <QApplication>
