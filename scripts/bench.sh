@@ -38,7 +38,9 @@ print(f"safety copy Tidewell._mdb {mib('Tidewell._mdb'):8.1f} MiB")
 PY
 
 echo
-echo "== tidewell-cli against plain sqlite3 (whole processes, median of $RUNS)"
+# The desktop benchmark's safety copies are still being written out: let that finish first.
+sync
+echo "== tidewell-cli against plain sqlite3 (whole processes, median of at least 11)"
 python3 - "$DATA" "$ROOT/bench/raw" "$RUNS" <<'PY'
 import os, shutil, statistics, subprocess, sys, time
 data, raw, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -58,9 +60,12 @@ print(f"shared libraries: tidewell-cli {libraries(cli[0])}, "
 for verb in ("expired", "tasklist"):
     with open(f"{raw}/{verb}.sql") as sql:
         text = sql.read().encode()
-    # Turn about, so that both see the same load of the machine.
+    # One round untimed, so that neither pays alone for reading the register into the cache
+    # after the desktop benchmark; then turn about, so that both see the same load.
+    seconds(cli + [verb])
+    seconds(["sqlite3", "-readonly", "-json", db], input=text)
     ours, plain = [], []
-    for _ in range(runs):
+    for _ in range(max(runs, 11)):
         ours.append(seconds(cli + [verb]))
         plain.append(seconds(["sqlite3", "-readonly", "-json", db], input=text))
     ours, plain = statistics.median(ours) * 1000, statistics.median(plain) * 1000
