@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ChunkPipeline> pipeline_;
     PendingFile pending_;
     std::int64_t written_ = 0;
+    std::int32_t entries_ = 0;
     int volume_ = 1;
 };
 
@@ -92,6 +93,9 @@ bool ArchiveReader::readHeader() {
         listing_->title = title;
         listing_->totalSize = o_.totalSize_;
         listing_->fileCount = count;
+    } else if (o_.MaxFiles > 0 && count > o_.MaxFiles) {
+        return fail(TBackupFile::errTooManyFiles,
+                    "the archive declares " + std::to_string(count) + " files");
     }
     return true;
 }
@@ -138,6 +142,10 @@ bool ArchiveReader::copyChunks(Sink& sink) {
             break;
         if (job->failed)
             return fail(TBackupFile::errCompression);
+        if (sink.file && o_.MaxRestoreBytes > 0 &&
+            written_ + static_cast<std::int64_t>(job->outLength) > o_.MaxRestoreBytes)
+            return fail(TBackupFile::errTooLarge,
+                        "more than " + std::to_string(o_.MaxRestoreBytes) + " bytes");
         if (sink.file && !sink.file->write(job->out.data(), job->outLength))
             return fail(TBackupFile::errCannotReadFile);
         sink.bytes += static_cast<std::int64_t>(job->outLength);
@@ -358,6 +366,9 @@ bool ArchiveReader::run() {
                 return false;
             continue;
         }
+        if (!listing_ && o_.MaxFiles > 0 && ++entries_ > o_.MaxFiles)
+            return fail(TBackupFile::errTooManyFiles,
+                        "more than " + std::to_string(o_.MaxFiles) + " files");
         if (!finishPending() || !startEntry(name))
             return false;
     }

@@ -21,6 +21,10 @@ std::string TBackupFile::ErrorText(int code) {
         return "Compression error";
     case errFileIdList:
         return "Cannot create temporary file to save the file IDs";
+    case errTooManyFiles:
+        return "The archive holds too many files";
+    case errTooLarge:
+        return "The archive's files need more space than there is";
     default:
         return {};
     }

@@ -37,6 +37,8 @@ public:
     static constexpr int errInvalidArchiveType = 5;
     static constexpr int errCompression = 6;
     static constexpr int errFileIdList = 7;
+    static constexpr int errTooManyFiles = 8;
+    static constexpr int errTooLarge = 9;
     static std::string ErrorText(int code);
     /// "Please insert disk %s and click OK to continue." with the volume number.
     static std::string NeedDiskMessage(int volume);
@@ -55,6 +57,12 @@ public:
     bool SaveFileID = false;
     /// Worker threads for the chunks; 0 uses every core.
     unsigned Threads = 0;
+    /// Bounds of a restore from an archive nobody vouches for; 0 sets none. An archive whose
+    /// header declares more files than MaxFiles is refused before anything is written, and a
+    /// restore stops as soon as it meets more entries than that or would write more than
+    /// MaxRestoreBytes in all.
+    std::int32_t MaxFiles = 0;
+    std::int64_t MaxRestoreBytes = 0;
 
     TBackupMode BackupMode() const { return backupMode_; }
     /// Incremental mode also sets SetArchiveFlag (changing back does not clear it).

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace tidewell::test {
@@ -15,6 +16,21 @@ struct CliRun {
     QByteArray err;
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
 };
+
+/// One run of the test build of the command line with a fault of faultfs (see FaultFs.h) set
+/// up; a run the fault killed has the code -1.
+inline CliRun runCliWithFault(const QString& fault, const QStringList& args) {
+    QProcess p;
+    p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
+    p.setProcessEnvironment(env);
+    p.start();
+    p.waitForFinished(120000);
+    const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+    return {code, p.readAllStandardOutput(), p.readAllStandardError()};
+}
 
 inline CliRun runCli(const QStringList& args) {
     QProcess p;

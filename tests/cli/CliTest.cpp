@@ -32,19 +32,6 @@ CliRun cli(const QStringList& args) {
 
 /// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the
 /// code -1.
-CliRun cliWithFault(const QString& fault, const QStringList& args) {
-    QProcess p;
-    p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
-    p.setArguments(args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
-    p.setProcessEnvironment(env);
-    p.start();
-    p.waitForFinished(120000);
-    const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
-    return {code, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -321,7 +308,7 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
          {"ship.mdb", "not a folder"}},
     };
     for (const Case& c : cases) {
-        const CliRun r = c.fault.isEmpty() ? cli(c.args) : cliWithFault(c.fault, c.args);
+        const CliRun r = c.fault.isEmpty() ? cli(c.args) : test::runCliWithFault(c.fault, c.args);
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_TRUE(r.out.isEmpty()) << c.what;
         for (const QString& word : c.said)
@@ -349,7 +336,7 @@ TEST_F(CliTest, AnArchiveCreateThatDiesKeepsTheGoodArchive) {
     for (const QString& fault : {QStringLiteral("kill-at:%1:4").arg(folder),
                                  QStringLiteral("kill-at:%1:4:tear").arg(folder),
                                  QStringLiteral("disk-full:%1:100000").arg(folder)}) {
-        const CliRun r = cliWithFault(fault, create);
+        const CliRun r = test::runCliWithFault(fault, create);
         EXPECT_NE(r.code, 0) << fault.toStdString();
         EXPECT_EQ(bytes(archive), good) << fault.toStdString();
         EXPECT_EQ(cli({"archive", "list", archive}).code, 0) << fault.toStdString();
@@ -369,15 +356,15 @@ TEST_F(CliTest, ALockLeftByACrashDoesNotLockTheRegisterOut) {
 }
 
 TEST_F(CliTest, AFolderThatCannotBeWrittenIsNamed) {
-    const CliRun r = cliWithFault(QStringLiteral("read-only:") + dir.path(), at({"init"}));
+    const CliRun r = test::runCliWithFault(QStringLiteral("read-only:") + dir.path(), at({"init"}));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("cannot be written")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(dir.path().toUtf8())) << r.err.toStdString();
 }
 
 TEST_F(CliTest, InitOnAFullDiskLeavesNothingAndCanBeRunAgain) {
-    const CliRun full =
-        cliWithFault(QStringLiteral("disk-full:%1:30000").arg(dir.path()), at({"init", "--demo"}));
+    const CliRun full = test::runCliWithFault(QStringLiteral("disk-full:%1:30000").arg(dir.path()),
+                                              at({"init", "--demo"}));
     EXPECT_EQ(full.code, 1);
     EXPECT_TRUE(full.err.contains("full")) << full.err.toStdString();
     EXPECT_TRUE(full.err.contains(dir.path().toUtf8())) << full.err.toStdString();
@@ -403,10 +390,10 @@ TEST_F(CliTest, InfoAndCheckOnlyRead) {
     const QByteArray before = bytes(register_);
     // In a folder that cannot be written.
     const QString readOnly = QStringLiteral("read-only:") + dir.path();
-    const CliRun info = cliWithFault(readOnly, at({"info"}));
+    const CliRun info = test::runCliWithFault(readOnly, at({"info"}));
     EXPECT_EQ(info.code, 0) << info.err.toStdString();
     EXPECT_EQ(info.json().value("vesselName").toString(), QStringLiteral("MV Dry"));
-    const CliRun check = cliWithFault(readOnly, at({"check"}));
+    const CliRun check = test::runCliWithFault(readOnly, at({"check"}));
     EXPECT_EQ(check.code, 0) << check.err.toStdString();
     EXPECT_TRUE(check.json().value("ok").toBool());
     EXPECT_EQ(bytes(register_), before);

@@ -3,7 +3,6 @@
 #include "archive/TBackupFile.h"
 #include "core/backup/BackupNames.h"
 #include "core/backup/RegisterBackup.h"
-#include "core/backup/RegisterRestore.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/SearchIndex.h"
@@ -13,21 +12,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <random>
 
 using namespace tidewell;
 using test::fileBytes;
 
 namespace {
-
-/// Bytes that do not compress, so that a small volume size splits them.
-QByteArray noise(int size) {
-    std::mt19937 random(12345);
-    QByteArray bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xff);
-    return bytes;
-}
 
 void addMains(Database& db, int from, int count) {
     Transaction t(db);
@@ -166,159 +155,4 @@ TEST(RegisterBackup, ACancelledOrFailedBackupLeavesNoArchiveUnderItsName) {
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{"x_Tidewell.bak"});
     ASSERT_EQ(RegisterBackup::run(reg.path(), archive).outcome, BackupOutcome::Done);
     EXPECT_NE(fileBytes(archive), earlier);
-}
-
-namespace {
-
-/// A data folder with a live register, and archives to restore into it.
-struct RestoreFixture {
-    QTemporaryDir live;
-    QTemporaryDir source;
-    DataFolder folder{live.path()};
-    QByteArray liveBytes;
-
-    RestoreFixture() {
-        auto db = Database::createNew(folder.database());
-        addMains(*db, 1, 3);
-        db.reset();
-        liveBytes = fileBytes(folder.database());
-    }
-    /// An archive of a register with count main components, made by the real backup.
-    QString archiveOf(int count, const char* name = "MV_1-2-2012_Tidewell.bak") {
-        const QString path = QDir(source.path()).filePath(QStringLiteral("Tidewell.mdb"));
-        QFile::remove(path);
-        {
-            auto db = Database::createNew(path);
-            addMains(*db, 100, count);
-        }
-        const QString archive = QDir(source.path()).filePath(QLatin1String(name));
-        EXPECT_EQ(RegisterBackup::run(path, archive).outcome, BackupOutcome::Done);
-        return archive;
-    }
-    /// An archive of arbitrary files, stored under the given names.
-    QString archiveOfFiles(const QString& archiveName,
-                           const std::vector<std::pair<QString, QByteArray>>& files,
-                           std::int32_t maxSize = 0) {
-        std::vector<std::string> list;
-        for (const auto& [name, bytes] : files) {
-            const QString path = QDir(source.path()).filePath(name);
-            EXPECT_TRUE(test::writeBytes(path, bytes));
-            list.push_back(QFile::encodeName(path).toStdString());
-        }
-        const QString archive = QDir(source.path()).filePath(archiveName);
-        archive::TBackupFile writer;
-        writer.MaxSize = maxSize;
-        EXPECT_TRUE(writer.Backup(list, QFile::encodeName(archive).toStdString()));
-        return archive;
-    }
-    QStringList leftovers() const {
-        return QDir(live.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-};
-
-} // namespace
-
-TEST(RegisterRestore, ReplacesTheRegisterWithTheVerifiedOneAndKeepsTheOldAside) {
-    RestoreFixture f;
-    const QString archive = f.archiveOf(7);
-    RegisterRestore restore(f.folder);
-    ASSERT_EQ(restore.extract(archive), RestoreOutcome::Restored)
-        << restore.errorText().toStdString();
-    EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes) << "nothing replaced before replace()";
-    ASSERT_EQ(restore.replace(), RestoreOutcome::Restored) << restore.errorText().toStdString();
-
-    EXPECT_EQ(fileBytes(restore.setAsideCopy()), f.liveBytes);
-    auto db = Database::openExisting(f.folder.database());
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM HovedComp").toInt(), 7);
-    db.reset();
-
-    // Undo puts the register as it was back.
-    EXPECT_TRUE(restore.undo());
-    EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes);
-}
-
-TEST(RegisterRestore, AFailedRestoreLeavesTheLiveRegisterByteIdentical) {
-    RestoreFixture f;
-    const QString good = f.archiveOf(5);
-    const QByteArray goodBytes = fileBytes(good);
-
-    const QString truncated = QDir(f.source.path()).filePath(QStringLiteral("cut_Tidewell.bak"));
-    ASSERT_TRUE(test::writeBytes(truncated, goodBytes.left(goodBytes.size() / 2)));
-    const QString headerOnly = QDir(f.source.path()).filePath(QStringLiteral("hdr_Tidewell.bak"));
-    ASSERT_TRUE(test::writeBytes(headerOnly, goodBytes.left(6)));
-    const QString notDb = f.archiveOfFiles(
-        QStringLiteral("text_Tidewell.bak"),
-        {{QStringLiteral("Tidewell.mdb"), QByteArray("no database").repeated(500)}});
-    const QString noRegister = f.archiveOfFiles(QStringLiteral("notes_Tidewell.bak"),
-                                                {{QStringLiteral("notes.txt"), QByteArray("hi")}});
-
-    // Two volumes, the second one gone.
-    const QString split =
-        f.archiveOfFiles(QStringLiteral("split_Tidewell.bak"),
-                         {{QStringLiteral("Tidewell.mdb"), noise(200000)}}, 70000);
-    const QString second = QString(split).replace(QStringLiteral(".bak"), QStringLiteral(".002"));
-    ASSERT_TRUE(QFileInfo::exists(second));
-    QFile::remove(second);
-
-    struct Case {
-        QString archive;
-        RestoreOutcome expected;
-    };
-    for (const Case& c :
-         {Case{truncated, RestoreOutcome::Damaged}, Case{headerOnly, RestoreOutcome::Damaged},
-          Case{notDb, RestoreOutcome::NotARegister}, Case{noRegister, RestoreOutcome::NotARegister},
-          Case{split, RestoreOutcome::Damaged},
-          Case{f.source.path() + "/missing_Tidewell.bak", RestoreOutcome::Missing}}) {
-        {
-            RegisterRestore restore(f.folder);
-            EXPECT_EQ(restore.extract(c.archive), c.expected) << c.archive.toStdString();
-            EXPECT_FALSE(restore.errorText().isEmpty());
-        }
-        EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes) << c.archive.toStdString();
-        EXPECT_EQ(f.leftovers(), QStringList{"Tidewell.mdb"}) << c.archive.toStdString();
-    }
-}
-
-TEST(RegisterRestore, AskedVolumeIsReadAndCancellingTheQuestionChangesNothing) {
-    RestoreFixture f;
-    const QString split = f.archiveOfFiles(QStringLiteral("split_Tidewell.bak"),
-                                           {{QStringLiteral("notes.dat"), noise(200000)}}, 70000);
-
-    std::vector<int> asked;
-    WorkHooks cancel;
-    cancel.needDisk = [&](int volume) {
-        asked.push_back(volume);
-        return false;
-    };
-    {
-        RegisterRestore restore(f.folder);
-        EXPECT_EQ(restore.extract(split, cancel), RestoreOutcome::Cancelled);
-    }
-    EXPECT_EQ(asked, std::vector<int>{2});
-    EXPECT_EQ(f.leftovers(), QStringList{"Tidewell.mdb"});
-}
-
-TEST(RegisterRestore, OtherFilesGoIntoTheDataFolderButNeverOverTheProgramsOwn) {
-    RestoreFixture f;
-    const QString safety = f.folder.safetyCopy();
-    ASSERT_TRUE(test::writeBytes(safety, "the safety copy"));
-    {
-        auto source = Database::createNew(QDir(f.source.path()).filePath("Tidewell.mdb"));
-        addMains(*source, 100, 2);
-    }
-    ASSERT_TRUE(test::writeBytes(QDir(f.source.path()).filePath("c.dat"), "{}"));
-    ASSERT_TRUE(test::writeBytes(QDir(f.source.path()).filePath("Tidewell._mdb"), "old"));
-    archive::TBackupFile writer;
-    const QString all = QDir(f.source.path()).filePath(QStringLiteral("all_Tidewell.bak"));
-    std::vector<std::string> list;
-    for (const char* name : {"Tidewell.mdb", "c.dat", "Tidewell._mdb"})
-        list.push_back(QFile::encodeName(QDir(f.source.path()).filePath(name)).toStdString());
-    ASSERT_TRUE(writer.Backup(list, QFile::encodeName(all).toStdString()));
-
-    RegisterRestore restore(f.folder);
-    ASSERT_EQ(restore.extract(all), RestoreOutcome::Restored) << restore.errorText().toStdString();
-    ASSERT_EQ(restore.replace(), RestoreOutcome::Restored);
-    EXPECT_EQ(fileBytes(f.folder.file("c.dat")), "{}");
-    EXPECT_EQ(fileBytes(safety), "the safety copy");
-    EXPECT_EQ(restore.otherFiles(), QStringList{f.folder.file("c.dat")});
 }

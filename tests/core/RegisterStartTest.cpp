@@ -1,8 +1,10 @@
 #include "core/db/RegisterStart.h"
+#include "HistoricalRegister.h"
 #include "TempDir.h"
 #include "core/db/DbError.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -43,24 +45,38 @@ TEST(RegisterStartTest, OnlyDamageOffersTheSafetyCopy) {
     }
 }
 
-TEST(RegisterStartTest, AMissingTableIsDamageUnlessTheUpgradeBringsIt) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Spesifikasjoner", true}, // in every register since the first release
-        {"Jobber", true},
-        {"Departments", false}, // older registers lack it until the upgrade makes it
-        {"JobSpareConsume", false},
-    };
-    for (const auto& [table, damaged] : cases) {
+TEST(RegisterStartTest, AMissingTableIsDamageUnlessTheRegistersVersionPredatesIt) {
+    // A current register has been through every step: each of its tables must be there, also
+    // those the upgrade makes for older registers (an empty user list made in place of a lost
+    // one would let anyone in).
+    for (const char* table :
+         {"Spesifikasjoner", "Jobber", "Departments", "JobSpareConsume", "UserAdm", "UserRights"}) {
         test::TempRegister reg;
         reg.db->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         const QString found = RegisterStart::damage(*reg.db);
-        EXPECT_EQ(!found.isEmpty(), damaged) << table;
-        if (damaged) {
-            EXPECT_TRUE(found.contains(QLatin1String(table))) << found.toStdString();
-        }
+        EXPECT_TRUE(found.contains(QLatin1String(table))) << table << ": " << found.toStdString();
     }
     test::TempRegister sound;
     EXPECT_EQ(RegisterStart::damage(*sound.db), QString());
+
+    // An older register lacks what later steps make until the upgrade makes it; what the steps
+    // it has been through made must be there.
+    struct Case {
+        int layout;
+        const char* dropped;
+        bool damaged;
+    };
+    for (const Case& c :
+         {Case{7, nullptr, false}, Case{15, nullptr, false}, Case{12, "UserAdm", true},
+          Case{17, "SpareConsumeLogg", true}, Case{18, "JobTypes", true}}) {
+        QTemporaryDir dir;
+        auto db = test::HistoricalRegister::create(dir.filePath("Tidewell.mdb"), c.layout);
+        if (c.dropped)
+            db->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.dropped)));
+        EXPECT_EQ(RegisterStart::damage(*db).isEmpty(), !c.damaged)
+            << c.layout << " " << (c.dropped ? c.dropped : "") << ": "
+            << RegisterStart::damage(*db).toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ExpectedTexts.h"
+#include "FileBytes.h"
 #include "FtpServer.h"
 #include "HistoricalRegister.h"
 #include "UiFixture.h"
@@ -144,12 +145,16 @@ private slots:
             click(d, "btnOK");
         });
         f.window->runCommand(CommandId::RestoreBackup);
-        QCOMPARE(f.prompter.texts(),
-                 (QStringList{test::expected::notABackup, test::expected::couldNotRestore}));
+        QCOMPARE(f.prompter.texts().size(), 2);
+        QCOMPARE(f.prompter.texts().value(0), test::expected::notABackup);
+        // The advice, then what was wrong with the archive.
+        QVERIFY(f.prompter.texts().value(1).startsWith(test::expected::couldNotRestore +
+                                                       QStringLiteral("\n\nCannot read archive")));
         QCOMPARE(topCaptions(f.tree()).size(), 1);
         QVERIFY(topCaptions(f.tree()).first().contains(QStringLiteral("Main engine")));
 
         f.prompter.asked.clear();
+        f.prompter.answers = {Prompter::Answer::Yes};
         f.dialogs.steps.push_back([&](QDialog& d) {
             auto& form = static_cast<TRestoreBckFrm&>(d);
             form.setDirectory(source.path());
@@ -157,7 +162,7 @@ private slots:
             click(d, "btnOK");
         });
         f.window->runCommand(CommandId::RestoreBackup);
-        QCOMPARE(f.prompter.texts().value(0), QStringLiteral("Restore done."));
+        QCOMPARE(f.prompter.texts().value(1), QStringLiteral("Restore done."));
         QVERIFY(!f.prompter.texts().contains(QStringLiteral(
             "Could not updates tables, please restart program to apply changes (you should run "
             "program as administrator).")));
@@ -167,6 +172,73 @@ private slots:
         QVERIFY(topCaptions(f.tree()).first().contains(QStringLiteral("Old boiler")));
         QCOMPARE(f.window->vesselName(), QStringLiteral("MV Old Timer"));
         QVERIFY(QFileInfo::exists(QDir(f.dir.path()).filePath("Tidewell.prerestore_mdb")));
+    }
+
+    void restoreAsksBeforeItReplacesAndNoChangesNothing() {
+        MainWindowFixture f;
+        f.build().main(101, QStringLiteral("Main engine"));
+        f.open();
+        QTemporaryDir settingsDir;
+        f.window->context().userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
+        QTemporaryDir source;
+        const QString other = QDir(source.path()).filePath("Tidewell.mdb");
+        {
+            auto db = Database::createNew(other);
+            MetaStore(*db).saveVesselIdentity({QStringLiteral("MV Sister"), QStringLiteral("7")});
+            test::RegisterBuilder(*db).main(202, QStringLiteral("Sister engine"));
+        }
+        const QString archive = QDir(source.path()).filePath("MV Sister_3-4-2026_Tidewell.bak");
+        QCOMPARE(RegisterBackup::run(other, archive).outcome, BackupOutcome::Done);
+        f.db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const QByteArray before = test::fileBytes(f.db->path());
+        const QString question =
+            QStringLiteral("Replace the register with the backup of MV Sister, %1? The register "
+                           "as it is now is kept as Tidewell.prerestore_mdb.")
+                .arg(AppLocale::dateToText(QDate::currentDate()));
+
+        // No: the dialog stays open and nothing is replaced; Enter in the folder list opens a
+        // folder and never presses OK.
+        f.prompter.answers = {Prompter::Answer::No};
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            auto& form = static_cast<TRestoreBckFrm&>(d);
+            QCOMPARE(form.directory(), QDir::homePath()); // nothing used yet
+            form.setDirectory(QFileInfo(source.path()).path());
+            auto* folders = d.findChild<QListWidget*>(QStringLiteral("DirectoryListBox1"));
+            const QList<QListWidgetItem*> sourceItem =
+                folders->findItems(QFileInfo(source.path()).fileName(), Qt::MatchExactly);
+            QCOMPARE(sourceItem.size(), 1);
+            folders->setCurrentItem(sourceItem.first());
+            QTest::keyClick(folders, Qt::Key_Return);
+            QCOMPARE(form.directory(), source.path());
+            QVERIFY(f.prompter.asked.empty());
+            QVERIFY(form.selectFile(QFileInfo(archive).fileName()));
+            click(d, "btnOK");
+            QCOMPARE(f.prompter.texts(), QStringList{question});
+            QCOMPARE(f.prompter.asked.back().buttons, Prompter::Buttons::YesNoDefaultNo);
+            QVERIFY(d.isVisible());
+            click(d, "btnCancel");
+        });
+        f.window->runCommand(CommandId::RestoreBackup);
+        QCOMPARE(test::fileBytes(f.db->path()), before);
+        QVERIFY(!QFileInfo::exists(QDir(f.dir.path()).filePath("Tidewell.prerestore_mdb")));
+
+        // Yes: the register is replaced, and the next restore starts where this one was.
+        f.prompter.asked.clear();
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            auto& form = static_cast<TRestoreBckFrm&>(d);
+            form.setDirectory(source.path());
+            QVERIFY(form.selectFile(QFileInfo(archive).fileName()));
+            click(d, "btnOK");
+        });
+        f.window->runCommand(CommandId::RestoreBackup);
+        QCOMPARE(f.prompter.texts(), (QStringList{question, QStringLiteral("Restore done.")}));
+        QVERIFY(topCaptions(f.tree()).first().contains(QStringLiteral("Sister engine")));
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            QCOMPARE(static_cast<TRestoreBckFrm&>(d).directory(), source.path());
+            d.reject();
+        });
+        f.window->runCommand(CommandId::RestoreBackup);
     }
 
     void sendDataUploadsTheRegisterAndRemembersServerAndOptions() {

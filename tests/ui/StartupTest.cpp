@@ -392,6 +392,45 @@ private slots:
         QCOMPARE(metaText("Name"), QStringLiteral("MV Demo"));
     }
 
+    void anInterruptedRestoreIsFinishedAtTheNextStart() {
+        makeStartedRegister();
+        // A kill between the restore's two renames: the register set aside, the restored one
+        // waiting in its private folder, the journal naming both.
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral(".restore-Ab12Cd")));
+        const QString staged = dir_->filePath(QStringLiteral(".restore-Ab12Cd/Tidewell.mdb"));
+        {
+            auto db = Database::createNew(staged);
+            MetaStore(*db).saveVesselIdentity({QStringLiteral("MV Restored"), QStringLiteral("2")});
+        }
+        QVERIFY(QFile::rename(folder_->database(), folder_->preRestoreCopy()));
+        writeFile(folder_->restoreJournal(),
+                  QStringLiteral("Tidewell restore journal 1\naside=Tidewell.prerestore_mdb\n"
+                                 "staged=.restore-Ab12Cd/Tidewell.mdb\nsize=%1\n")
+                      .arg(QFileInfo(staged).size())
+                      .toUtf8());
+        prompter_ = RecordingPrompter();
+        Startup s(*folder_, prompter_, dialogs_, clock_);
+        QCOMPARE(s.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter_.texts(),
+                 QStringList{QStringLiteral(
+                     "A restore that was interrupted has been finished: the register is the one "
+                     "from the backup. The register as it was before is kept as "
+                     "Tidewell.prerestore_mdb.")});
+        QCOMPARE(s.mainWindow()->vesselName(), QStringLiteral("MV Restored"));
+        QVERIFY(!QFileInfo::exists(folder_->restoreJournal()));
+    }
+
+    void noNewRegisterIsMadeBesideASetAsideOne() {
+        makeStartedRegister();
+        QVERIFY(QFile::remove(folder_->safetyCopy()));
+        QVERIFY(QFile::rename(folder_->database(), folder_->preRestoreCopy()));
+        const QString said = failedStartMessage();
+        QVERIFY2(said.contains(QStringLiteral("Tidewell.prerestore_mdb")) &&
+                     said.contains(QStringLiteral("No new register was made")),
+                 qPrintable(said));
+        QVERIFY(!QFileInfo::exists(folder_->database()));
+    }
+
     void aRegisterMissingATableIsDamageAndKeepsItsSafetyCopy() {
         makeStartedRegister();
         const QByteArray copy = bytes(folder_->safetyCopy());

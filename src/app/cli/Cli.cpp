@@ -112,8 +112,9 @@ const char* const kUsageText =
     "  backup --to DIR\n"
     "      A dated backup archive of the register in DIR.\n"
     "  restore ARCHIVE\n"
-    "      Put a backup archive's register in place, checked before the live one is set aside\n"
-    "      as Tidewell.prerestore_mdb.\n"
+    "      Put a backup archive's register in place: only the register is unpacked, checked\n"
+    "      and brought up to date before the live one is set aside as\n"
+    "      Tidewell.prerestore_mdb (then Tidewell.prerestore2_mdb, ...).\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
     "      Send a packed copy of the register to the office by FTP (explicit TLS with --tls).\n"
     "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
@@ -134,6 +135,9 @@ const char* const kUsageText =
     "Files:\n"
     "  Tidewell.mdb, Tidewell._mdb\n"
     "      The register and its safety copy, in the data folder.\n"
+    "  Tidewell.restore-journal\n"
+    "      A restore's swap while it lasts; every command but archive first finishes or undoes\n"
+    "      a restore that was interrupted, and removes what killed runs left.\n"
     "  c.dat\n"
     "      The classification file: beside the program, else in share/tidewell of its\n"
     "      installation (/usr/share/tidewell), else in the data folder.\n"
@@ -202,6 +206,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
     programDir_ = programDir;
 
     try {
+        if (verb != QLatin1String("archive"))
+            tidyFolder();
         if (verb == QLatin1String("init"))
             return init(rest);
         if (verb == QLatin1String("info"))
@@ -262,6 +268,9 @@ int Cli::init(const QStringList& args) {
              << "; it is left as it is\n";
         return kError;
     }
+    const QStringList aside = RegisterStart::setAsideRegisters(folder);
+    if (!aside.isEmpty())
+        return fault({StartFault::Kind::SetAside, folder.database(), aside.join(", ")});
     try {
         // Everything goes in before the register is renamed into place: an init that fails
         // leaves no register behind, and can simply be run again.
@@ -299,6 +308,9 @@ int Cli::fault(const StartFault& fault) {
         break;
     case Kind::DiskFull:
         err_ << "the disk that holds " << fault.path << " is full; nothing was created";
+        break;
+    case Kind::SetAside:
+        err_ << RegisterStart::setAsideMessage(fault);
         break;
     default:
         err_ << fault.path << ": " << fault.detail;
@@ -358,6 +370,22 @@ int Cli::check(const QStringList& args) {
     out_.flush();
     err_ << "tidewell-cli: the register failed the check\n";
     return kError;
+}
+
+void Cli::tidyFolder() {
+    const DataFolder folder(dataDir_);
+    // Only a folder that holds what a killed run left is locked for it: a verb that reads a
+    // register on a read-only medium never tries to write there.
+    if (!RegisterStart::needsTidying(folder))
+        return;
+    InstanceLock lock(folder.lockFile());
+    if (!lock.acquire().acquired())
+        return; // the program that holds the folder settles it
+    const RegisterStart::Tidied tidied = RegisterStart::tidy(folder, started_);
+    const QString said = RestoreJournal::message(tidied.restore, folder);
+    if (!said.isEmpty())
+        err_ << "tidewell-cli: " << said << "\n";
+    err_.flush();
 }
 
 int Cli::fail(const QString& message) {

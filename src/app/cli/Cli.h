@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -56,6 +57,9 @@ private:
     int users(const QStringList& args);
     int duplicate(const QStringList& args);
     int classification(const QStringList& args);
+    /// Finishes or undoes a restore a kill interrupted, and removes what killed runs left in
+    /// the data folder, when no other program holds it.
+    void tidyFolder();
     /// Reports a refusal on stderr; returns the error exit code.
     int fail(const QString& message);
     /// The register to change (brought to the current schema), under the folder's lock; null
@@ -69,6 +73,8 @@ private:
     QString programDir_;
     QDate today_;
     bool todayGiven_ = false;
+    /// When this run began, by the system's clock that stamps the files.
+    const QDateTime started_ = QDateTime::currentDateTime();
 };
 
 } // namespace tidewell

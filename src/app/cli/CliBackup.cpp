@@ -81,23 +81,23 @@ int Cli::restore(const QStringList& args) {
     if (outcome == RestoreOutcome::Restored)
         outcome = restore.install(nullptr);
     if (outcome != RestoreOutcome::Restored) {
-        if (!restore.errorText().isEmpty())
+        const QString message = RegisterRestore::message(outcome, restore.errorText());
+        if (!restore.errorText().isEmpty() && restore.errorText() != message)
             err_ << "tidewell-cli: " << restore.errorText() << "\n";
-        err_ << "tidewell-cli: " << RegisterRestore::message(outcome, restore.errorText()) << "\n";
+        err_ << "tidewell-cli: " << message << "\n";
         return kError;
     }
-    // The restored register is brought to the current schema, as after a restore in the
-    // program.
-    auto db = openRegister();
+    // The restored register was brought to the current schema before it was put in place.
     const QString aside = restore.setAsideCopy();
-    out_ << QJsonDocument(
-                QJsonObject{{QStringLiteral("restored"), archivePath},
-                            {QStringLiteral("register"), db->path()},
-                            {QStringLiteral("setAside"),
-                             QFileInfo::exists(aside) ? QJsonValue(aside) : QJsonValue()},
-                            {QStringLiteral("otherFiles"),
-                             QJsonArray::fromStringList(restore.otherFiles())},
-                            {QStringLiteral("vesselName"), MetaStore(*db).vesselIdentity().name}})
+    out_ << QJsonDocument(QJsonObject{{QStringLiteral("restored"), archivePath},
+                                      {QStringLiteral("register"), folder.database()},
+                                      {QStringLiteral("setAside"),
+                                       QFileInfo::exists(aside) ? QJsonValue(aside) : QJsonValue()},
+                                      {QStringLiteral("skipped"),
+                                       QJsonArray::fromStringList(restore.skipped())},
+                                      {QStringLiteral("upgraded"),
+                                       QJsonArray::fromStringList(restore.upgradeSteps())},
+                                      {QStringLiteral("vesselName"), restore.vesselName()}})
                 .toJson(QJsonDocument::Indented);
     return kOk;
 }

@@ -1,45 +1,43 @@
 #include "RegisterRestore.h"
 
+#include "archive/ArchiveFormat.h"
 #include "archive/TBackupFile.h"
+#include "core/common/AppLocale.h"
+#include "core/common/CollectingPrompter.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FileOps.h"
+#include "core/db/MetaStore.h"
+#include "core/db/RegisterCheck.h"
+#include "core/db/RegisterStart.h"
+#include "core/db/RestoreJournal.h"
+#include "core/db/Schema.h"
+#include "core/db/TUpdateDBForm.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace tidewell {
 
 namespace {
 
-const QLatin1String kRegisterName("tidewell.mdb");
-/// Tables every register has had since the first release.
+const QLatin1String kRegisterName("Tidewell.mdb");
+/// Tables every register has had since the first release: a database without one of them is
+/// no register at all.
 const char* const kRegisterTables[] = {"HovedComp", "UnderComp", "Jobber", "Meta"};
+const QString kNothingRestored = QStringLiteral(" Nothing was restored.");
 
 std::string native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString wal(const QString& path) {
-    return path + QStringLiteral("-wal");
-}
-QString shm(const QString& path) {
-    return path + QStringLiteral("-shm");
-}
-
-bool renameIfThere(const QString& from, const QString& to, QString& error) {
-    if (!QFileInfo::exists(from))
-        return true;
-    try {
-        FileOps::replaceFile(from, to);
-        return true;
-    } catch (const DbError& e) {
-        error = e.driverText();
-        return false;
-    }
+qint64 bytesAvailable(const QString& folder) {
+    return QStorageInfo(folder).bytesAvailable();
 }
 
 } // namespace
@@ -62,6 +60,8 @@ QString RegisterRestore::message(RestoreOutcome outcome, const QString& errorTex
     case RestoreOutcome::Damaged:
     case RestoreOutcome::NotARegister:
         return kCouldNotRestore;
+    case RestoreOutcome::Refused:
+        return errorText;
     case RestoreOutcome::ReplaceFailed:
     case RestoreOutcome::ReopenFailed:
         break;
@@ -71,7 +71,8 @@ QString RegisterRestore::message(RestoreOutcome outcome, const QString& errorTex
         .arg(errorText);
 }
 
-RegisterRestore::RegisterRestore(DataFolder folder) : folder_(std::move(folder)) {}
+RegisterRestore::RegisterRestore(DataFolder folder)
+    : folder_(std::move(folder)), freeSpace_(&bytesAvailable) {}
 
 RegisterRestore::~RegisterRestore() = default;
 
@@ -80,12 +81,46 @@ RestoreOutcome RegisterRestore::fail(RestoreOutcome outcome, const QString& text
     return outcome;
 }
 
+QString RegisterRestore::confirmation() const {
+    const QString when = backupTime_.isValid() ? AppLocale::dateToText(backupTime_.date())
+                                               : QStringLiteral("an unknown date");
+    QString text = QStringLiteral("Replace the register with the backup of %1, %2?")
+                       .arg(vesselName_.trimmed().isEmpty() ? QStringLiteral("an unnamed vessel")
+                                                            : vesselName_.trimmed(),
+                            when);
+    if (QFileInfo::exists(folder_.database()))
+        text += QStringLiteral(" The register as it is now is kept as %1.")
+                    .arg(QFileInfo(aside_).fileName());
+    return text;
+}
+
 RestoreOutcome RegisterRestore::extract(const QString& archivePath, const WorkHooks& hooks) {
     if (!QFileInfo(archivePath).isFile())
         return fail(RestoreOutcome::Missing,
                     QStringLiteral("The file %1 does not exist").arg(archivePath));
-    // Unpacked inside the data folder, so that the verified register is renamed into place on
-    // the same disk; the folder goes with everything left in it.
+    const RestoreOutcome unpacked = unpack(archivePath, hooks);
+    if (unpacked != RestoreOutcome::Restored)
+        return unpacked;
+    const RestoreOutcome checked = check();
+    if (checked != RestoreOutcome::Restored)
+        return checked;
+    if (!backupTime_.isValid())
+        backupTime_ = QFileInfo(archivePath).lastModified();
+    aside_ = folder_.nextPreRestoreCopy();
+    return RestoreOutcome::Restored;
+}
+
+// Only the register is unpacked, into a private folder inside the data folder (so that it is
+// renamed into place on the same disk); every other entry is skipped unread.
+RestoreOutcome RegisterRestore::unpack(const QString& archivePath, const WorkHooks& hooks) {
+    const qint64 room = freeSpace_(folder_.dir()) - kSpaceMargin;
+    const QString noRoom =
+        QStringLiteral("The register in the archive needs more space than the disk that holds "
+                       "%1 has free.")
+            .arg(QDir::toNativeSeparators(folder_.dir())) +
+        kNothingRestored;
+    if (room <= 0)
+        return fail(RestoreOutcome::Refused, noRoom);
     staging_ = std::make_unique<QTemporaryDir>(
         QDir(folder_.dir()).filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging_->isValid())
@@ -93,6 +128,8 @@ RestoreOutcome RegisterRestore::extract(const QString& archivePath, const WorkHo
 
     archive::TBackupFile reader;
     reader.RestoreMode = archive::TRestoreMode::rmAll;
+    reader.MaxFiles = kMaxEntries;
+    reader.MaxRestoreBytes = room;
     reader.OnProgress = [&](const std::string& file, int percent, bool& cont) {
         if (hooks.progress &&
             !hooks.progress(QFileInfo(QString::fromLocal8Bit(file.c_str())).fileName(), percent))
@@ -106,7 +143,19 @@ RestoreOutcome RegisterRestore::extract(const QString& archivePath, const WorkHo
     reader.OnError = [](int, const std::string&) {
         // Reported once through the outcome.
     };
-    // Into the staging folder every entry goes under its file name alone, never outside it.
+    std::string unpackedAs;
+    std::uint32_t entryDate = 0;
+    reader.OnRestoreFile = [&](std::string& target, std::int32_t date, bool& restore) {
+        const QString name = QFileInfo(QString::fromLocal8Bit(target.c_str())).fileName();
+        restore = unpackedAs.empty() && name.compare(kRegisterName, Qt::CaseInsensitive) == 0;
+        if (restore) {
+            unpackedAs = target;
+            entryDate = static_cast<std::uint32_t>(date);
+        } else {
+            skipped_ << name;
+        }
+    };
+    // Every entry lands in the private folder under its file name alone, never outside it.
     if (!reader.Restore(native(archivePath), native(staging_->path() + QLatin1Char('/')))) {
         const int error = reader.LastError();
         if (error == 0)
@@ -115,97 +164,147 @@ RestoreOutcome RegisterRestore::extract(const QString& archivePath, const WorkHo
         if (!reader.LastErrorDetail().empty())
             text += QStringLiteral(" (%1)").arg(
                 QString::fromLocal8Bit(reader.LastErrorDetail().c_str()));
-        if (error == archive::TBackupFile::errCannotReadArchive ||
-            error == archive::TBackupFile::errInvalidArchiveType)
+        switch (error) {
+        case archive::TBackupFile::errTooManyFiles:
+            return fail(RestoreOutcome::Refused,
+                        QStringLiteral("The archive holds more than %1 files; a backup holds the "
+                                       "register alone.")
+                                .arg(kMaxEntries) +
+                            kNothingRestored);
+        case archive::TBackupFile::errTooLarge:
+            return fail(RestoreOutcome::Refused, noRoom);
+        case archive::TBackupFile::errCannotReadArchive:
+        case archive::TBackupFile::errInvalidArchiveType:
             return fail(RestoreOutcome::Damaged, text);
-        return fail(RestoreOutcome::Failed, text);
+        default:
+            return fail(RestoreOutcome::Failed, text);
+        }
     }
-
-    const QDir staged(staging_->path());
-    for (const QString& name : staged.entryList(QDir::Files | QDir::Hidden)) {
-        if (name.compare(kRegisterName, Qt::CaseInsensitive) == 0)
-            stagedRegister_ = staged.filePath(name);
-        else
-            stagedOthers_ << staged.filePath(name);
-    }
-    if (stagedRegister_.isEmpty())
+    if (unpackedAs.empty())
         return fail(RestoreOutcome::NotARegister,
                     QStringLiteral("The archive holds no Tidewell.mdb"));
-    if (!verify(stagedRegister_))
-        return RestoreOutcome::NotARegister;
+    stagedRegister_ = QDir(staging_->path()).filePath(kRegisterName);
+    try {
+        const QString unpackedPath = QFile::decodeName(QByteArray::fromStdString(unpackedAs));
+        if (unpackedPath != stagedRegister_)
+            FileOps::replaceFile(unpackedPath, stagedRegister_);
+    } catch (const DbError& e) {
+        return fail(RestoreOutcome::Failed, e.driverText());
+    }
+    const std::time_t when = archive::fromDosDateTime(entryDate);
+    if (when != -1)
+        backupTime_ = QDateTime::fromSecsSinceEpoch(when);
     return RestoreOutcome::Restored;
 }
 
-bool RegisterRestore::verify(const QString& file) {
+// The staged register is checked as a start checks the register, brought to the current
+// schema where it lies, and checked again; then it holds everything in its own file.
+RestoreOutcome RegisterRestore::check() {
     try {
-        Database db(file);
-        QSqlQuery q = db.query(QStringLiteral("PRAGMA integrity_check"));
-        QStringList problems;
-        while (q.next())
-            problems << q.value(0).toString();
-        if (problems != QStringList{QStringLiteral("ok")}) {
-            errorText_ = QStringLiteral("The register in the archive is damaged: %1")
-                             .arg(problems.join(QStringLiteral("; ")));
-            return false;
-        }
-        for (const char* table : kRegisterTables) {
-            if (!db.hasTable(QLatin1String(table))) {
-                errorText_ = QStringLiteral("The database in the archive is no Tidewell register "
-                                            "(it has no table %1)")
-                                 .arg(QLatin1String(table));
-                return false;
-            }
-        }
+        Database db(stagedRegister_);
+        RestoreOutcome outcome = checkBeforeUpgrade(db);
+        if (outcome == RestoreOutcome::Restored)
+            outcome = upgrade(db);
+        if (outcome != RestoreOutcome::Restored)
+            return outcome;
+        const QStringList differences = Schema::compare(db);
+        if (!differences.isEmpty())
+            return fail(RestoreOutcome::Refused,
+                        QStringLiteral("The register in the archive does not pass the check "
+                                       "after it was brought up to date: %1.")
+                                .arg(differences.join(QLatin1String("; "))) +
+                            kNothingRestored);
+        vesselName_ = MetaStore(db).vesselIdentity().name;
+        const QString mode = db.scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString();
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            return fail(RestoreOutcome::Failed,
+                        QStringLiteral("The restored register could not be completed"));
     } catch (const DbError& e) {
-        errorText_ = e.driverText();
-        return false;
+        switch (e.code()) {
+        case SQLITE_CORRUPT:
+            return fail(
+                RestoreOutcome::Damaged,
+                QStringLiteral("The register in the archive is damaged: %1").arg(e.driverText()));
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return fail(RestoreOutcome::Failed, e.driverText());
+        default:
+            return fail(RestoreOutcome::NotARegister, e.driverText());
+        }
     }
-    return true;
+    try {
+        FileOps::syncFile(stagedRegister_);
+    } catch (const DbError& e) {
+        return fail(RestoreOutcome::Failed, e.driverText());
+    }
+    return RestoreOutcome::Restored;
 }
 
-bool RegisterRestore::isOwnFile(const QString& name) const {
-    // The register's copies, journals and lock all begin with "Tidewell."; an archive never
-    // replaces them (the safety copies are not touched by a restore).
-    return name.startsWith(QLatin1String("tidewell."), Qt::CaseInsensitive);
+RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
+    const QStringList integrity = RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
+    if (integrity != QStringList{QStringLiteral("ok")})
+        return fail(RestoreOutcome::Damaged,
+                    QStringLiteral("The register in the archive is damaged: %1")
+                        .arg(integrity.mid(0, 3).join(QLatin1String("; "))));
+    for (const char* table : kRegisterTables) {
+        if (!db.hasTable(QLatin1String(table)))
+            return fail(RestoreOutcome::NotARegister,
+                        QStringLiteral("The database in the archive is no Tidewell register (it "
+                                       "has no table %1)")
+                            .arg(QLatin1String(table)));
+    }
+    const QStringList missing = RegisterStart::missingTables(db);
+    if (!missing.isEmpty())
+        return fail(RestoreOutcome::Refused,
+                    QStringLiteral("The register in the archive lacks tables that every register "
+                                   "of its version has: %1.")
+                            .arg(missing.join(QLatin1String(", "))) +
+                        kNothingRestored);
+    // A trigger would run while the register is upgraded and used; a view or a table of
+    // another name is nothing this program reads. None of them comes from a backup of ours.
+    const QStringList strangers = Schema::undeclaredObjects(db);
+    if (!strangers.isEmpty())
+        return fail(RestoreOutcome::Refused,
+                    QStringLiteral("The backup holds database objects this program did not "
+                                   "make: %1.")
+                            .arg(strangers.join(QLatin1String(", "))) +
+                        kNothingRestored);
+    return RestoreOutcome::Restored;
+}
+
+RestoreOutcome RegisterRestore::upgrade(Database& db) {
+    // The triggers of the search index that earlier releases kept inside the register go
+    // before any history row is changed; the upgrade removes the rest of that index.
+    Schema::dropRetiredSearchTriggers(db);
+    CollectingPrompter prompter;
+    TUpdateDBForm upgrade(prompter);
+    upgrade.SetTables(db);
+    upgrade.setPreUpgradeCopy(TUpdateDBForm::PreUpgradeCopy::None);
+    const UpgradeResult result = upgrade.Run();
+    if (!result.errors.isEmpty())
+        return fail(RestoreOutcome::Refused,
+                    QStringLiteral("The register in the archive could not be brought up to "
+                                   "date: %1.")
+                            .arg(result.errors.join(QLatin1String("; "))) +
+                        kNothingRestored);
+    upgradeSteps_ = result.steps;
+    return RestoreOutcome::Restored;
 }
 
 RestoreOutcome RegisterRestore::replace() {
     if (stagedRegister_.isEmpty())
         return fail(RestoreOutcome::ReplaceFailed, QStringLiteral("Nothing was extracted"));
-    const QString live = folder_.database();
-    const QString aside = setAsideCopy();
-    QString error;
-    // An older set-aside copy's journals must never pair with the register set aside now.
-    FileOps::removeFile(wal(aside));
-    FileOps::removeFile(shm(aside));
-    if (QFileInfo::exists(live)) {
-        // The register and its write-ahead log go aside together, so nothing committed is lost.
-        if (!renameIfThere(live, aside, error))
-            return fail(RestoreOutcome::ReplaceFailed, error);
-        setAside_ = true;
-        if (!renameIfThere(wal(live), wal(aside), error)) {
-            undo();
-            return fail(RestoreOutcome::ReplaceFailed, error);
-        }
-        FileOps::removeFile(shm(live));
-    }
+    // The name asked about is still the first free one: the folder's lock is held.
+    aside_ = folder_.nextPreRestoreCopy();
+    const bool hadRegister = QFileInfo::exists(folder_.database());
     try {
-        FileOps::syncFile(stagedRegister_);
-        FileOps::replaceFile(stagedRegister_, live);
+        RestoreJournal::swap(folder_, {aside_, stagedRegister_, QFileInfo(stagedRegister_).size()});
     } catch (const DbError& e) {
-        undo();
         return fail(RestoreOutcome::ReplaceFailed, e.driverText());
     }
     stagedRegister_.clear();
-
-    for (const QString& staged : stagedOthers_) {
-        const QString name = QFileInfo(staged).fileName();
-        if (isOwnFile(name))
-            continue;
-        const QString target = folder_.file(name);
-        if (renameIfThere(staged, target, error))
-            otherFiles_ << target;
-    }
+    setAside_ = hadRegister;
     return RestoreOutcome::Restored;
 }
 
@@ -245,13 +344,10 @@ RestoreOutcome RegisterRestore::install(Database* db) {
 bool RegisterRestore::undo() {
     if (!setAside_)
         return true;
-    const QString live = folder_.database();
-    const QString aside = setAsideCopy();
-    FileOps::removeFile(wal(live));
-    FileOps::removeFile(shm(live));
-    QString error;
-    if (!renameIfThere(aside, live, error) || !renameIfThere(wal(aside), wal(live), error)) {
-        errorText_ = error;
+    try {
+        RestoreJournal::putBack(folder_, aside_);
+    } catch (const DbError& e) {
+        errorText_ = e.driverText();
         return false;
     }
     setAside_ = false;

@@ -3,8 +3,10 @@
 #include "WorkHooks.h"
 #include "core/db/DataFolder.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -13,26 +15,34 @@ namespace tidewell {
 
 class Database;
 
-/// How a restore ended. Damaged and NotARegister leave the live register untouched.
+/// How a restore ended. Every outcome but Restored leaves the live register as it was.
 enum class RestoreOutcome {
     Restored,
     Cancelled,
     Missing,       ///< the archive file is not there
-    Damaged,       ///< the archive cannot be read (header, data marker, a missing volume)
-    Failed,        ///< a file of the archive could not be written or inflated
-    NotARegister,  ///< the archive holds no register, or its register fails the checks
+    Damaged,       ///< the archive or its register cannot be read (a missing volume, corruption)
+    Failed,        ///< the register could not be unpacked (the disk, the private folder)
+    NotARegister,  ///< the archive holds no register, or a database that is no register
+    Refused,       ///< the archive's register is one the program will not put in place
     ReplaceFailed, ///< the verified register could not be put in place; the old one stands
     ReopenFailed   ///< the restored register would not open; the old one was put back
 };
 
-/// A verified restore into a data folder, in two steps. extract() unpacks the archive into a
-/// private folder inside the data folder and checks its register (integrity check, the
-/// register's tables) — it touches nothing else and may run on a worker thread. replace(),
-/// with the register closed and the folder's instance lock held, sets the live register aside
-/// as "Tidewell.prerestore_mdb" and puts the verified one in its place; undo() puts the
-/// set-aside register back when the restored one cannot be opened.
+/// A verified restore into a data folder, in two steps. extract() unpacks only the register of
+/// the archive into a private folder inside the data folder, checks it as a start checks the
+/// register (integrity, the tables its version must have, no object this program did not
+/// make), brings it to the current schema there and checks the schema again; it touches nothing
+/// else and may run on a worker thread. replace(), with the register closed and the folder's
+/// instance lock held, sets the live register aside under a name of its own and puts the
+/// verified one in its place through a journal (RestoreJournal), so that a kill at any moment
+/// leaves a folder the next start finishes or undoes.
 class RegisterRestore {
 public:
+    /// More entries than a backup could ever hold: such an archive is refused unread.
+    static constexpr int kMaxEntries = 1000;
+    /// Room the disk keeps beyond the unpacked register, for the upgrade and the engine's log.
+    static constexpr qint64 kSpaceMargin = 64 * 1024 * 1024;
+
     explicit RegisterRestore(DataFolder folder);
     ~RegisterRestore();
     RegisterRestore(const RegisterRestore&) = delete;
@@ -51,23 +61,41 @@ public:
     static QString message(RestoreOutcome outcome, const QString& errorText);
     static const QString kErrorFound;
     static const QString kCouldNotRestore;
+    /// The question asked before the register is replaced.
+    QString confirmation() const;
 
     /// The archive's or the file system's words for the last failure.
     const QString& errorText() const { return errorText_; }
-    /// The other files of the archive that were written into the data folder.
-    const QStringList& otherFiles() const { return otherFiles_; }
-    QString setAsideCopy() const { return folder_.file(QStringLiteral("Tidewell.prerestore_mdb")); }
+    /// After extract(): the vessel the archive's register belongs to, and when it was backed up.
+    const QString& vesselName() const { return vesselName_; }
+    const QDateTime& backupTime() const { return backupTime_; }
+    /// The entries of the archive other than the register: never written anywhere.
+    const QStringList& skipped() const { return skipped_; }
+    /// The upgrade steps the archive's register needed.
+    const QStringList& upgradeSteps() const { return upgradeSteps_; }
+    /// Where the live register is (or was) set aside.
+    const QString& setAsideCopy() const { return aside_; }
+
+    /// The free bytes of the disk that holds a folder (tests make a disk look small).
+    using FreeSpace = std::function<qint64(const QString& folder)>;
+    void setFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }
 
 private:
     RestoreOutcome fail(RestoreOutcome outcome, const QString& text);
-    bool verify(const QString& file);
-    bool isOwnFile(const QString& name) const;
+    RestoreOutcome unpack(const QString& archivePath, const WorkHooks& hooks);
+    RestoreOutcome check();
+    RestoreOutcome checkBeforeUpgrade(Database& db);
+    RestoreOutcome upgrade(Database& db);
 
     DataFolder folder_;
+    FreeSpace freeSpace_;
     std::unique_ptr<QTemporaryDir> staging_;
     QString stagedRegister_;
-    QStringList stagedOthers_;
-    QStringList otherFiles_;
+    QStringList skipped_;
+    QStringList upgradeSteps_;
+    QString vesselName_;
+    QDateTime backupTime_;
+    QString aside_;
     bool setAside_ = false;
     QString errorText_;
 };

@@ -20,19 +20,35 @@ QString DataFolder::resolve(const QString& commandLineDir, const QString& progra
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString DataFolder::brokenCopy(int n) const {
-    return file(n <= 1 ? QStringLiteral("Tidewell.brc_mdb")
-                       : QStringLiteral("Tidewell.brc%1_mdb").arg(n));
+QString DataFolder::numbered(const QString& stem, int n) const {
+    return file(n <= 1 ? QStringLiteral("Tidewell.%1_mdb").arg(stem)
+                       : QStringLiteral("Tidewell.%1%2_mdb").arg(stem).arg(n));
 }
 
-QString DataFolder::nextBrokenCopy() const {
+QString DataFolder::nextFree(const QString& stem) const {
     for (int n = 1;; ++n) {
-        const QString name = brokenCopy(n);
+        const QString name = numbered(stem, n);
         const QFileInfo main(name);
         const QFileInfo wal(name + QStringLiteral("-wal"));
         if (!main.exists() && !main.isSymLink() && !wal.exists() && !wal.isSymLink())
             return name;
     }
+}
+
+QString DataFolder::brokenCopy(int n) const {
+    return numbered(QStringLiteral("brc"), n);
+}
+
+QString DataFolder::nextBrokenCopy() const {
+    return nextFree(QStringLiteral("brc"));
+}
+
+QString DataFolder::preRestoreCopy(int n) const {
+    return numbered(QStringLiteral("prerestore"), n);
+}
+
+QString DataFolder::nextPreRestoreCopy() const {
+    return nextFree(QStringLiteral("prerestore"));
 }
 
 QString DataFolder::file(const QString& name) const {

@@ -23,12 +23,21 @@ public:
     QString brokenCopy(int n = 1) const;
     /// The first set-aside name that neither a file nor its write-ahead log uses yet.
     QString nextBrokenCopy() const;
+    /// The register a restore set aside: "Tidewell.prerestore_mdb", then
+    /// "Tidewell.prerestore2_mdb", ...
+    QString preRestoreCopy(int n = 1) const;
+    QString nextPreRestoreCopy() const;
+    /// The journal of a restore's swap, while it lasts.
+    QString restoreJournal() const { return file(QStringLiteral("Tidewell.restore-journal")); }
     /// The register as it was before the last schema upgrade that changed anything.
     QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
     QString file(const QString& name) const;
 
 private:
+    QString numbered(const QString& stem, int n) const;
+    QString nextFree(const QString& stem) const;
+
     QString dir_;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace tidewell {
@@ -109,17 +110,37 @@ void FileOps::createPrivateFile(const QString& path) {
         fail(QStringLiteral("Cannot create"), path, error);
 }
 
-void FileOps::copyFile(const QString& source, const QString& target) {
+namespace {
+
+/// Writes target whole: fill writes into a new private file beside it, which is synced and
+/// renamed into place; on any failure the temporary file goes and target stays as it was.
+void writeThrough(const QString& target, const std::function<void(int fd, const QString&)>& fill) {
     const QString temp = target + QStringLiteral(".tmp");
-    removeFile(temp);
+    FileOps::removeFile(temp);
     try {
-        Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-        if (in.get() < 0)
-            fail(QStringLiteral("Cannot open"), source, errno);
-        Fd out(::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      0600));
+        Fd out(::open(QFile::encodeName(temp).constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.get() < 0)
             fail(QStringLiteral("Cannot create"), temp, errno);
+        fill(out.get(), temp);
+        if (::fsync(out.get()) != 0)
+            fail(QStringLiteral("Cannot write to disk"), temp, errno);
+        if (const int error = out.close())
+            fail(QStringLiteral("Cannot write"), temp, error);
+        FileOps::replaceFile(temp, target);
+    } catch (...) {
+        FileOps::removeFile(temp);
+        throw;
+    }
+}
+
+} // namespace
+
+void FileOps::copyFile(const QString& source, const QString& target) {
+    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        fail(QStringLiteral("Cannot open"), source, errno);
+    writeThrough(target, [&](int out, const QString& temp) {
         char buffer[64 * 1024];
         for (;;) {
             const ssize_t r = ::read(in.get(), buffer, sizeof buffer);
@@ -129,18 +150,17 @@ void FileOps::copyFile(const QString& source, const QString& target) {
                 fail(QStringLiteral("Cannot read"), source, errno);
             if (r == 0)
                 break;
-            if (!writeAll(out.get(), buffer, static_cast<size_t>(r)))
+            if (!writeAll(out, buffer, static_cast<size_t>(r)))
                 fail(QStringLiteral("Cannot write"), temp, errno);
         }
-        if (::fsync(out.get()) != 0)
-            fail(QStringLiteral("Cannot write to disk"), temp, errno);
-        if (const int error = out.close())
-            fail(QStringLiteral("Cannot write"), temp, error);
-        replaceFile(temp, target);
-    } catch (...) {
-        removeFile(temp);
-        throw;
-    }
+    });
+}
+
+void FileOps::writeFile(const QString& target, const QByteArray& bytes) {
+    writeThrough(target, [&](int out, const QString& temp) {
+        if (!writeAll(out, bytes.constData(), static_cast<size_t>(bytes.size())))
+            fail(QStringLiteral("Cannot write"), temp, errno);
+    });
 }
 
 } // namespace tidewell

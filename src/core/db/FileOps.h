@@ -24,6 +24,8 @@ public:
     static void replaceFile(const QString& source, const QString& target);
     /// Byte copy of a closed file to target through a temporary file and a rename.
     static void copyFile(const QString& source, const QString& target);
+    /// Writes a small file whole: through a temporary file beside target, synced, and a rename.
+    static void writeFile(const QString& target, const QByteArray& bytes);
     /// Creates a new empty file readable and writable by the user only; throws when it exists
     /// or cannot be made.
     static void createPrivateFile(const QString& path);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FileOps.h"
+#include "Leftovers.h"
 #include "RegisterCheck.h"
 #include "Schema.h"
 #include "UpgradeSteps.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -91,14 +93,53 @@ void RegisterStart::lock(InstanceLock& lock, const DataFolder& folder) {
     throw StartFaultError({Kind::Other, folder.lockFile(), result.error});
 }
 
+RegisterStart::Tidied RegisterStart::tidy(const DataFolder& folder, const QDateTime& runStart) {
+    Tidied tidied;
+    tidied.restore = RestoreJournal::settle(folder);
+    // A swap that could not be settled keeps its staged register for the next try.
+    if (tidied.restore.outcome != RestoreJournal::Settled::Outcome::Failed)
+        tidied.removed = Leftovers::remove(folder, runStart);
+    return tidied;
+}
+
+bool RegisterStart::needsTidying(const DataFolder& folder) {
+    const QFileInfo journal(folder.restoreJournal());
+    return journal.exists() || journal.isSymLink() || Leftovers::any(folder);
+}
+
+QStringList RegisterStart::setAsideRegisters(const DataFolder& folder) {
+    const QDir dir(folder.dir());
+    QStringList found = dir.entryList(
+        {QStringLiteral("Tidewell.brc*_mdb"), QStringLiteral("Tidewell.prerestore*_mdb"),
+         QStringLiteral("Tidewell.preupgrade*_mdb"), QStringLiteral("Tidewell.restore-journal")},
+        QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& staging :
+         dir.entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden, QDir::Name)) {
+        const QString staged = staging + QStringLiteral("/Tidewell.mdb");
+        if (QFileInfo(dir.filePath(staged)).isFile())
+            found << staged;
+    }
+    return found;
+}
+
+QString RegisterStart::setAsideMessage(const StartFault& fault) {
+    return QStringLiteral("The register %1 is missing, but the folder holds %2. No new register "
+                          "was made: rename the register you want to keep to Tidewell.mdb, or "
+                          "restore a backup.")
+        .arg(QDir::toNativeSeparators(fault.path), fault.detail);
+}
+
 std::unique_ptr<Database> RegisterStart::open(const DataFolder& folder) {
     checkNothingInTheWay(folder);
     if (QFileInfo(folder.database()).isFile())
         return Database::openExisting(folder.database());
     // A safety copy without its register means the register went missing; only a folder
-    // with neither is a new installation.
+    // with neither, and with no register set aside, is a new installation.
     if (QFileInfo(folder.safetyCopy()).isFile())
         throw StartFaultError({Kind::Missing, folder.database(), {}});
+    const QStringList aside = setAsideRegisters(folder);
+    if (!aside.isEmpty())
+        throw StartFaultError({Kind::SetAside, folder.database(), aside.join(QLatin1String(", "))});
     return Database::createNew(folder.database());
 }
 
@@ -113,12 +154,46 @@ QString RegisterStart::damage(Database& db) {
     if (found != QStringList{QStringLiteral("ok")})
         return found.mid(0, 3).join(QLatin1String("; "));
     QStringList missing;
+    for (const QString& table : missingTables(db))
+        missing << QStringLiteral("table %1 is missing").arg(table);
+    return missing.join(QLatin1String("; "));
+}
+
+QStringList RegisterStart::missingTables(Database& db) {
+    // The tables each step makes. A register that has been through a step, or through any
+    // step after it, must have them: the upgrade would otherwise make an empty table in place
+    // of a lost one, and an empty user list would even let anyone in with every right.
+    static const std::map<QString, QStringList> madeBy = {
+        {QStringLiteral("CreateUserTables"),
+         {QStringLiteral("UserAdm"), QStringLiteral("UserRights")}},
+        {QStringLiteral("CreateSpareConsumeLog"), {QStringLiteral("SpareConsumeLogg")}},
+        {QStringLiteral("CreateCodeLists"),
+         {QStringLiteral("Departments"), QStringLiteral("JobTypes"),
+          QStringLiteral("SparesCategory")}},
+        {QStringLiteral("CreateJobSpareConsume"), {QStringLiteral("JobSpareConsume")}}};
+    QStringList required;
     for (const TableDef& table : Schema::tables()) {
         const QString name = QLatin1String(table.name);
-        if (!UpgradeSteps::createdTables().contains(name) && !db.hasTable(name))
-            missing << QStringLiteral("table %1 is missing").arg(name);
+        if (!UpgradeSteps::createdTables().contains(name))
+            required << name;
     }
-    return missing.join(QLatin1String("; "));
+    const std::vector<UpgradeStep>& steps = UpgradeSteps::all();
+    std::size_t through = 0; // the steps up to the last one that ran
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].needed(db))
+            through = i + 1;
+    }
+    for (std::size_t i = 0; i < through; ++i) {
+        const auto made = madeBy.find(QLatin1String(steps[i].name));
+        if (made != madeBy.end())
+            required += made->second;
+    }
+    QStringList missing;
+    for (const QString& table : required) {
+        if (!db.hasTable(table))
+            missing << table;
+    }
+    return missing;
 }
 
 StartFault RegisterStart::classify(const DbError& error, const DataFolder& folder) {

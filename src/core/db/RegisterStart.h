@@ -2,8 +2,11 @@
 
 #include "DataFolder.h"
 #include "InstanceLock.h"
+#include "RestoreJournal.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 
@@ -25,6 +28,7 @@ struct StartFault {
         DiskFull,    ///< path: the folder
         Locked,      ///< path: the register; detail: the engine's text
         NotAFile,    ///< path: the name that is in the way (a folder where a file belongs)
+        SetAside,    ///< path: the missing register; detail: the set-aside registers found
         Other,       ///< path: the register; detail: the error's text
     };
     Kind kind = Kind::Other;
@@ -53,9 +57,27 @@ public:
     /// Takes the folder's lock; a fault when another program holds it or the folder cannot
     /// be written.
     static void lock(InstanceLock& lock, const DataFolder& folder);
-    /// Opens the register, or creates a new one when the folder holds neither a register nor
-    /// a safety copy. Throws StartFaultError.
+    /// What the first program to take the folder's lock does before it opens anything: finish
+    /// or undo a restore that was interrupted, and remove what killed runs left (Leftovers).
+    struct Tidied {
+        RestoreJournal::Settled restore;
+        QStringList removed;
+    };
+    static Tidied tidy(const DataFolder& folder, const QDateTime& runStart);
+    /// Whether tidy() has anything to do; reads the folder only.
+    static bool needsTidying(const DataFolder& folder);
+    /// Opens the register, or creates a new one when the folder holds no register, no safety
+    /// copy and no register set aside. Throws StartFaultError.
     static std::unique_ptr<Database> open(const DataFolder& folder);
+    /// Registers kept in the folder beside the register: set aside by a recovery, a restore or
+    /// an upgrade, or waiting in a restore's private folder. A new register is never made
+    /// while one of them is there: the user may be about to lose the one he wants.
+    static QStringList setAsideRegisters(const DataFolder& folder);
+    /// Why no new register is made beside set-aside ones, in the words the user is told.
+    static QString setAsideMessage(const StartFault& fault);
+    /// The tables the register lacks of those it must have: the tables of every register since
+    /// the first release, and those of every upgrade step it has been through.
+    static QStringList missingTables(Database& db);
     /// Before the schema upgrade: the quick integrity check, and every table that registers
     /// have held since the first release. A register that fails is damaged; the upgrade would
     /// otherwise make an empty table in place of a lost one.

@@ -254,6 +254,39 @@ void compareTable(Database& db, const TableDef& table, QStringList& out) {
 
 } // namespace
 
+QStringList Schema::undeclaredObjects(Database& db) {
+    QStringList found;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', "
+                       "'view', 'trigger') AND name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const QString object = QStringLiteral("%1 %2").arg(type, name);
+        if (type == QLatin1String("table")) {
+            if (!table(name) && !isSearchObject(name))
+                found << object;
+            continue;
+        }
+        if (type == QLatin1String("trigger")) {
+            if (kRetiredSearchObjects.contains(name))
+                continue;
+            const auto declared = std::find_if(
+                kChangeLogObjects.begin(), kChangeLogObjects.end(),
+                [&name](const SchemaObject& o) { return name == QLatin1String(o.name); });
+            if (declared != kChangeLogObjects.end()) {
+                // The change log feeds the search index; a trigger of that name that does
+                // anything else is a stranger too.
+                if (q.value(2).toString() != declared->sql)
+                    found << object + QStringLiteral(" (altered)");
+                continue;
+            }
+        }
+        found << object;
+    }
+    return found;
+}
+
 bool Schema::isSearchObject(const QString& name) {
     return name.startsWith(QLatin1String("HistorikkSearch"), Qt::CaseInsensitive) ||
            name.compare(QLatin1String("HistorikkChanges"), Qt::CaseInsensitive) == 0;
@@ -401,22 +434,28 @@ bool Schema::hasRetiredSearchIndex(Database& db) {
                .toInt() > 0;
 }
 
+void Schema::dropRetiredSearchTriggers(Database& db) {
+    for (const QString& name : kRetiredSearchObjects) {
+        if (name != QLatin1String("HistorikkSearch"))
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    }
+}
+
 void Schema::dropRetiredSearchIndex(Database& db) {
     // The triggers first: they write into the table.
-    for (const QString& name : kRetiredSearchObjects) {
-        const QString type = name == QLatin1String("HistorikkSearch") ? QStringLiteral("TABLE")
-                                                                      : QStringLiteral("TRIGGER");
-        db.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(type, name));
-    }
+    dropRetiredSearchTriggers(db);
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS HistorikkSearch"));
 }
 
 QStringList Schema::compare(Database& db) {
     QStringList out;
     for (const TableDef& t : kTables)
         compareTable(db, t, out);
-    for (const QString& name : db.tableNames()) {
-        if (!table(name) && !isSearchObject(name))
-            out << QStringLiteral("table %1 is not declared").arg(name);
+    for (const QString& object : undeclaredObjects(db)) {
+        if (object.endsWith(QLatin1String(" (altered)")))
+            out << QStringLiteral("%1 was altered").arg(object.chopped(10));
+        else
+            out << QStringLiteral("%1 is not declared").arg(object);
     }
     for (const auto& [name, sql] : kChangeLogObjects) {
         if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),

@@ -54,6 +54,9 @@ public:
     static bool hasRetiredSearchIndex(Database& db);
     /// Drops the search index of earlier releases (the caller holds the transaction).
     static void dropRetiredSearchIndex(Database& db);
+    /// Drops only the triggers of that index, so that nothing of it runs while an upgrade
+    /// changes history rows; the index itself goes with the upgrade's completion.
+    static void dropRetiredSearchTriggers(Database& db);
 
     /// The column's definition as it follows the column name in CREATE TABLE / ADD COLUMN.
     static QString columnTypeSql(ColumnType type);
@@ -75,6 +78,11 @@ public:
     /// Every difference between the file's schema and the declared one, as readable lines;
     /// empty when they agree.
     static QStringList compare(Database& db);
+    /// Tables, views and triggers in the file that this program did not make, as "trigger
+    /// Name", "view Name", "table Name"; a trigger of the change log whose text is not the
+    /// declared one as "trigger Name (altered)". What earlier releases made (the search index
+    /// they kept inside the register) is no stranger. Indexes are left to compare().
+    static QStringList undeclaredObjects(Database& db);
 };
 
 } // namespace tidewell

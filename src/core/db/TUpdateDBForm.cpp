@@ -86,7 +86,7 @@ void TUpdateDBForm::giveSpaceBack(UpgradeResult& result) {
 }
 
 bool TUpdateDBForm::keepCopy(UpgradeResult& result) {
-    if (copyKept_)
+    if (copyKept_ || preUpgradeCopy_ == PreUpgradeCopy::None)
         return true;
     const QString target = DataFolder(QFileInfo(db_->path()).absolutePath()).preUpgradeCopy();
     try {

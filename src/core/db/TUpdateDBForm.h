@@ -33,6 +33,10 @@ public:
 
     /// The register the upgrade works on.
     void SetTables(Database& db) { db_ = &db; }
+    /// Whether Run keeps the register as it was before its first change; a restore upgrades a
+    /// private copy of an archive's register, and the archive is that copy.
+    enum class PreUpgradeCopy { Keep, None };
+    void setPreUpgradeCopy(PreUpgradeCopy copy) { preUpgradeCopy_ = copy; }
     /// Runs every step that the register needs. Never throws; each failure is shown as
     /// "Error: " and the database's text in a box captioned "Info".
     UpgradeResult Run();
@@ -48,6 +52,7 @@ private:
 
     Prompter& prompter_;
     Database* db_ = nullptr;
+    PreUpgradeCopy preUpgradeCopy_ = PreUpgradeCopy::Keep;
     bool copyKept_ = false;
     bool copyFailed_ = false;
 };

@@ -63,6 +63,7 @@ Startup::Outcome Startup::startSequence() {
     // offers to replace the register the first one is working on.
     lock_ = std::make_unique<InstanceLock>(folder_.lockFile());
     RegisterStart::lock(*lock_, folder_);
+    tidyFolder();
 
     db_ = RegisterStart::open(folder_);
     // A damaged register is never upgraded, and never copied over the safety copy.
@@ -92,6 +93,17 @@ Startup::Outcome Startup::startSequence() {
     // Only a start that got this far (its register passed the check) refreshes the copy.
     startUpkeep(!indexUsable);
     return Outcome::Run;
+}
+
+void Startup::tidyFolder() {
+    // A restore that a kill stopped half way is finished or undone before anything opens the
+    // register, and the copies killed runs left go.
+    const RestoreJournal::Settled settled = RegisterStart::tidy(folder_, started_).restore;
+    const QString said = RestoreJournal::message(settled, folder_);
+    if (settled.outcome == RestoreJournal::Settled::Outcome::Failed)
+        prompter_.error(said);
+    else if (!said.isEmpty())
+        prompter_.information(said);
 }
 
 void Startup::startUpkeep(bool buildIndex) {
@@ -250,6 +262,8 @@ QString Startup::faultMessage(const StartFault& fault) {
                               "Move it out of the way and start the program again. No file was "
                               "changed.")
             .arg(path);
+    case Kind::SetAside:
+        return RegisterStart::setAsideMessage(fault);
     case Kind::Damaged:
     case Kind::Missing:
     case Kind::Other:

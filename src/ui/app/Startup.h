@@ -4,6 +4,7 @@
 #include "core/db/DataFolder.h"
 #include "core/db/RegisterStart.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -53,6 +54,7 @@ public:
 
 private:
     Outcome startSequence();
+    void tidyFolder();
     void upgradeRegister();
     bool establishVesselIdentity();
     bool passLoginGate(QString& userId);
@@ -62,6 +64,9 @@ private:
     void reportCopyFailure(const BackgroundUpkeep::CopyResult& result);
 
     DataFolder folder_;
+    /// When this run began, by the system's clock that stamps the files: what a killed run
+    /// left in the folder is older.
+    const QDateTime started_ = QDateTime::currentDateTime();
     Prompter& prompter_;
     DialogRunner& dialogs_;
     Clock& clock_;

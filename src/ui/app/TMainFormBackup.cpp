@@ -8,7 +8,6 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/MetaStore.h"
-#include "core/db/TUpdateDBForm.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/backup/BackgroundWork.h"
 #include "ui/backup/BackupCommands.h"
@@ -36,13 +35,7 @@ void TMainForm::ReloadAfterRestore() {
     QTreeWidget* tree = findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));
     tree->clear();
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
-    // An archive of an older release is brought to the current schema before anything reads it.
-    TUpdateDBForm upgrade(prompter_);
-    upgrade.SetTables(model_->database());
-    if (!upgrade.Run().errors.isEmpty())
-        prompter_.information(
-            QStringLiteral("Could not updates tables, please restart program to apply changes "
-                           "(you should run program as administrator)."));
+    // The restore brought the register to the current schema before it was put in place.
     try {
         const VesselIdentity identity = MetaStore(model_->database()).vesselIdentity();
         if (!identity.name.trimmed().isEmpty())

@@ -18,14 +18,26 @@
 
 namespace tidewell {
 
+namespace {
+const QString kLastFolderKey = QStringLiteral("Backup/LastFolder");
+} // namespace
+
+QString BackupCommands::lastFolder() const {
+    const QString folder = ctx_.openUserSettings()->value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+void BackupCommands::rememberFolder(const QString& folder) {
+    ctx_.openUserSettings()->setValue(kLastFolderKey, folder);
+}
+
 void BackupCommands::CreateBackup() {
     TBackupDirSelectFrm folderDialog(ctx_.prompter, ctx_.owner);
-    if (!lastBackupFolder_.isEmpty())
-        folderDialog.setSelectedPath(lastBackupFolder_);
+    folderDialog.setSelectedPath(lastFolder());
     if (ctx_.dialogs.run(folderDialog) != QDialog::Accepted)
         return;
     const QString folder = QDir(folderDialog.selectedPath().trimmed()).absolutePath();
-    lastBackupFolder_ = folder;
+    rememberFolder(folder);
     const QString name = BackupNames::archiveName(ctx_.vessel.name, ctx_.clock.today());
     const QString registerPath = ctx_.db.path();
 
@@ -60,8 +72,10 @@ void BackupCommands::CreateBackup() {
 
 bool BackupCommands::RestoreBackup() {
     TRestoreBckFrm dialog(ctx_, ctx_.owner);
+    dialog.setDirectory(lastFolder());
     if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return false;
+    rememberFolder(dialog.directory());
     reloadAll_();
     return true;
 }

@@ -21,10 +21,13 @@ public:
     void SendData();
 
 private:
+    /// The folder a backup was last written to or restored from (the user's own setting),
+    /// where both dialogs start; the home folder before the first.
+    QString lastFolder() const;
+    void rememberFolder(const QString& folder);
+
     AppContext& ctx_;
     std::function<void()> reloadAll_;
-    /// The folder of the last backup, offered again while the window is open.
-    QString lastBackupFolder_;
 };
 
 } // namespace tidewell

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QStorageInfo>
@@ -62,12 +63,33 @@ TRestoreBckFrm::TRestoreBckFrm(AppContext& ctx, QWidget* parent)
     connect(driveCombo_, &QComboBox::activated, this, &TRestoreBckFrm::driveChosen);
     connect(folderList_, &QListWidget::itemActivated, this, &TRestoreBckFrm::folderActivated);
     connect(fileList_, &QListWidget::itemActivated, this, &TRestoreBckFrm::btnOKClick);
+    // A list passes Enter on to the dialog after it activated its item, where it would press
+    // OK as well: the lists keep it.
+    folderList_->installEventFilter(this);
+    fileList_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttonRow({ok, cancel}));
     resize(460, 520);
     setDirectory(drives.first());
+}
+
+bool TRestoreBckFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == folderList_) {
+                folderActivated(folderList_->currentItem());
+                return true;
+            }
+            if (watched == fileList_) {
+                btnOKClick();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TRestoreBckFrm::driveChosen(int index) {
@@ -135,14 +157,27 @@ RestoreOutcome TRestoreBckFrm::restore(const QString& path) {
         const WorkHooks hooks = work.hooks();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         work.run([&] { outcome = restore.extract(path, hooks); });
-        if (outcome == RestoreOutcome::Restored)
-            outcome = restore.install(&db_);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    // Nothing has been replaced yet: the user sees whose register and which day he is about to
+    // put in place, and where the present one will be kept.
+    if (outcome == RestoreOutcome::Restored &&
+        prompter_.ask(QStringLiteral("Question"), restore.confirmation(), Prompter::Icon::Question,
+                      Prompter::Buttons::YesNoDefaultNo) != Prompter::Answer::Yes)
+        outcome = RestoreOutcome::Cancelled;
+    if (outcome == RestoreOutcome::Restored) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        outcome = restore.install(&db_);
         QGuiApplication::restoreOverrideCursor();
     }
     const QString message = RegisterRestore::message(outcome, restore.errorText());
     switch (outcome) {
     case RestoreOutcome::Restored:
-        prompter_.information(message);
+        prompter_.information(
+            restore.skipped().isEmpty()
+                ? message
+                : message + QStringLiteral(" These files of the archive were not restored: %1.")
+                                .arg(restore.skipped().join(QStringLiteral(", "))));
         break;
     case RestoreOutcome::Cancelled:
         break;
@@ -156,6 +191,12 @@ RestoreOutcome TRestoreBckFrm::restore(const QString& path) {
         break;
     case RestoreOutcome::Damaged:
     case RestoreOutcome::NotARegister:
+        // What was wrong with the archive, below the general advice.
+        prompter_.error(restore.errorText().isEmpty()
+                            ? message
+                            : message + QStringLiteral("\n\n") + restore.errorText());
+        break;
+    case RestoreOutcome::Refused:
     case RestoreOutcome::ReplaceFailed:
     case RestoreOutcome::ReopenFailed:
         prompter_.error(message);

@@ -16,9 +16,10 @@ class Database;
 class Prompter;
 
 /// "Restore backup from file": a drive (the mounted volumes and the home folder), a folder
-/// and a "*Tidewell.bak" file. OK restores the chosen archive over the register: unpacked and
-/// checked first, then put in place with the old register set aside; accepted only when the
-/// restore succeeded.
+/// and a "*Tidewell.bak" file. OK restores the chosen archive over the register: unpacked,
+/// checked and brought up to date first, then, when the user confirms, put in place with the
+/// old register set aside; accepted only when the restore succeeded. Enter in the folder list
+/// opens the folder, in the file list it is OK.
 class TRestoreBckFrm : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
     /// Restores the archive at path and tells the user how it went; on every outcome the
     /// register is open again afterwards.
     RestoreOutcome restore(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void driveChosen(int index);
