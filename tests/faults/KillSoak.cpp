@@ -19,6 +19,7 @@
 #include "core/db/BackgroundUpkeep.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/Leftovers.h"
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
 #include "core/db/SearchIndex.h"
@@ -369,11 +370,15 @@ int copyKills() {
     for (long long k : {first + 1, first + 2, first + span / 3, first + span / 2,
                         first + 2 * span / 3, last - 1, last}) {
         const long long previous = mains(folder.safetyCopy());
+        // What the last kill left of its copy goes now, not at the start: every start then
+        // makes the same changes before its copy, and the kill lands where it was counted.
+        Leftovers::remove(folder, QDateTime::currentDateTime().addSecs(1));
         {
             Database db(folder.database());
             db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES ((SELECT "
                                    "max(CompNr) + 1 FROM HovedComp), 'Added before the start')"));
         }
+        const long long current = mains(folder.database());
         const bool tear = k % 2 == 0;
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
@@ -395,7 +400,8 @@ int copyKills() {
             problems << QStringLiteral("the kill did not land in the copy");
         if (now < 0)
             problems << QStringLiteral("the safety copy is no sound register");
-        else if (now != previous && now != previous + 1)
+        else if (now != previous && now != current)
+            // The copy is the one before this start or the register as this start found it.
             problems << QStringLiteral("the safety copy holds %1 main components").arg(now);
         // Until its last changes (the rename) the new copy is not in place.
         if (k <= first + span / 2 && now != previous)
@@ -427,6 +433,9 @@ int main(int argc, char* argv[]) {
         return copyChild(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication app(argc, argv);
+    // The registers are made in the children's locale, so that no start has a currency to
+    // store that the next one has not.
+    AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     if (argc == 2 && QLatin1String(argv[1]) == QLatin1String("--copy-kills"))
         return copyKills();
     int cycles = 40;
