@@ -1,5 +1,7 @@
+#include "TempDir.h"
 #include "core/common/AppLocale.h"
 #include "core/common/TMiscUtils.h"
+#include "core/db/MetaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,42 @@ TEST(MiscUtils, FloatsFollowTheUserNumberFormat) {
     EXPECT_EQ(TMiscUtils::FormatMoney(1234.5), QStringLiteral("1234,50"));
     EXPECT_EQ(TMiscUtils::GetCurrencySymbol(), QStringLiteral("kr"));
     EXPECT_TRUE(TMiscUtils::FormatCurrency(12.5).contains(QStringLiteral("12,50")));
+}
+
+TEST(MiscUtils, MoneyIsShownInTheRegistersCurrencyOnEveryPc) {
+    struct Case {
+        const char* registerCurrency;
+        QLocale pc;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {"", QLocale(QLocale::NorwegianBokmal, QLocale::Norway), "kr"}, // none chosen: the PC's
+        {"NOK", QLocale(QLocale::NorwegianBokmal, QLocale::Norway), "kr"},
+        {"NOK", QLocale(QLocale::English, QLocale::UnitedStates), "NOK"},
+        {"usd", QLocale(QLocale::NorwegianBokmal, QLocale::Norway), "USD"},
+        {"USD", QLocale(QLocale::English, QLocale::UnitedStates), "$"},
+    };
+    for (const Case& c : cases) {
+        AppLocale::set(c.pc);
+        AppLocale::setCurrency(QLatin1String(c.registerCurrency));
+        EXPECT_EQ(TMiscUtils::GetCurrencySymbol(), QLatin1String(c.symbol)) << c.registerCurrency;
+        EXPECT_TRUE(TMiscUtils::FormatCurrency(12.5).contains(QLatin1String(c.symbol)))
+            << TMiscUtils::FormatCurrency(12.5).toStdString();
+    }
+    AppLocale::set(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    AppLocale::setCurrency({});
+
+    // A new register keeps the currency of the PC it is made on; one from before there was a
+    // currency is given the PC's at its first start.
+    test::TempRegister reg;
+    EXPECT_EQ(MetaStore(*reg.db).currency(), QStringLiteral("NOK"));
+    reg.db->exec(QStringLiteral("UPDATE Meta SET Currency = NULL"));
+    MetaStore(*reg.db).applyCurrency();
+    EXPECT_EQ(MetaStore(*reg.db).currency(), QStringLiteral("NOK"));
+    MetaStore(*reg.db).saveCurrency(QStringLiteral("EUR"));
+    MetaStore(*reg.db).applyCurrency();
+    EXPECT_EQ(TMiscUtils::GetCurrencySymbol(), QStringLiteral("EUR"));
+    AppLocale::setCurrency({});
 }
 
 TEST(MiscUtils, ComponentNumberHelpers) {

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "core/common/TMiscUtils.h"
 #include "core/db/MetaStore.h"
 #include "ui/spares/TEdtSparePartFrm.h"
 #include "ui/spares/TEnNyAdresse.h"
@@ -282,10 +283,18 @@ private slots:
             QCOMPARE(f.prompter.asked.back().text,
                      QStringLiteral("Please select a spare category to delete."));
             o.findChild<QCheckBox*>(QStringLiteral("rbEnableAutoUpdate"))->setChecked(false);
-            o.reject(); // closed with Escape: the option is still stored
+            auto* currency = o.findChild<QComboBox*>(QStringLiteral("cbCurrency"));
+            QCOMPARE(currency->currentText(), QStringLiteral("NOK"));
+            currency->setCurrentText(QStringLiteral("EUR"));
+            o.reject(); // closed with Escape: the options are still stored
         });
         f.window->runCommand(CommandId::Options);
         QVERIFY(!MetaStore(*f.db).isAutoUpdateEnabled());
+        // The register's own currency, shown from now on wherever money is.
+        QCOMPARE(MetaStore(*f.db).currency(), QStringLiteral("EUR"));
+        QCOMPARE(TMiscUtils::FormatCurrency(2.5),
+                 AppLocale::locale().toCurrencyString(2.5, "EUR", 2));
+        AppLocale::setCurrency({});
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT Description FROM JobTypes WHERE Name = ?"),
                               {QStringLiteral("Owner's")})
                      .toString(),

@@ -341,6 +341,7 @@ int Cli::info(const QStringList& args) {
     QJsonObject result{{QStringLiteral("dataDir"), dataDir_},
                        {QStringLiteral("vesselName"), identity.name},
                        {QStringLiteral("imoNumber"), identity.imoNumber},
+                       {QStringLiteral("currency"), MetaStore(*db).currency()},
                        {QStringLiteral("tables"), tables}};
     out_ << QJsonDocument(result).toJson(QJsonDocument::Indented);
     return kOk;

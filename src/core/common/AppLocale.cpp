@@ -9,6 +9,10 @@ QLocale& current() {
     static QLocale locale = QLocale::system();
     return locale;
 }
+QString& registerCurrency() {
+    static QString code;
+    return code;
+}
 } // namespace
 
 QLocale AppLocale::locale() {
@@ -30,6 +34,37 @@ QString AppLocale::dateToText(const QDate& date) {
     if (!date.isValid())
         return {};
     return current().toString(date, shortDateFormat());
+}
+
+void AppLocale::setCurrency(const QString& isoCode) {
+    registerCurrency() = isoCode.trimmed().toUpper();
+}
+
+QString AppLocale::localeCurrencyCode() {
+    return current().currencySymbol(QLocale::CurrencyIsoCode);
+}
+
+QString AppLocale::currencyCode() {
+    return registerCurrency().isEmpty() ? localeCurrencyCode() : registerCurrency();
+}
+
+QString AppLocale::currencySymbol() {
+    const QString code = currencyCode();
+    if (code.isEmpty() || code == localeCurrencyCode())
+        return current().currencySymbol(QLocale::CurrencySymbol);
+    return code;
+}
+
+QStringList AppLocale::currencyCodes() {
+    QStringList codes;
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                     QLocale::AnyTerritory)) {
+        const QString code = l.currencySymbol(QLocale::CurrencyIsoCode);
+        if (code.size() == 3 && !codes.contains(code))
+            codes << code;
+    }
+    codes.sort();
+    return codes;
 }
 
 QDate AppLocale::textToDate(const QString& text) {

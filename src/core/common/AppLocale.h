@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace tidewell {
 
@@ -21,6 +22,20 @@ public:
     /// Reads a date typed in the short date format; leading zeros may be left out.
     /// Returns an invalid date when the text is not one.
     static QDate textToDate(const QString& text);
+
+    /// Money is shown in the currency of the register that is open (its ISO 4217 code, such as
+    /// "NOK"), so that the same register shows the same money on every PC; empty: the
+    /// locale's own.
+    static void setCurrency(const QString& isoCode);
+    /// The currency money is shown in.
+    static QString currencyCode();
+    /// Its symbol: the locale's own when the locale uses that currency ("kr"), else the code.
+    static QString currencySymbol();
+    /// The currency of the locale, the default of a new register; empty for a locale without
+    /// one.
+    static QString localeCurrencyCode();
+    /// Every currency code the locales know, sorted.
+    static QStringList currencyCodes();
 };
 
 /// The date an unknown interval unit yields (the old engine's day zero).

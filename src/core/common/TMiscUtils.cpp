@@ -36,9 +36,8 @@ QString TMiscUtils::ParentNumber(const QString& number) {
     return point < 0 ? number : number.left(point);
 }
 
-
 QString TMiscUtils::GetCurrencySymbol() {
-    return AppLocale::locale().currencySymbol(QLocale::CurrencySymbol);
+    return AppLocale::currencySymbol();
 }
 
 QString TMiscUtils::FormatMoney(double x) {
@@ -48,7 +47,7 @@ QString TMiscUtils::FormatMoney(double x) {
 }
 
 QString TMiscUtils::FormatCurrency(double x) {
-    return AppLocale::locale().toCurrencyString(x, QString(), 2);
+    return AppLocale::locale().toCurrencyString(x, AppLocale::currencySymbol(), 2);
 }
 
 QDate TConvertData::ToDate(const QString& text) {

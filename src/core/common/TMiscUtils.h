@@ -25,11 +25,11 @@ public:
     /// The text before the last point; the whole text when it has none.
     static QString ParentNumber(const QString& number);
 
-    /// The currency symbol of the user's locale.
+    /// The symbol of the currency money is shown in (the register's, see AppLocale).
     static QString GetCurrencySymbol();
     /// x with two decimals and no grouping ("0.00"), in the locale's decimal point.
     static QString FormatMoney(double x);
-    /// x in the locale's currency format with two decimals.
+    /// x in the locale's currency format with two decimals and the register's currency.
     static QString FormatCurrency(double x);
 };
 

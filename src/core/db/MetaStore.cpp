@@ -1,6 +1,7 @@
 #include "MetaStore.h"
 
 #include "Database.h"
+#include "core/common/AppLocale.h"
 
 #include <QSqlQuery>
 
@@ -64,6 +65,28 @@ void MetaStore::setAutoUpdateEnabled(bool enabled) {
     ensureRow();
     db_.exec(QStringLiteral("UPDATE Meta SET EnableAutoUpdate = ? WHERE rowid = ") + kLastRow,
              {enabled ? 1 : 0});
+}
+
+QString MetaStore::currency() {
+    return db_.scalar(QStringLiteral("SELECT Currency FROM Meta WHERE rowid = ") + kFirstRow)
+        .toString()
+        .trimmed()
+        .toUpper();
+}
+
+void MetaStore::saveCurrency(const QString& isoCode) {
+    ensureRow();
+    db_.exec(QStringLiteral("UPDATE Meta SET Currency = ? WHERE rowid = ") + kFirstRow,
+             {isoCode.trimmed().toUpper()});
+}
+
+void MetaStore::applyCurrency() {
+    QString code = currency();
+    if (code.isEmpty() && !AppLocale::localeCurrencyCode().isEmpty()) {
+        code = AppLocale::localeCurrencyCode();
+        saveCurrency(code);
+    }
+    AppLocale::setCurrency(code);
 }
 
 } // namespace tidewell

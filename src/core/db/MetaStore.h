@@ -31,6 +31,13 @@ public:
     bool isAutoUpdateEnabled();
     void setAutoUpdateEnabled(bool enabled);
 
+    /// The register's currency (an ISO 4217 code); empty when none was chosen yet.
+    QString currency();
+    void saveCurrency(const QString& isoCode);
+    /// Shows money in the register's currency from now on; a register that has none yet is
+    /// given the locale's (the currency it has always been shown in on this PC).
+    void applyCurrency();
+
 private:
     void ensureRow();
     Database& db_;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "StoredSchema.h"
+#include "core/common/AppLocale.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -118,6 +119,7 @@ const std::vector<TableDef> kTables = {
       {"IMONo", T::Text, 50},
       {"LastLoginUserName", T::Text, 25},
       {"ServerIP", T::Text, 40},
+      {"Currency", T::Text, 3},
       {"EnableAutoUpdate", T::Bit},
       {"CreatedUserTables", T::Bit},
       {"IsDeletedFieldSet", T::Bit},
@@ -396,7 +398,11 @@ void Schema::addColumn(Database& db, const QString& table, const QString& column
 void Schema::seed(Database& db) {
     seedCodeLists(db);
     seedFirstUser(db);
-    db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate) VALUES (1)"));
+    // A new register keeps money in the currency of the PC it was made on, wherever it is
+    // opened later.
+    const QString currency = AppLocale::localeCurrencyCode();
+    db.exec(QStringLiteral("INSERT INTO Meta (EnableAutoUpdate, Currency) VALUES (1, ?)"),
+            {currency.isEmpty() ? QVariant() : QVariant(currency)});
 }
 
 void Schema::seedCodeLists(Database& db) {

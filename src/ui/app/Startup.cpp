@@ -69,6 +69,7 @@ Startup::Outcome Startup::startSequence() {
     // A damaged register is never upgraded, and never copied over the safety copy.
     RegisterStart::check(*db_, folder_);
     upgradeRegister();
+    MetaStore(*db_).applyCurrency();
     if (passwordsHashed_)
         SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
     // Brought up to date here when it is usable; built in the background after the start

@@ -37,6 +37,7 @@ void TMainForm::ReloadAfterRestore() {
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
     // The restore brought the register to the current schema before it was put in place.
     try {
+        MetaStore(model_->database()).applyCurrency();
         const VesselIdentity identity = MetaStore(model_->database()).vesselIdentity();
         if (!identity.name.trimmed().isEmpty())
             ShowVesselIdentity(identity.name, identity.imoNumber);

@@ -3,6 +3,7 @@
 
 #include "TFrmNameAndDescription.h"
 #include "TFrmSpareCategory.h"
+#include "core/common/AppLocale.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
@@ -11,6 +12,9 @@
 #include "ui/common/FormHelpers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,8 +57,18 @@ TfrmOptions::TfrmOptions(AppContext& ctx, QWidget* parent)
     auto* general = new QWidget;
     rbEnableAutoUpdate_ = new QCheckBox(QStringLiteral("Enable auto update"), general);
     rbEnableAutoUpdate_->setObjectName(QStringLiteral("rbEnableAutoUpdate"));
+    cbCurrency_ = new QComboBox(general);
+    cbCurrency_->setObjectName(QStringLiteral("cbCurrency"));
+    cbCurrency_->addItems(AppLocale::currencyCodes());
+    auto* currencyLabel = new QLabel(QStringLiteral("Currency:"), general);
+    currencyLabel->setBuddy(cbCurrency_);
+    auto* currencyRow = new QHBoxLayout;
+    currencyRow->addWidget(currencyLabel);
+    currencyRow->addWidget(cbCurrency_);
+    currencyRow->addStretch();
     auto* gl = new QVBoxLayout(general);
     gl->addWidget(rbEnableAutoUpdate_);
+    gl->addLayout(currencyRow);
     gl->addStretch();
     pcJobList_->addTab(general, QStringLiteral("General settings"));
     pcJobList_->addTab(buildListPage(jobTypes_, "JobTypesGrid",
@@ -110,6 +124,15 @@ void TfrmOptions::SetAutoUpdate(bool on) {
 }
 bool TfrmOptions::autoUpdate() const {
     return rbEnableAutoUpdate_->isChecked();
+}
+
+void TfrmOptions::setCurrency(const QString& isoCode) {
+    if (cbCurrency_->findText(isoCode) < 0)
+        cbCurrency_->addItem(isoCode);
+    cbCurrency_->setCurrentText(isoCode);
+}
+QString TfrmOptions::currency() const {
+    return cbCurrency_->currentText();
 }
 
 void TfrmOptions::reportError(const QString& text) {
@@ -218,6 +241,7 @@ void TfrmOptions::ShowOptions(AppContext& ctx, QWidget* owner, int page) {
     TfrmOptions d(ctx, owner);
     d.showPage(page);
     MetaStore meta(ctx.db);
+    d.setCurrency(AppLocale::currencyCode());
     try {
         d.SetAutoUpdate(meta.isAutoUpdateEnabled());
     } catch (const DbError&) {
@@ -225,9 +249,13 @@ void TfrmOptions::ShowOptions(AppContext& ctx, QWidget* owner, int page) {
         // database's failure.
     }
     ctx.dialogs.run(d);
-    // The option is kept however the dialog was closed.
+    // The options are kept however the dialog was closed.
     try {
         meta.setAutoUpdateEnabled(d.autoUpdate());
+        if (!d.currency().isEmpty()) {
+            meta.saveCurrency(d.currency());
+            AppLocale::setCurrency(d.currency());
+        }
     } catch (const DbError& e) {
         ctx.prompter.error(
             vendorFailureMessage(QStringLiteral("Saving the options"), e.driverText()));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QTabWidget;
 
 namespace tidewell {
@@ -15,7 +16,7 @@ class DetailGrid;
 class DialogRunner;
 class Prompter;
 
-/// "Options": the auto-update option and the three code lists.
+/// "Options": the auto-update option, the register's currency and the three code lists.
 class TfrmOptions : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     void showPage(int page);
     void SetAutoUpdate(bool on);
     bool autoUpdate() const;
+    /// The register's currency, as an ISO 4217 code.
+    void setCurrency(const QString& isoCode);
+    QString currency() const;
 
     /// From the menu: all pages, the option read from and written back to the register however
     /// the dialog is closed. A page of -1 shows the first page.
@@ -50,6 +54,7 @@ private:
     DialogRunner& dialogs_;
     QTabWidget* pcJobList_;
     QCheckBox* rbEnableAutoUpdate_;
+    QComboBox* cbCurrency_;
     ListPage jobTypes_{CodeList::JobTypes, nullptr};
     ListPage departments_{CodeList::Departments, nullptr};
     ListPage categories_{CodeList::SparesCategory, nullptr};
