@@ -10,7 +10,6 @@
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
 #include "core/db/RegisterStart.h"
-#include "core/db/Schema.h"
 #include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 
@@ -20,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -316,16 +314,8 @@ int Cli::info(const QStringList& args) {
     auto db = Database::openReadOnly(folder.database());
     const VesselIdentity identity = MetaStore(*db).vesselIdentity();
     QJsonObject tables;
-    for (const QString& table : db->tableNames()) {
-        if (Schema::isSearchObject(table))
-            continue;
-        // A table name from the file's own catalogue, quoted as an identifier.
-        QString quoted = table;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        tables.insert(
-            table,
-            db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted)).toLongLong());
-    }
+    for (const auto& [table, rows] : RegisterCheck::rowCounts(*db))
+        tables.insert(table, rows);
     QJsonObject result{{QStringLiteral("dataDir"), dataDir_},
                        {QStringLiteral("vesselName"), identity.name},
                        {QStringLiteral("imoNumber"), identity.imoNumber},
