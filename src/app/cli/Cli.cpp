@@ -177,7 +177,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         !global.takeValue(QStringLiteral("--today"), todayText, problem))
         return usage(problem);
     if (!todayText.isEmpty()) {
-        today_ = QDate::fromString(todayText, Qt::ISODate);
+        today_ = CliOptions::isoDate(todayText);
         todayGiven_ = true;
         if (!today_.isValid())
             return usage(QStringLiteral("--today wants a date as YYYY-MM-DD"));

@@ -51,4 +51,9 @@ QString CliOptions::readPasswordLine() {
     return line;
 }
 
+QDate CliOptions::isoDate(const QString& text) {
+    // QDate's own ISO reading accepts a time after the date and drops it.
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace tidewell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ public:
 
     /// One line of standard input, without its line end. The password is never echoed or kept.
     static QString readPasswordLine();
+
+    /// A date as YYYY-MM-DD and nothing more (no time of day); invalid otherwise.
+    static QDate isoDate(const QString& text);
 
 private:
     QStringList args_;

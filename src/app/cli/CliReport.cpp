@@ -41,7 +41,7 @@ bool takeAll(CliOptions& opts, std::initializer_list<std::pair<const char*, QStr
 bool readDate(const QString& text, const char* option, QDate& date, OptionProblem& problem) {
     if (text.isEmpty())
         return true;
-    date = QDate::fromString(text, Qt::ISODate);
+    date = CliOptions::isoDate(text);
     if (!date.isValid())
         problem = {Cli::kUsage,
                    QStringLiteral("%1 wants a date as YYYY-MM-DD").arg(QLatin1String(option))};
