@@ -143,6 +143,24 @@ TEST_F(UsersTest, PlainPasswordsOfAnOlderFileAreHashedOnce) {
     EXPECT_EQ(users.userById(1)->passwordHash, QString()) << "an empty password stays empty";
 }
 
+TEST_F(UsersTest, BlanksAreNoPasswordAndAPlainTextThatLooksLikeAHashIsHashed) {
+    // Texts an older file may hold: blanks, and a typed password that starts like a hash.
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = '   ' WHERE ID = 1"));
+    EXPECT_FALSE(users.userById(1)->hasPassword());
+    EXPECT_FALSE(decideLoginGate(users).loginRequired) << "one user without a password";
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QString()).has_value());
+
+    const QString lookalike = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$pw");
+    EXPECT_FALSE(PasswordHash::isHash(lookalike));
+    EXPECT_TRUE(PasswordHash::isHash(PasswordHash::hash(lookalike)));
+    const qint64 kari = addUser(QStringLiteral("Kari"), lookalike, {});
+    EXPECT_EQ(users.hashPlainPasswords(), 2);
+    EXPECT_EQ(users.userById(1)->passwordHash, QString()) << "blanks become no password";
+    EXPECT_NE(users.userById(kari)->passwordHash, lookalike);
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Kari"), lookalike).has_value());
+    EXPECT_EQ(users.hashPlainPasswords(), 0);
+}
+
 TEST_F(UsersTest, LastLoginUserNameIsKeptInTheFirstMetaRow) {
     MetaStore meta(*reg.db);
     EXPECT_EQ(TMSysUserSettings::GetLastLoginUserName(meta), QString());

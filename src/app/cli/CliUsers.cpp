@@ -35,6 +35,14 @@ bool parseRights(const QString& text, std::vector<int>& rights) {
     return true;
 }
 
+QString adminPasswordFirst(const QString& admin) {
+    return QStringLiteral("%1 has no password: give it one first with 'tidewell-cli users passwd "
+                          "%1 --password-stdin'. Once there is a second user the login is asked "
+                          "for, and anyone could log in as %1, with every right, by leaving the "
+                          "password empty.")
+        .arg(admin);
+}
+
 } // namespace
 
 int Cli::users(const QStringList& args) {
@@ -62,13 +70,12 @@ int Cli::users(const QStringList& args) {
             QJsonArray rights;
             for (int r : store.rightsOf(u.id))
                 rights.append(r);
-            list.append(
-                QJsonObject{{QStringLiteral("id"), u.id},
-                            {QStringLiteral("userName"), u.userName},
-                            {QStringLiteral("realName"), u.realName},
-                            {QStringLiteral("initials"), u.initials},
-                            {QStringLiteral("passwordSet"), !u.passwordHash.trimmed().isEmpty()},
-                            {QStringLiteral("rights"), rights}});
+            list.append(QJsonObject{{QStringLiteral("id"), u.id},
+                                    {QStringLiteral("userName"), u.userName},
+                                    {QStringLiteral("realName"), u.realName},
+                                    {QStringLiteral("initials"), u.initials},
+                                    {QStringLiteral("passwordSet"), u.hasPassword()},
+                                    {QStringLiteral("rights"), rights}});
         }
         out_ << QJsonDocument(list).toJson(QJsonDocument::Indented);
         return kOk;
@@ -92,7 +99,10 @@ int Cli::users(const QStringList& args) {
         auto db = openForChange(lock);
         if (!db)
             return kError;
-        const UserSaveResult result = UserAdmin(*db).save(edit);
+        UserAdmin admin(*db);
+        const UserSaveResult result = admin.save(edit);
+        if (result.status == UserSaveStatus::AdminPasswordFirst)
+            return fail(adminPasswordFirst(admin.adminWithoutPassword()->userName));
         if (result.status != UserSaveStatus::Saved)
             return fail(result.error.isEmpty() ? UserAdmin::checkMessage(result.status)
                                                : result.error);
@@ -132,6 +142,8 @@ int Cli::users(const QStringList& args) {
             return kOk;
         case UserAdmin::PasswordStatus::PasswordRequired:
             return fail(UserAdmin::checkMessage(UserSaveStatus::FieldsMissing));
+        case UserAdmin::PasswordStatus::AdminPasswordKept:
+            return fail(UserAdmin::checkMessage(UserSaveStatus::AdminPasswordKept));
         case UserAdmin::PasswordStatus::NotFound:
             break;
         }

@@ -12,7 +12,7 @@ LoginGate decideLoginGate(UserStore& users) {
     } else if (count == 1) {
         const auto user = users.firstUser();
         gate.currentUserId = QString::number(user->id);
-        gate.loginRequired = !user->passwordHash.isEmpty();
+        gate.loginRequired = user->hasPassword();
     }
     return gate;
 }
