@@ -185,6 +185,8 @@ TEST_F(CliTest, ErrorsAndUsage) {
         {{"--today", "2026-02-01T10:00", "info"}, 2}, // a date only, no time of day
         {{"--today", "2026-02-01 10:00:00", "info"}, 2},
         {{"--today", "2026-02-30", "info"}, 2},
+        {{"info", "--today", "2026-02-01"}, 2}, // the program's options come before the command
+        {{"--user", "", "info"}, 2},
         {{"init", "--vessel"}, 2},
         {{"init", "extra"}, 2},
         {{"info"}, 1}, // no register in the folder

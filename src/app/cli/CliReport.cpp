@@ -259,12 +259,8 @@ int Cli::report(const QStringList& args) {
 }
 
 bool Cli::needsGui(const QStringList& arguments) {
-    CliOptions global(arguments);
-    QString ignored;
-    if (!global.takeValue(QStringLiteral("--data-dir"), ignored, ignored) ||
-        !global.takeValue(QStringLiteral("--today"), ignored, ignored))
-        return false;
-    return !global.remaining().isEmpty() && global.remaining().first() == QLatin1String("report");
+    const qsizetype command = commandIndex(arguments);
+    return command < arguments.size() && arguments[command] == QLatin1String("report");
 }
 
 } // namespace tidewell

@@ -93,7 +93,7 @@ int Cli::users(const QStringList& args) {
         edit.userName = user;
         edit.realName = realName;
         edit.initials = initials;
-        edit.password = CliOptions::readPasswordLine();
+        edit.password = readSecret().value_or(QString());
         edit.repeat = edit.password;
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
@@ -118,7 +118,11 @@ int Cli::users(const QStringList& args) {
         const bool passwd = action == QLatin1String("passwd");
         if (passwd && !passwordStdin)
             return usage(QStringLiteral("users passwd reads the password with --password-stdin"));
-        const QString password = passwd ? CliOptions::readPasswordLine() : QString();
+        // Only a line says what the password is; an empty one removes it.
+        const std::optional<QString> password = passwd ? readSecret() : std::nullopt;
+        if (passwd && !password)
+            return fail(QStringLiteral("users passwd read no line from standard input; the "
+                                       "password is left as it was"));
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
         if (!db)
@@ -133,7 +137,7 @@ int Cli::users(const QStringList& args) {
             out_ << "Deleted user " << found->userName << "\n";
             return kOk;
         }
-        switch (admin.setPassword(found->id, password)) {
+        switch (admin.setPassword(found->id, *password)) {
         case UserAdmin::PasswordStatus::Changed:
             out_ << "Password set for " << found->userName << "\n";
             return kOk;
