@@ -25,13 +25,16 @@ class CliAdminTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(cli({"init"}).code, 0); }
 
-    /// Runs the program on the test's register, with stdin when given.
+    /// Runs the program on the test's register, with stdin when given; logged in as Admin with
+    /// its password once it has one.
     CliResult cli(const QStringList& args, const QByteArray& input = {}) {
         QProcess p;
         p.setProgram(QStringLiteral(TIDEWELL_CLI_PATH));
-        p.setArguments(QStringList{QStringLiteral("--data-dir"), dir.path()} + args);
+        const QStringList login =
+            adminPassword.isNull() ? QStringList() : QStringList{QStringLiteral("--login-stdin")};
+        p.setArguments(QStringList{QStringLiteral("--data-dir"), dir.path()} + login + args);
         p.start();
-        p.write(input);
+        p.write(adminPassword.isNull() ? input : adminPassword + "\n" + input);
         p.closeWriteChannel();
         p.waitForFinished(120000);
         return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -41,6 +44,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QByteArray adminPassword; ///< null: no login given
 };
 
 QJsonObject userNamed(const QJsonArray& users, const QString& name) {
@@ -51,9 +55,19 @@ QJsonObject userNamed(const QJsonArray& users, const QString& name) {
 }
 
 TEST_F(CliAdminTest, UsersAddListPasswdDelete) {
-    const CliResult add = cli({"users", "add", "--user", "O'Neill", "--real-name", "Ola Nordmann",
-                               "--initials", "ON", "--password-stdin"},
-                              "Hemmelig 1\n");
+    const QStringList addOla = {"users",      "add",         "--user",
+                                "O'Neill",    "--real-name", "Ola Nordmann",
+                                "--initials", "ON",          "--password-stdin"};
+    const CliResult early = cli(addOla, "Hemmelig 1\n");
+    EXPECT_EQ(early.code, 1) << "Admin without a password would let anyone in with every right";
+    EXPECT_TRUE(early.err.contains("Admin has no password: give it one first with 'tidewell-cli "
+                                   "users passwd Admin --password-stdin'."))
+        << early.err.toStdString();
+    EXPECT_EQ(cli({"users", "list"}).json().array().size(), 1);
+    ASSERT_EQ(cli({"users", "passwd", "Admin", "--password-stdin"}, "boss\n").code, 0);
+    adminPassword = "boss";
+
+    const CliResult add = cli(addOla, "Hemmelig 1\n");
     ASSERT_EQ(add.code, 0) << add.err.toStdString();
     EXPECT_FALSE(add.out.contains("Hemmelig")) << "a password is never printed";
     ASSERT_EQ(cli({"users", "add", "--user", "Per", "--real-name", "Per Hansen", "--initials", "PH",
@@ -69,7 +83,7 @@ TEST_F(CliAdminTest, UsersAddListPasswdDelete) {
     EXPECT_TRUE(ola.value("passwordSet").toBool());
     EXPECT_EQ(ola.value("rights").toArray().size(), 13);
     EXPECT_EQ(userNamed(users, "Per").value("rights").toArray(), (QJsonArray{1, 5}));
-    EXPECT_FALSE(userNamed(users, "Admin").value("passwordSet").toBool());
+    EXPECT_TRUE(userNamed(users, "Admin").value("passwordSet").toBool());
 
     struct Refusal {
         QStringList args;
@@ -77,6 +91,8 @@ TEST_F(CliAdminTest, UsersAddListPasswdDelete) {
         int code;
         const char* message;
     };
+    const QString longName(26, QLatin1Char('n'));
+    const QString longRealName(101, QLatin1Char('r'));
     const std::vector<Refusal> refusals = {
         {{"users", "add", "--user", "per", "--real-name", "P", "--initials", "XX",
           "--password-stdin"},
@@ -93,7 +109,30 @@ TEST_F(CliAdminTest, UsersAddListPasswdDelete) {
          "\n",
          1,
          "Not all fields are filled out."},
+        {{"users", "add", "--user", longName, "--real-name", "K", "--initials", "KN",
+          "--password-stdin"},
+         "x\n",
+         1,
+         "The user name can be at most 25 characters long."},
+        {{"users", "add", "--user", "Kari", "--real-name", longRealName, "--initials", "KN",
+          "--password-stdin"},
+         "x\n",
+         1,
+         "The real name can be at most 100 characters long."},
+        {{"users", "add", "--user", "Kari", "--real-name", "K", "--initials", "KNKNKNKNKNK",
+          "--password-stdin"},
+         "x\n",
+         1,
+         "The initials can be at most 10 characters long."},
         {{"users", "passwd", "Per", "--password-stdin"}, "\n", 1, "Not all fields are filled out."},
+        {{"users", "passwd", "Admin", "--password-stdin"},
+         {},
+         1,
+         "users passwd read no line from standard input; the password is left as it was"},
+        {{"users", "passwd", "Admin", "--password-stdin"},
+         "\n",
+         1,
+         "Admin keeps a password while there are other users"},
         {{"users", "delete", "Admin"}, {}, 1, "Cannot delete the admin user."},
         {{"users", "delete", "Nobody"}, {}, 1, "There is no user named 'Nobody'."},
         {{"users", "add", "--user", "Kari", "--real-name", "K", "--initials", "KN"}, {}, 2, ""},
@@ -108,14 +147,18 @@ TEST_F(CliAdminTest, UsersAddListPasswdDelete) {
         EXPECT_EQ(run.code, r.code) << r.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(r.message)) << run.err.toStdString();
     }
-    EXPECT_EQ(cli({"users", "list"}).json().array().size(), 3);
+    users = cli({"users", "list"}).json().array();
+    EXPECT_EQ(users.size(), 3);
+    EXPECT_TRUE(userNamed(users, "Admin").value("passwordSet").toBool());
 
     EXPECT_EQ(cli({"users", "passwd", "Admin", "--password-stdin"}, "boss\n").code, 0);
     EXPECT_TRUE(
         userNamed(cli({"users", "list"}).json().array(), "Admin").value("passwordSet").toBool());
-    EXPECT_EQ(cli({"users", "passwd", "admin", "--password-stdin"}, "\n").code, 0)
-        << "an empty line removes the password of Admin";
     EXPECT_EQ(cli({"users", "delete", "Per"}).code, 0);
+    EXPECT_EQ(cli({"users", "delete", "O'Neill"}).code, 0);
+    EXPECT_EQ(cli({"users", "passwd", "admin", "--password-stdin"}, "\n").code, 0)
+        << "an empty line removes the password of Admin, once it is the only user";
+    adminPassword = QByteArray();
     users = cli({"users", "list"}).json().array();
     EXPECT_FALSE(userNamed(users, "Admin").value("passwordSet").toBool());
     EXPECT_TRUE(userNamed(users, "Per").isEmpty());

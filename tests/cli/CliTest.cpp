@@ -169,6 +169,11 @@ TEST_F(CliTest, ErrorsAndUsage) {
         {{"--today", "13.12.2026", "info"}, 2},
         {{"--today=", "info"}, 2}, // an empty date is no date, not today
         {{"--today", "", "info"}, 2},
+        {{"--today", "2026-02-01T10:00", "info"}, 2}, // a date only, no time of day
+        {{"--today", "2026-02-01 10:00:00", "info"}, 2},
+        {{"--today", "2026-02-30", "info"}, 2},
+        {{"info", "--today", "2026-02-01"}, 2}, // the program's options come before the command
+        {{"--user", "", "info"}, 2},
         {{"init", "--vessel"}, 2},
         {{"init", "extra"}, 2},
         {{"info"}, 1}, // no register in the folder
@@ -451,6 +456,7 @@ TEST_F(CliTest, ExpiredAndTaskListAgreeWithTheRegister) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_TRUE(unknown.err.contains("Galley"));
     EXPECT_EQ(cli(at({"tasklist", "--from", "1"})).code, 2);
+    EXPECT_EQ(cli(at({"expired", "--date", "2027-01-31T00:00"})).code, 2) << "a date only";
 }
 
 TEST_F(CliTest, RegisterWrittenWithCutMainNumbersIsRepairedWhenOpened) {

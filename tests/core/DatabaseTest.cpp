@@ -1,9 +1,11 @@
 #include "TempDir.h"
 #include "core/db/DbError.h"
+#include "core/db/RegisterCheck.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace tidewell;
 
@@ -118,6 +120,24 @@ TEST(DatabaseTest, CopyIsAConsistentDatabaseOfCommittedData) {
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(CompNr) FROM HovedComp")).toString(),
               QStringLiteral("101"));
     EXPECT_EQ(Schema::compare(*copy), QStringList());
+}
+
+TEST(RegisterCheckTest, RowCountsOfEveryTableButTheSearchIndex) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (101, 'Main engine')"));
+    db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (102, 'Aux')"));
+    db.exec(QStringLiteral("CREATE TABLE \"odd \"\"name\"\" \" (x)"));
+    db.exec(QStringLiteral("INSERT INTO \"odd \"\"name\"\" \" VALUES (1)"));
+    db.exec(QStringLiteral("CREATE TABLE HistorikkSearch_data (x)"));
+    std::map<QString, qint64> counts;
+    for (const auto& [table, rows] : RegisterCheck::rowCounts(db))
+        counts[table] = rows;
+    EXPECT_EQ(counts.size(), Schema::tables().size() + 1);
+    EXPECT_EQ(counts[QStringLiteral("HovedComp")], 2);
+    EXPECT_EQ(counts[QStringLiteral("UserAdm")], 1);
+    EXPECT_EQ(counts[QStringLiteral("odd \"name\" ")], 1) << "a name from the file, quoted";
+    EXPECT_FALSE(counts.contains(QStringLiteral("HistorikkSearch_data")));
 }
 
 } // namespace

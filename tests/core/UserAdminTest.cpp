@@ -74,6 +74,7 @@ protected:
 };
 
 TEST_F(UserAdminTest, NewUserIsStoredTrimmedWithAHashedPasswordAndAllThirteenRights) {
+    ASSERT_EQ(adminOps.setPassword(1, QStringLiteral("boss")), UserAdmin::PasswordStatus::Changed);
     UserEdit e;
     e.realName = QStringLiteral("  Ola Nordmann ");
     e.initials = QStringLiteral(" ON ");
@@ -219,6 +220,7 @@ TEST_F(UserAdminTest, AdminModeWritesOnlyInitialsAndPassword) {
 }
 
 TEST_F(UserAdminTest, AFailedRightsWriteLeavesNoUserBehind) {
+    ASSERT_EQ(adminOps.setPassword(1, QStringLiteral("boss")), UserAdmin::PasswordStatus::Changed);
     reg.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON UserRights BEGIN SELECT "
                                 "RAISE(ABORT, 'disk full'); END"));
     UserEdit e;
@@ -250,9 +252,79 @@ TEST_F(UserAdminTest, SettingAPasswordAndRemovingOneOnlyForAdmin) {
               UserAdmin::PasswordStatus::Changed);
     EXPECT_TRUE(verifyLogin(users, QStringLiteral("Kari"), QStringLiteral("neu")));
     EXPECT_EQ(adminOps.setPassword(1, QStringLiteral("x")), UserAdmin::PasswordStatus::Changed);
+    EXPECT_EQ(adminOps.setPassword(1, QString()), UserAdmin::PasswordStatus::AdminPasswordKept)
+        << "not while Kari is there too";
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("x")));
+    ASSERT_EQ(adminOps.deleteUser(kari), UserAdmin::DeleteStatus::Deleted);
     EXPECT_EQ(adminOps.setPassword(1, QString()), UserAdmin::PasswordStatus::Removed);
     EXPECT_TRUE(users.userById(1)->passwordHash.isEmpty());
     EXPECT_EQ(adminOps.setPassword(999, QStringLiteral("x")), UserAdmin::PasswordStatus::NotFound);
+}
+
+TEST_F(UserAdminTest, FieldsLongerThanTheirColumnsAreRefused) {
+    ASSERT_EQ(adminOps.setPassword(1, QStringLiteral("boss")), UserAdmin::PasswordStatus::Changed);
+    UserEdit fresh;
+    fresh.realName = QStringLiteral("Ola Nordmann");
+    fresh.initials = QStringLiteral("ON");
+    fresh.userName = QStringLiteral("Ola");
+    fresh.password = fresh.repeat = QStringLiteral("pw");
+    const std::vector<CheckCase> cases = {
+        {"user name of 26", [](UserEdit& e) { e.userName = QString(26, QLatin1Char('u')); },
+         UserSaveStatus::UserNameTooLong},
+        {"real name of 101", [](UserEdit& e) { e.realName = QString(101, QLatin1Char('r')); },
+         UserSaveStatus::RealNameTooLong},
+        {"initials of 11", [](UserEdit& e) { e.initials = QString(11, QLatin1Char('i')); },
+         UserSaveStatus::InitialsTooLong},
+        {"Admin's initials of 11",
+         [](UserEdit& e) {
+             e.id = 1;
+             e.adminMode = true;
+             e.initials = QString(11, QLatin1Char('i'));
+         },
+         UserSaveStatus::InitialsTooLong},
+        {"every field as wide as its column, blanks around",
+         [](UserEdit& e) {
+             e.userName = QString(25, QLatin1Char('u')) + QStringLiteral("  ");
+             e.realName = QString(100, QLatin1Char('r'));
+             e.initials = QStringLiteral(" ") + QString(10, QLatin1Char('i'));
+         },
+         UserSaveStatus::Saved},
+    };
+    for (const CheckCase& c : cases) {
+        UserEdit e = fresh;
+        c.change(e);
+        EXPECT_EQ(adminOps.save(e).status, c.expected) << c.name;
+    }
+    EXPECT_EQ(users.userCount(), 2) << "only the user that fits was added";
+    EXPECT_EQ(users.userById(1)->initials, QStringLiteral("Admin"));
+    EXPECT_EQ(UserAdmin::checkMessage(UserSaveStatus::UserNameTooLong),
+              QStringLiteral("The user name can be at most 25 characters long."));
+}
+
+TEST_F(UserAdminTest, NoSecondUserWhileAdminHasNoPassword) {
+    UserEdit ola;
+    ola.realName = ola.initials = ola.userName = QStringLiteral("Ola");
+    ola.password = ola.repeat = QStringLiteral("pw");
+    ola.rights = UserAdmin::allRights();
+    ASSERT_TRUE(adminOps.adminWithoutPassword().has_value());
+    EXPECT_EQ(adminOps.save(ola).status, UserSaveStatus::AdminPasswordFirst);
+    EXPECT_EQ(users.userCount(), 1) << "the new user waits";
+
+    // A password of blanks is no password.
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = '   ' WHERE ID = 1"));
+    EXPECT_EQ(adminOps.save(ola).status, UserSaveStatus::AdminPasswordFirst);
+
+    UserEdit adminEdit = admin();
+    adminEdit.password = adminEdit.repeat = QStringLiteral("boss");
+    ASSERT_EQ(adminOps.save(adminEdit).status, UserSaveStatus::Saved);
+    EXPECT_FALSE(adminOps.adminWithoutPassword().has_value());
+    EXPECT_EQ(adminOps.save(ola).status, UserSaveStatus::Saved);
+    EXPECT_EQ(users.userCount(), 2);
+
+    adminEdit.password = adminEdit.repeat = QString();
+    adminEdit.removePassword = true;
+    EXPECT_EQ(adminOps.save(adminEdit).status, UserSaveStatus::AdminPasswordKept);
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("boss")));
 }
 
 } // namespace

@@ -143,6 +143,58 @@ TEST_F(UsersTest, PlainPasswordsOfAnOlderFileAreHashedOnce) {
     EXPECT_EQ(users.userById(1)->passwordHash, QString()) << "an empty password stays empty";
 }
 
+TEST_F(UsersTest, BlanksAreNoPasswordAndAPlainTextThatLooksLikeAHashIsHashed) {
+    // Texts an older file may hold: blanks, and a typed password that starts like a hash.
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = '   ' WHERE ID = 1"));
+    EXPECT_FALSE(users.userById(1)->hasPassword());
+    EXPECT_FALSE(decideLoginGate(users).loginRequired) << "one user without a password";
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Admin"), QString()).has_value());
+
+    const QString lookalike = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$pw");
+    EXPECT_FALSE(PasswordHash::isHash(lookalike));
+    EXPECT_TRUE(PasswordHash::isHash(PasswordHash::hash(lookalike)));
+    const qint64 kari = addUser(QStringLiteral("Kari"), lookalike, {});
+    EXPECT_EQ(users.hashPlainPasswords(), 2);
+    EXPECT_EQ(users.userById(1)->passwordHash, QString()) << "blanks become no password";
+    EXPECT_NE(users.userById(kari)->passwordHash, lookalike);
+    EXPECT_TRUE(verifyLogin(users, QStringLiteral("Kari"), lookalike).has_value());
+    EXPECT_EQ(users.hashPlainPasswords(), 0);
+}
+
+TEST_F(UsersTest, LoginWithoutTheDialogTakesTheSameGateAndCheck) {
+    struct Case {
+        const char* name;
+        std::optional<QString> user;
+        std::optional<QString> password;
+        const char* loggedInAs; ///< nullptr: refused
+    };
+    const auto run = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const UnattendedLogin login = logInUnattended(users, c.user, c.password);
+            EXPECT_EQ(login.loggedIn, c.loggedInAs != nullptr) << c.name;
+            if (c.loggedInAs && login.loggedIn) {
+                EXPECT_EQ(users.userById(login.userId.toLongLong())->userName,
+                          QLatin1String(c.loggedInAs))
+                    << c.name;
+            }
+        }
+    };
+    // The seeded register: no login asked for.
+    run({{"nothing given", {}, {}, "Admin"},
+         {"an empty password given", {}, QString(), "Admin"},
+         {"a password Admin does not have", {}, QStringLiteral("x"), nullptr},
+         {"a user who is not there", QStringLiteral("Kari"), {}, nullptr}});
+
+    reg.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = 1"),
+                 {PasswordHash::hash(QStringLiteral("boss"))});
+    addUser(QStringLiteral("Kari"), PasswordHash::hash(QStringLiteral("kpw")), {});
+    run({{"nothing given", {}, {}, nullptr},
+         {"Admin unless named", {}, QStringLiteral("boss"), "Admin"},
+         {"trimmed as the dialog", QStringLiteral(" kari "), QStringLiteral(" kpw "), "Kari"},
+         {"another user's password", QStringLiteral("Kari"), QStringLiteral("boss"), nullptr},
+         {"no password given", QStringLiteral("Kari"), {}, nullptr}});
+}
+
 TEST_F(UsersTest, LastLoginUserNameIsKeptInTheFirstMetaRow) {
     MetaStore meta(*reg.db);
     EXPECT_EQ(TMSysUserSettings::GetLastLoginUserName(meta), QString());

@@ -48,6 +48,12 @@ void fillUser(QDialog& d, const char* real, const char* initials, const char* us
     edit(d, "RepeatPwdTxt")->setText(QLatin1String(repeat));
 }
 
+/// The window asks for a login from then on; the fixture opens the window as Admin all the same.
+void giveAdminAPassword(MainWindowFixture& f) {
+    f.db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE UserName = 'Admin'"),
+               {PasswordHash::hash(QStringLiteral("boss"))});
+}
+
 QVariantList rightRows(Database& db, qint64 user) {
     QVariantList out;
     QSqlQuery q = db.query(
@@ -74,11 +80,12 @@ private slots:
 
     void newUserStartsWithAllRightsAndIsListed() {
         MainWindowFixture f;
+        giveAdminAPassword(f);
         f.open();
         f.dialogs.steps.push_back([&](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("User admin settings"));
             QCOMPARE(rows(tree(d, "UsersLst")),
-                     QStringList{QStringLiteral("Admin|Administrator|Admin|No")});
+                     QStringList{QStringLiteral("Admin|Administrator|Admin|Yes")});
             click(d, "NewUserBtn");
             QCOMPARE(tree(d, "UsersLst")->currentItem()->text(0), QStringLiteral("O'Neill"));
             QCOMPARE(rows(tree(d, "UsersLst")).last(),
@@ -179,6 +186,7 @@ private slots:
 
     void aFailedSaveIsReportedAndKeepsTheEditorOpen() {
         MainWindowFixture f;
+        giveAdminAPassword(f);
         f.open();
         f.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON UserAdm BEGIN SELECT "
                                   "RAISE(ABORT, 'disk full'); END"));
@@ -276,6 +284,63 @@ private slots:
         });
         QVERIFY(users.userById(1)->passwordHash.isEmpty());
         QVERIFY(!decideLoginGate(users).loginRequired);
+    }
+
+    void aNewUserWaitsUntilAdminHasAPassword() {
+        const QString question = QStringLiteral(
+            "Admin has no password. Once there is another user the program asks for a login at "
+            "every start, and anyone could log in as Admin, with every right, by leaving the "
+            "password empty. Do you want to give Admin a password now?");
+        MainWindowFixture f;
+        f.open();
+        f.prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
+        f.dialogs.steps.push_back([](QDialog& d) {
+            click(d, "NewUserBtn");
+            QCOMPARE(rows(tree(d, "UsersLst")),
+                     (QStringList{QStringLiteral("Admin|Administrator|Admin|Yes"),
+                                  QStringLiteral("Ola|Ola Nordmann|ON|Yes")}));
+            click(d, "OKBtn");
+        });
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            fillUser(d, "Ola Nordmann", "ON", "Ola", "pw", "pw");
+            click(d, "OKBtn"); // answered No: the editor stays with what was typed
+            QVERIFY(d.isVisible());
+            QCOMPARE(UserStore(*f.db).userCount(), 1);
+            QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Ola"));
+            click(d, "OKBtn"); // answered Yes: Admin's own editor comes first
+        });
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QVERIFY(!edit(d, "UserNameTxt")->isEnabled()); // Admin's editor
+            QCOMPARE(edit(d, "UserNameTxt")->text(), QStringLiteral("Admin"));
+            edit(d, "PasswordTxt")->setText(QStringLiteral("boss"));
+            edit(d, "RepeatPwdTxt")->setText(QStringLiteral("boss"));
+            click(d, "OKBtn");
+        });
+        f.window->runCommand(CommandId::UserAdmin);
+        QCOMPARE(f.prompter.texts(), (QStringList{question, question}));
+        QCOMPARE(f.prompter.asked[0].caption, QStringLiteral("Question"));
+        UserStore users(*f.db);
+        QVERIFY(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("boss")).has_value());
+        QVERIFY(verifyLogin(users, QStringLiteral("Ola"), QStringLiteral("pw")).has_value());
+
+        // And with Ola there, Admin keeps its password.
+        f.dialogs.steps.push_back([](QDialog& d) {
+            selectRow(d, QStringLiteral("Admin"));
+            click(d, "EditUserBtn");
+            click(d, "OKBtn");
+        });
+        f.dialogs.steps.push_back([](QDialog& d) {
+            click(d, "RemovePasswordBtn");
+            click(d, "OKBtn");
+            QVERIFY(d.isVisible());
+        });
+        f.window->runCommand(CommandId::UserAdmin);
+        QCOMPARE(f.prompter.texts().mid(2),
+                 (QStringList{test::expected::adminNotice,
+                              QStringLiteral("Admin keeps a password while there are other users: "
+                                             "without one anyone could log in as Admin, with "
+                                             "every right, by leaving the password empty.")}));
+        QVERIFY(verifyLogin(users, QStringLiteral("Admin"), QStringLiteral("boss")).has_value());
     }
 
     void deleteRefusesAdminAndAsksFirst() {

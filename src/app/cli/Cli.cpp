@@ -10,7 +10,6 @@
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
 #include "core/db/RegisterStart.h"
-#include "core/db/Schema.h"
 #include "core/db/SearchIndex.h"
 #include "core/demo/DemoVessel.h"
 
@@ -20,8 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tidewell {
@@ -33,13 +32,22 @@ namespace {
 // reads: a heading ends in a colon at the start of a line, an entry starts two spaces in, and
 // an entry's description is indented six.
 const char* const kUsageText =
-    "usage: tidewell-cli [--data-dir DIR] [--today YYYY-MM-DD] COMMAND [OPTIONS]\n"
+    "usage: tidewell-cli [--data-dir DIR] [--today YYYY-MM-DD] [--user NAME] [--login-stdin]\n"
+    "                    COMMAND [OPTIONS]\n"
     "       tidewell-cli --help | --version\n"
     "\n"
     "Runs the Tidewell planned-maintenance register without a window, for automation on board\n"
     "and ashore: the same operations as the program, with results as JSON on standard output\n"
     "(dates as YYYY-MM-DD) and errors on standard error. A command that changes the register\n"
     "refuses to run while the program works on the same folder.\n"
+    "\n"
+    "A command that reads or changes the register logs in as the program does at its start.\n"
+    "Where the register asks for a login (two or more users, or a password set), it runs only\n"
+    "for the user named by --user whose password --login-stdin gives, and only with the right\n"
+    "that the same command needs in the program, named with the command below; the others\n"
+    "need the login alone. A wrong login is refused with the login's own message. init, info,\n"
+    "check, archive and classification list need no login, and a register whose only user is\n"
+    "Admin without a password needs none either. The options below come before the command.\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR\n"
@@ -48,6 +56,11 @@ const char* const kUsageText =
     "      folder.\n"
     "  --today YYYY-MM-DD\n"
     "      The date taken as today: due states, report dates, backup names.\n"
+    "  --user NAME\n"
+    "      The user who logs in; Admin unless given.\n"
+    "  --login-stdin\n"
+    "      Read the user's password as the first line of standard input. send, users add and\n"
+    "      users passwd then read their own password from the next line.\n"
     "  --help\n"
     "      Print this text.\n"
     "  --version\n"
@@ -75,21 +88,25 @@ const char* const kUsageText =
     "\n"
     "Components:\n"
     "  duplicate SOURCE --to NEW --name NAME [--specs] [--jobs] [--spares] [--only SUB,...]\n"
-    "      Copy a main component with its sub components to a new main number.\n"
+    "      Copy a main component with its sub components to a new main number. Right 1, Add,\n"
+    "      edit and delete component.\n"
     "  duplicate SOURCE --suggest\n"
-    "      The first free main number above SOURCE.\n"
+    "      The first free main number above SOURCE. Right 1.\n"
     "  classification list [--file PATH]\n"
-    "      The components of the classification file c.dat.\n"
+    "      The components of the classification file c.dat; no login.\n"
     "  classification import NUMBER... [--file PATH]\n"
     "      Import components of the classification file (a sub component brings its main).\n"
+    "      Right 1.\n"
     "\n"
-    "Users:\n"
+    "Users (each with right 11, Change user rights):\n"
     "  users list\n"
     "      Users with their rights.\n"
     "  users add --user NAME --real-name TEXT --initials TEXT --password-stdin [--rights 1,2,...]\n"
-    "      Add a user; all thirteen rights unless --rights names some.\n"
+    "      Add a user; all thirteen rights unless --rights names some. Admin must have a\n"
+    "      password first.\n"
     "  users passwd NAME --password-stdin\n"
-    "      Set a password, read as one line from standard input.\n"
+    "      Set a password, read as one line from standard input; an empty line removes the\n"
+    "      password of Admin while it is the only user.\n"
     "  users delete NAME\n"
     "      Delete a user (never Admin).\n"
     "\n"
@@ -110,13 +127,15 @@ const char* const kUsageText =
     "\n"
     "Backup and transfer:\n"
     "  backup --to DIR\n"
-    "      A dated backup archive of the register in DIR.\n"
+    "      A dated backup archive of the register in DIR. Right 8, Create backup.\n"
     "  restore ARCHIVE\n"
     "      Put a backup archive's register in place: only the register is unpacked, checked\n"
     "      and brought up to date before the live one is set aside as\n"
-    "      Tidewell.prerestore_mdb (then Tidewell.prerestore2_mdb, ...).\n"
+    "      Tidewell.prerestore_mdb (then Tidewell.prerestore2_mdb, ...). Right 13, Restore\n"
+    "      backup, in the register replaced.\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
     "      Send a packed copy of the register to the office by FTP (explicit TLS with --tls).\n"
+    "      Right 9, Send data to server.\n"
     "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
     "         [--file-list] ARCHIVE FILE...\n"
     "      Pack files into an archive, in volumes of at most BYTES.\n"
@@ -173,24 +192,54 @@ int Cli::runApplication() {
     return rc;
 }
 
+qsizetype Cli::commandIndex(const QStringList& arguments) {
+    static const QStringList withValue = {QStringLiteral("--data-dir"), QStringLiteral("--today"),
+                                          QStringLiteral("--user")};
+    qsizetype i = 0;
+    while (i < arguments.size()) {
+        const QString& argument = arguments[i];
+        if (withValue.contains(argument)) {
+            i += 2;
+            continue;
+        }
+        const bool joined = std::any_of(withValue.begin(), withValue.end(), [&](const QString& n) {
+            return argument.startsWith(n + QLatin1Char('='));
+        });
+        if (!joined && argument != QLatin1String("--login-stdin"))
+            break;
+        ++i;
+    }
+    return std::min(i, arguments.size());
+}
+
 int Cli::run(const QStringList& arguments, const QString& programDir) {
     arguments_ = arguments;
-    CliOptions global(arguments);
+    // The program's own options come before the command, so that a command's option of the
+    // same name (users add --user) stays the command's.
+    const qsizetype commandAt = commandIndex(arguments);
+    CliOptions global(arguments.mid(0, commandAt));
     QString dataDir;
     QString todayText;
+    QString user;
     QString problem;
     if (!global.takeValue(QStringLiteral("--data-dir"), dataDir, problem) ||
-        !global.takeValue(QStringLiteral("--today"), todayText, problem))
+        !global.takeValue(QStringLiteral("--today"), todayText, problem) ||
+        !global.takeValue(QStringLiteral("--user"), user, problem))
         return usage(problem);
+    loginStdin_ = global.takeFlag(QStringLiteral("--login-stdin"));
+    if (!global.remaining().isEmpty())
+        return usage(QStringLiteral("'%1' is given twice").arg(global.remaining().first()));
+    if (!user.isNull())
+        loginUser_ = user;
     if (!todayText.isEmpty()) {
-        today_ = QDate::fromString(todayText, Qt::ISODate);
+        today_ = CliOptions::isoDate(todayText);
         todayGiven_ = true;
         if (!today_.isValid())
             return usage(QStringLiteral("--today wants a date as YYYY-MM-DD"));
     } else {
         today_ = SystemClock().today();
     }
-    QStringList rest = global.remaining();
+    QStringList rest = arguments.mid(commandAt);
     if (rest.isEmpty())
         return usage({});
     const QString verb = rest.takeFirst();
@@ -204,6 +253,7 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
     }
     dataDir_ = DataFolder::resolve(dataDir, programDir);
     programDir_ = programDir;
+    neededRight_ = rightFor(verb);
 
     try {
         if (verb != QLatin1String("archive"))
@@ -239,6 +289,8 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
     } catch (const DbError& e) {
         err_ << "tidewell-cli: " << e.driverText() << "\n";
         err_.flush();
+        return kError;
+    } catch (const Refused&) {
         return kError;
     }
     return usage(QStringLiteral("unknown command '%1'").arg(verb));
@@ -328,16 +380,8 @@ int Cli::info(const QStringList& args) {
     auto db = Database::openReadOnly(folder.database());
     const VesselIdentity identity = MetaStore(*db).vesselIdentity();
     QJsonObject tables;
-    for (const QString& table : db->tableNames()) {
-        if (Schema::isSearchObject(table))
-            continue;
-        // A table name from the file's own catalogue, quoted as an identifier.
-        QString quoted = table;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        tables.insert(
-            table,
-            db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted)).toLongLong());
-    }
+    for (const auto& [table, rows] : RegisterCheck::rowCounts(*db))
+        tables.insert(table, rows);
     QJsonObject result{{QStringLiteral("dataDir"), dataDir_},
                        {QStringLiteral("vesselName"), identity.name},
                        {QStringLiteral("imoNumber"), identity.imoNumber},

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/users/Rights.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 namespace tidewell {
 
@@ -31,7 +34,14 @@ public:
     static constexpr int kError = 1;
     static constexpr int kUsage = 2;
 
+    /// Where the command starts: the options before it are the program's own (--data-dir,
+    /// --today, --user, --login-stdin); everything from the command on belongs to the command.
+    static qsizetype commandIndex(const QStringList& arguments);
+
 private:
+    /// A login or a right refused; the message is on stderr, the run ends with kError.
+    struct Refused {};
+
     int usage(const QString& problem);
     /// Reports a fault met while taking or making the register; returns the exit code.
     int fault(const struct StartFault& fault);
@@ -62,6 +72,18 @@ private:
     void tidyFolder();
     /// Reports a refusal on stderr; returns the error exit code.
     int fail(const QString& message);
+    /// Logs the user in to the open register and checks the right the command needs, once per
+    /// run, as the program does at its start and before each command; throws Refused.
+    void admit(class Database& db);
+    /// The same, against the register a restore is about to replace, when there is one to read.
+    void admitBeforeReplacing();
+    /// The command's own secret from standard input: the line after the login's password when
+    /// --login-stdin is given. Nothing when the input has no such line.
+    std::optional<QString> readSecret();
+    /// Takes the login's password off standard input, once, when --login-stdin is given.
+    void takeLoginLine();
+    /// The right a command needs: that of the window's command that does the same.
+    static std::optional<Right> rightFor(const QString& command);
     /// The register to change (brought to the current schema), under the folder's lock; null
     /// (with the message given) when another program holds it.
     std::unique_ptr<class Database> openForChange(std::unique_ptr<class InstanceLock>& lock);
@@ -75,6 +97,12 @@ private:
     bool todayGiven_ = false;
     /// When this run began, by the system's clock that stamps the files.
     const QDateTime started_ = QDateTime::currentDateTime();
+    std::optional<QString> loginUser_; ///< --user, when given
+    bool loginStdin_ = false;
+    bool loginLineTaken_ = false;
+    std::optional<QString> loginPassword_; ///< the first line of stdin with --login-stdin
+    std::optional<Right> neededRight_;     ///< the right of the command's window counterpart
+    bool admitted_ = false;
 };
 
 } // namespace tidewell

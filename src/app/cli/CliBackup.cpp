@@ -76,6 +76,7 @@ int Cli::restore(const QStringList& args) {
                 "contact the author of this program and report the error.\n";
         return kError;
     }
+    admitBeforeReplacing();
     RegisterRestore restore(folder);
     RestoreOutcome outcome = restore.extract(archivePath);
     if (outcome == RestoreOutcome::Restored)

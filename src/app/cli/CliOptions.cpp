@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
-#include <QTextStream>
+#include <cerrno>
+#include <unistd.h>
 
 namespace tidewell {
 
@@ -43,12 +44,31 @@ bool CliOptions::takeFlag(const QString& name) {
     return false;
 }
 
-QString CliOptions::readPasswordLine() {
-    QTextStream in(stdin);
-    QString line = in.readLine();
-    if (line.endsWith(QLatin1Char('\r')))
+std::optional<QString> CliOptions::readLine() {
+    QByteArray line;
+    bool any = false;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        any = true;
+        if (c == '\n')
+            break;
+        line.append(c);
+    }
+    if (!any)
+        return std::nullopt;
+    if (line.endsWith('\r'))
         line.chop(1);
-    return line;
+    return QString::fromUtf8(line);
+}
+
+QDate CliOptions::isoDate(const QString& text) {
+    // QDate's own ISO reading accepts a time after the date and drops it.
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace tidewell

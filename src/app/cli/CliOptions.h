@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tidewell {
 
@@ -21,8 +23,13 @@ public:
     bool takeFlag(const QString& name);
     const QStringList& remaining() const { return args_; }
 
-    /// One line of standard input, without its line end. The password is never echoed or kept.
-    static QString readPasswordLine();
+    /// The next line of standard input, without its line end; nothing when the input has
+    /// ended before it. Read a byte at a time, so that the next line is left for the next read
+    /// (or for the program this one hands on to). A password read is never echoed or kept.
+    static std::optional<QString> readLine();
+
+    /// A date as YYYY-MM-DD and nothing more (no time of day); invalid otherwise.
+    static QDate isoDate(const QString& text);
 
 private:
     QStringList args_;

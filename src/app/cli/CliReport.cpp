@@ -41,7 +41,7 @@ bool takeAll(CliOptions& opts, std::initializer_list<std::pair<const char*, QStr
 bool readDate(const QString& text, const char* option, QDate& date, OptionProblem& problem) {
     if (text.isEmpty())
         return true;
-    date = QDate::fromString(text, Qt::ISODate);
+    date = CliOptions::isoDate(text);
     if (!date.isValid())
         problem = {Cli::kUsage,
                    QStringLiteral("%1 wants a date as YYYY-MM-DD").arg(QLatin1String(option))};
@@ -261,12 +261,8 @@ int Cli::report(const QStringList& args) {
 }
 
 bool Cli::needsGui(const QStringList& arguments) {
-    CliOptions global(arguments);
-    QString ignored;
-    if (!global.takeValue(QStringLiteral("--data-dir"), ignored, ignored) ||
-        !global.takeValue(QStringLiteral("--today"), ignored, ignored))
-        return false;
-    return !global.remaining().isEmpty() && global.remaining().first() == QLatin1String("report");
+    const qsizetype command = commandIndex(arguments);
+    return command < arguments.size() && arguments[command] == QLatin1String("report");
 }
 
 } // namespace tidewell

@@ -127,7 +127,7 @@ int Cli::expired(const QStringList& args) {
     if (!date.isEmpty() || !hours.isEmpty()) {
         criteria.now = false;
         if (!date.isEmpty()) {
-            criteria.date = QDate::fromString(date, Qt::ISODate);
+            criteria.date = CliOptions::isoDate(date);
             if (!criteria.date.isValid())
                 return usage(QStringLiteral("--date wants YYYY-MM-DD"));
         }

@@ -23,7 +23,7 @@ int Cli::send(const QStringList& args) {
     if (!passwordFromStdin)
         return usage(QStringLiteral("send reads the password from standard input: give "
                                     "--password-stdin"));
-    target.password = CliOptions::readPasswordLine();
+    target.password = readSecret().value_or(QString());
     auto db = openRegister();
     target.user = MetaStore(*db).vesselIdentity().name.trimmed();
     const QString typedServer = target.server;

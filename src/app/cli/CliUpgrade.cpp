@@ -37,6 +37,8 @@ std::unique_ptr<Database> Cli::openRegister() {
     for (const QString& error : upgradeRegister(*db).errors)
         err_ << "tidewell-cli: upgrade: " << error << "\n";
     err_.flush();
+    // As at the program's start: the upgrade, then the login.
+    admit(*db);
     return db;
 }
 
@@ -44,7 +46,12 @@ int Cli::upgrade(const QStringList& args) {
     if (!args.isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     auto db = Database::openExisting(DataFolder(dataDir_).database());
+    // Asked for by name, the upgrade waits for the login where the register has users to log
+    // in as; a register older than its users gets its first one from the upgrade.
+    if (db->hasTable(QStringLiteral("UserAdm")))
+        admit(*db);
     const UpgradeResult result = upgradeRegister(*db);
+    admit(*db);
     out_ << QJsonDocument(
                 QJsonObject{{QStringLiteral("steps"), QJsonArray::fromStringList(result.steps)},
                             {QStringLiteral("errors"), QJsonArray::fromStringList(result.errors)},

@@ -35,6 +35,14 @@ bool parseRights(const QString& text, std::vector<int>& rights) {
     return true;
 }
 
+QString adminPasswordFirst(const QString& admin) {
+    return QStringLiteral("%1 has no password: give it one first with 'tidewell-cli users passwd "
+                          "%1 --password-stdin'. Once there is a second user the login is asked "
+                          "for, and anyone could log in as %1, with every right, by leaving the "
+                          "password empty.")
+        .arg(admin);
+}
+
 } // namespace
 
 int Cli::users(const QStringList& args) {
@@ -62,13 +70,12 @@ int Cli::users(const QStringList& args) {
             QJsonArray rights;
             for (int r : store.rightsOf(u.id))
                 rights.append(r);
-            list.append(
-                QJsonObject{{QStringLiteral("id"), u.id},
-                            {QStringLiteral("userName"), u.userName},
-                            {QStringLiteral("realName"), u.realName},
-                            {QStringLiteral("initials"), u.initials},
-                            {QStringLiteral("passwordSet"), !u.passwordHash.trimmed().isEmpty()},
-                            {QStringLiteral("rights"), rights}});
+            list.append(QJsonObject{{QStringLiteral("id"), u.id},
+                                    {QStringLiteral("userName"), u.userName},
+                                    {QStringLiteral("realName"), u.realName},
+                                    {QStringLiteral("initials"), u.initials},
+                                    {QStringLiteral("passwordSet"), u.hasPassword()},
+                                    {QStringLiteral("rights"), rights}});
         }
         out_ << QJsonDocument(list).toJson(QJsonDocument::Indented);
         return kOk;
@@ -86,13 +93,16 @@ int Cli::users(const QStringList& args) {
         edit.userName = user;
         edit.realName = realName;
         edit.initials = initials;
-        edit.password = CliOptions::readPasswordLine();
+        edit.password = readSecret().value_or(QString());
         edit.repeat = edit.password;
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
         if (!db)
             return kError;
-        const UserSaveResult result = UserAdmin(*db).save(edit);
+        UserAdmin admin(*db);
+        const UserSaveResult result = admin.save(edit);
+        if (result.status == UserSaveStatus::AdminPasswordFirst)
+            return fail(adminPasswordFirst(admin.adminWithoutPassword()->userName));
         if (result.status != UserSaveStatus::Saved)
             return fail(result.error.isEmpty() ? UserAdmin::checkMessage(result.status)
                                                : result.error);
@@ -108,7 +118,11 @@ int Cli::users(const QStringList& args) {
         const bool passwd = action == QLatin1String("passwd");
         if (passwd && !passwordStdin)
             return usage(QStringLiteral("users passwd reads the password with --password-stdin"));
-        const QString password = passwd ? CliOptions::readPasswordLine() : QString();
+        // Only a line says what the password is; an empty one removes it.
+        const std::optional<QString> password = passwd ? readSecret() : std::nullopt;
+        if (passwd && !password)
+            return fail(QStringLiteral("users passwd read no line from standard input; the "
+                                       "password is left as it was"));
         std::unique_ptr<InstanceLock> lock;
         auto db = openForChange(lock);
         if (!db)
@@ -123,7 +137,7 @@ int Cli::users(const QStringList& args) {
             out_ << "Deleted user " << found->userName << "\n";
             return kOk;
         }
-        switch (admin.setPassword(found->id, password)) {
+        switch (admin.setPassword(found->id, *password)) {
         case UserAdmin::PasswordStatus::Changed:
             out_ << "Password set for " << found->userName << "\n";
             return kOk;
@@ -132,6 +146,8 @@ int Cli::users(const QStringList& args) {
             return kOk;
         case UserAdmin::PasswordStatus::PasswordRequired:
             return fail(UserAdmin::checkMessage(UserSaveStatus::FieldsMissing));
+        case UserAdmin::PasswordStatus::AdminPasswordKept:
+            return fail(UserAdmin::checkMessage(UserSaveStatus::AdminPasswordKept));
         case UserAdmin::PasswordStatus::NotFound:
             break;
         }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace tidewell {
 
@@ -23,6 +26,9 @@ public:
     static RegisterCheckReport run(Database& db);
     /// The integrity part alone.
     static QStringList integrity(Database& db, Depth depth);
+    /// The number of rows of every table the file holds, by table name in name order; the
+    /// search index kept beside the register is left out.
+    static std::vector<std::pair<QString, qint64>> rowCounts(Database& db);
 };
 
 } // namespace tidewell

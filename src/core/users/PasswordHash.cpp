@@ -26,12 +26,24 @@ QString PasswordHash::hash(const QString& password) {
 }
 
 bool PasswordHash::isHash(const QString& stored) {
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+    if (!stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)))
+        return false;
+    // Only a text the library can read as a whole hash is one: an old file's plain password
+    // may start the same way, and is then hashed like any other.
+    ensureSodium();
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(),
+                                                   crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
+bool PasswordHash::isBlank(const QString& stored) {
+    return stored.trimmed().isEmpty();
 }
 
 bool PasswordHash::matches(const QString& stored, const QString& typed) {
-    if (stored.isEmpty())
-        return typed.isEmpty();
+    if (isBlank(stored))
+        return typed.trimmed().isEmpty();
     if (!isHash(stored))
         return stored == typed;
     ensureSodium();

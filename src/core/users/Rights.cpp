@@ -23,4 +23,8 @@ QString rightName(int id) {
     return QString::fromLatin1(names[id - 1]);
 }
 
+bool holdsEveryRight(const QString& userName) {
+    return userName.toLower() == QLatin1String("admin");
+}
+
 } // namespace tidewell

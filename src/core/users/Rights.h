@@ -28,6 +28,10 @@ inline constexpr int kRightCount = 13;
 /// The name of a right as the user list shows it; empty for an id outside 1 to 13.
 QString rightName(int id);
 
+/// Whether the user of this name holds every right, whatever `UserRights` says: "admin" in any
+/// case.
+bool holdsEveryRight(const QString& userName);
+
 /// The order of the rights in the user editor: "Restore backup" directly under "Create backup".
 inline constexpr std::array<int, kRightCount> kRightsDisplayOrder = {1, 2,  3, 4,  5,  6, 7,
                                                                      8, 13, 9, 10, 11, 12};

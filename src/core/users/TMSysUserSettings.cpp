@@ -60,7 +60,7 @@ void TMSysUserSettings::ReloadUser(UserStore& users) {
 }
 
 bool TMSysUserSettings::isAdmin() const {
-    return userName_.toLower() == QLatin1String("admin");
+    return holdsEveryRight(userName_);
 }
 
 bool TMSysUserSettings::HasRight(int rightId, Refusal refusal) {

@@ -23,9 +23,31 @@ std::optional<QString> newStoredPassword(const UserEdit& e) {
     return PasswordHash::hash(e.password.trimmed());
 }
 
-UserSaveStatus check(const UserEdit& e, UserStore& users) {
+std::optional<UserRow> findAdminWithoutPassword(UserStore& users) {
+    for (UserRow& user : users.allUsers()) {
+        if (holdsEveryRight(user.userName) && !user.hasPassword())
+            return std::move(user);
+    }
+    return std::nullopt;
+}
+
+/// The editor's fields take no more than their columns hold; the command line is held to the
+/// same widths.
+UserSaveStatus checkLengths(const UserEdit& e) {
+    if (!e.adminMode && e.realName.trimmed().size() > UserAdmin::kRealNameLength)
+        return UserSaveStatus::RealNameTooLong;
+    if (e.initials.trimmed().size() > UserAdmin::kInitialsLength)
+        return UserSaveStatus::InitialsTooLong;
+    if (!e.adminMode && e.userName.trimmed().size() > UserAdmin::kUserNameLength)
+        return UserSaveStatus::UserNameTooLong;
+    return UserSaveStatus::Saved;
+}
+
+UserSaveStatus checkFields(const UserEdit& e, UserStore& users) {
     const bool passwordTyped = !blank(e.password) || !blank(e.repeat);
     if (e.adminMode) {
+        if (const UserSaveStatus length = checkLengths(e); length != UserSaveStatus::Saved)
+            return length;
         // A typing error here would lock the administrator out of the next start.
         if (!e.removePassword && passwordTyped && e.password.trimmed() != e.repeat.trimmed())
             return UserSaveStatus::PasswordMismatch;
@@ -35,6 +57,8 @@ UserSaveStatus check(const UserEdit& e, UserStore& users) {
     if (blank(e.realName) || blank(e.initials) || blank(e.userName) ||
         (passwordNeeded && (blank(e.password) || blank(e.repeat))))
         return UserSaveStatus::FieldsMissing;
+    if (const UserSaveStatus length = checkLengths(e); length != UserSaveStatus::Saved)
+        return length;
     if (e.password.trimmed() != e.repeat.trimmed())
         return UserSaveStatus::PasswordMismatch;
     const qint64 self = e.id.value_or(0);
@@ -45,6 +69,21 @@ UserSaveStatus check(const UserEdit& e, UserStore& users) {
     if (initials != e.loadedInitials.trimmed() && users.initialsTaken(initials, self))
         return UserSaveStatus::InitialsTaken;
     return UserSaveStatus::Saved;
+}
+
+/// Once there is a second user, the login is asked for, and Admin without a password would
+/// let anyone in with every right.
+UserSaveStatus checkAdminPassword(const UserEdit& e, UserStore& users) {
+    if (!e.id && !e.adminMode && findAdminWithoutPassword(users))
+        return UserSaveStatus::AdminPasswordFirst;
+    if (e.adminMode && e.removePassword && users.userCount() > 1)
+        return UserSaveStatus::AdminPasswordKept;
+    return UserSaveStatus::Saved;
+}
+
+UserSaveStatus check(const UserEdit& e, UserStore& users) {
+    const UserSaveStatus fields = checkFields(e, users);
+    return fields != UserSaveStatus::Saved ? fields : checkAdminPassword(e, users);
 }
 
 } // namespace
@@ -74,9 +113,27 @@ QString UserAdmin::checkMessage(UserSaveStatus status) {
             "The initials that you have entered is allready used by another user. You cannot use "
             "the same initials for more then one user. Please enter a different initials for "
             "this user.");
+    case UserSaveStatus::RealNameTooLong:
+        return QStringLiteral("The real name can be at most %1 characters long.")
+            .arg(kRealNameLength);
+    case UserSaveStatus::InitialsTooLong:
+        return QStringLiteral("The initials can be at most %1 characters long.")
+            .arg(kInitialsLength);
+    case UserSaveStatus::UserNameTooLong:
+        return QStringLiteral("The user name can be at most %1 characters long.")
+            .arg(kUserNameLength);
+    case UserSaveStatus::AdminPasswordKept:
+        return QStringLiteral(
+            "Admin keeps a password while there are other users: without one anyone could log "
+            "in as Admin, with every right, by leaving the password empty.");
     default:
         return {};
     }
+}
+
+std::optional<UserRow> UserAdmin::adminWithoutPassword() {
+    UserStore users(db_);
+    return findAdminWithoutPassword(users);
 }
 
 UserSaveResult UserAdmin::save(const UserEdit& e) {
@@ -141,6 +198,8 @@ UserAdmin::PasswordStatus UserAdmin::setPassword(qint64 id, const QString& typed
     if (blank(typed)) {
         if (!isProtectedAdmin(user->userName))
             return PasswordStatus::PasswordRequired;
+        if (users.userCount() > 1)
+            return PasswordStatus::AdminPasswordKept;
         users.updatePassword(id, QString());
         return PasswordStatus::Removed;
     }

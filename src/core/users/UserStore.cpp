@@ -26,6 +26,10 @@ std::optional<UserRow> readUser(QSqlQuery& q) {
 
 } // namespace
 
+bool UserRow::hasPassword() const {
+    return !PasswordHash::isBlank(passwordHash);
+}
+
 int UserStore::userCount() {
     return db_.scalar(QStringLiteral("SELECT count(*) FROM UserAdm")).toInt();
 }
@@ -71,9 +75,12 @@ int UserStore::hashPlainPasswords() {
     db_.exec(QStringLiteral("PRAGMA secure_delete=ON"));
     {
         Transaction t(db_);
+        // Blanks are no password: the list says so, and no typed password could match them.
         for (const auto& [id, password] : plain)
             db_.exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ? WHERE ID = ?"),
-                     {PasswordHash::hash(password), id});
+                     {PasswordHash::isBlank(password) ? QString(QLatin1String(""))
+                                                      : PasswordHash::hash(password),
+                      id});
         t.commit();
     }
     db_.exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));

@@ -14,6 +14,8 @@ struct UserRow {
     QString initials;
     QString userName;
     QString passwordHash; ///< empty: no password set
+    /// Whether a password is set: a blank stored text is none.
+    bool hasPassword() const;
 };
 
 /// Reads and writes `UserAdm` and `UserRights`.
@@ -30,7 +32,8 @@ public:
     /// The right ids held by the user, as stored (values outside 1 to 13 included).
     std::vector<int> rightsOf(qint64 userId);
 
-    /// Replaces every plain password of an older file by its hash; returns how many. The
+    /// Replaces every plain password of an older file by its hash, and a blank one by the empty
+    /// text of "no password"; returns how many. The
     /// rewrite leaves no old text in the pages it frees; the caller then wipes the freed pages
     /// and the log (Database::wipeFreedPages) outside any transaction.
     int hashPlainPasswords();

@@ -13,10 +13,6 @@
 
 namespace tidewell {
 
-const QString TLoginFrm::kMismatchMessage = QStringLiteral(
-    "The compination of username and password does not match what is in defined in the "
-    "database. Please try again.");
-
 TLoginFrm::TLoginFrm(UserStore& users, Prompter& prompter, QWidget* parent)
     : QDialog(parent), users_(users), prompter_(prompter) {
     setObjectName(QStringLiteral("TLoginFrm"));
@@ -66,7 +62,7 @@ void TLoginFrm::LoginBtnClick() {
     const auto user = verifyLogin(users_, UserNameTxt_->text(), PasswordTxt_->text());
     if (!user) {
         // Wrong user name and wrong password get the same answer.
-        prompter_.information(kMismatchMessage);
+        prompter_.information(kLoginMismatchMessage);
         return;
     }
     userId_ = QString::number(user->id);

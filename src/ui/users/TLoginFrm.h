@@ -20,8 +20,6 @@ public:
     const QString& userId() const { return userId_; }
     const QString& userName() const { return userName_; }
 
-    static const QString kMismatchMessage;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

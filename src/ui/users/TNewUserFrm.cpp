@@ -1,6 +1,7 @@
 #include "TNewUserFrm.h"
 #include "ui/common/AppContext.h"
 
+#include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
 #include "core/users/Rights.h"
@@ -19,13 +20,12 @@ namespace tidewell {
 
 const QString TNewUserFrm::kHintUnchanged = QStringLiteral("unchanged");
 const QString TNewUserFrm::kHintRemoved = QStringLiteral("removed");
+const QString TNewUserFrm::kAdminPasswordQuestion = QStringLiteral(
+    "Admin has no password. Once there is another user the program asks for a login at every "
+    "start, and anyone could log in as Admin, with every right, by leaving the password empty. "
+    "Do you want to give Admin a password now?");
 
 namespace {
-// The column widths of UserAdm.
-constexpr int kRealNameLength = 100;
-constexpr int kInitialsLength = 10;
-constexpr int kUserNameLength = 25;
-
 QLineEdit* passwordEdit(QWidget* parent, const char* name) {
     QLineEdit* e = namedEdit(parent, name);
     e->setEchoMode(QLineEdit::Password);
@@ -34,14 +34,14 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name) {
 } // namespace
 
 TNewUserFrm::TNewUserFrm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter) {
+    : QDialog(parent), ctx_(ctx), db_(ctx.db), prompter_(ctx.prompter), dialogs_(ctx.dialogs) {
     setObjectName(QStringLiteral("TNewUserFrm"));
     setWindowTitle(QStringLiteral("User admin"));
 
     auto* group = new QGroupBox(QStringLiteral("User options:"), this);
-    RealnameTxt_ = namedEdit(group, "RealnameTxt", kRealNameLength);
-    InitialsTxt_ = namedEdit(group, "InitialsTxt", kInitialsLength);
-    UserNameTxt_ = namedEdit(group, "UserNameTxt", kUserNameLength);
+    RealnameTxt_ = namedEdit(group, "RealnameTxt", UserAdmin::kRealNameLength);
+    InitialsTxt_ = namedEdit(group, "InitialsTxt", UserAdmin::kInitialsLength);
+    UserNameTxt_ = namedEdit(group, "UserNameTxt", UserAdmin::kUserNameLength);
     PasswordTxt_ = passwordEdit(group, "PasswordTxt");
     RepeatPwdTxt_ = passwordEdit(group, "RepeatPwdTxt");
     RemovePasswordBtn_ = namedButton(group, "RemovePasswordBtn", QStringLiteral("Remove password"));
@@ -144,7 +144,7 @@ bool TNewUserFrm::InitEditUser(qint64 id, bool adminMode) {
                  rightsLabel_, SelectAllBtn_, DeselectAllBtn_})
             w->setEnabled(false);
         RemovePasswordBtn_->show();
-        RemovePasswordBtn_->setEnabled(!user->passwordHash.trimmed().isEmpty());
+        RemovePasswordBtn_->setEnabled(user->hasPassword());
     }
     return true;
 }
@@ -173,7 +173,7 @@ void TNewUserFrm::OKBtnClick() {
     edit.loadedRights = loadedRights_;
 
     const UserSaveResult result = UserAdmin(db_).save(edit);
-    QLineEdit* focus = nullptr;
+    QWidget* focus = nullptr;
     switch (result.status) {
     case UserSaveStatus::Saved:
         savedId_ = result.id;
@@ -195,8 +195,23 @@ void TNewUserFrm::OKBtnClick() {
         focus = UserNameTxt_;
         break;
     case UserSaveStatus::InitialsTaken:
+    case UserSaveStatus::InitialsTooLong:
         focus = InitialsTxt_;
         break;
+    case UserSaveStatus::RealNameTooLong:
+        focus = RealnameTxt_;
+        break;
+    case UserSaveStatus::UserNameTooLong:
+        focus = UserNameTxt_;
+        break;
+    case UserSaveStatus::AdminPasswordKept:
+        focus = RemovePasswordBtn_;
+        break;
+    case UserSaveStatus::AdminPasswordFirst:
+        // The new user waits, with what was typed, until Admin has a password.
+        if (GiveAdminAPassword())
+            OKBtnClick();
+        return;
     case UserSaveStatus::UserDataFailed:
         // Nothing was saved: the editor stays open with what was typed.
         prompter_.error(vendorFailureMessage(QStringLiteral("Saving the user data"), result.error));
@@ -209,6 +224,18 @@ void TNewUserFrm::OKBtnClick() {
     prompter_.information(UserAdmin::checkMessage(result.status));
     if (focus)
         focus->setFocus();
+}
+
+bool TNewUserFrm::GiveAdminAPassword() {
+    UserAdmin admin(db_);
+    const auto adminUser = admin.adminWithoutPassword();
+    if (!adminUser || !prompter_.question(kAdminPasswordQuestion))
+        return false;
+    TNewUserFrm editor(ctx_, this);
+    if (!editor.InitEditUser(adminUser->id, UserAdmin::isProtectedAdmin(adminUser->userName)))
+        return false;
+    dialogs_.run(editor);
+    return !admin.adminWithoutPassword();
 }
 
 } // namespace tidewell

@@ -13,6 +13,7 @@ namespace tidewell {
 
 class AppContext;
 class Database;
+class DialogRunner;
 class Prompter;
 
 /// "User admin": one user with its rights. A new user starts with every right; an existing
@@ -32,6 +33,7 @@ public:
 
     static const QString kHintUnchanged;
     static const QString kHintRemoved;
+    static const QString kAdminPasswordQuestion;
 
 private:
     void fillRights(const std::vector<int>& held);
@@ -39,9 +41,14 @@ private:
     void setAllRights(bool checked);
     void RemovePasswordBtnToggled(bool on);
     void OKBtnClick();
+    /// Admin has no password: asks whether to give it one now, in the editor of Admin; true
+    /// when it has one afterwards.
+    bool GiveAdminAPassword();
 
+    AppContext& ctx_;
     Database& db_;
     Prompter& prompter_;
+    DialogRunner& dialogs_;
     std::optional<qint64> id_;
     bool adminMode_ = false;
     QString loadedUserName_;

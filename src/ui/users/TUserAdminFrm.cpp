@@ -71,10 +71,9 @@ void TUserAdminFrm::FillUsers(qint64 selectId) {
         return;
     }
     for (const UserRow& u : users) {
-        auto* item = new QTreeWidgetItem(UsersLst_, QStringList{u.userName, u.realName, u.initials,
-                                                                u.passwordHash.trimmed().isEmpty()
-                                                                    ? QStringLiteral("No")
-                                                                    : QStringLiteral("Yes")});
+        auto* item = new QTreeWidgetItem(
+            UsersLst_, QStringList{u.userName, u.realName, u.initials,
+                                   u.hasPassword() ? QStringLiteral("Yes") : QStringLiteral("No")});
         item->setData(0, Qt::UserRole, u.id);
         if (u.id == selectId)
             UsersLst_->setCurrentItem(item);
