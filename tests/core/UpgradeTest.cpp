@@ -381,6 +381,28 @@ TEST_F(UpgradeTest, AFailingStepIsRolledBackReportedOnceAndRunsAgainNextTime) {
     }
 }
 
+TEST_F(UpgradeTest, AStepWhoseTransactionTheEngineEndsKeepsNothingAndRunsAgain) {
+    makeOld(4);
+    // Ends the whole transaction, not just the statement, in the middle of linking the jobs.
+    db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE OF HListGTID ON Jobber WHEN "
+                            "new.ID = 3 BEGIN SELECT RAISE(ROLLBACK, 'jobs are locked'); END"));
+    const QString links =
+        QStringLiteral("SELECT group_concat(HListGTID) FROM (SELECT HListGTID FROM Jobber ORDER "
+                       "BY ID)");
+    const UpgradeResult first = run();
+    EXPECT_EQ(lines(first.failed), Lines{"LinkJobsToRunningHours"});
+    EXPECT_EQ(lines(first.errors), Lines{"Error: jobs are locked"});
+    EXPECT_FALSE(
+        StoredSchema::hasColumn(*db, QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
+        << "the step's marker went with its transaction";
+    EXPECT_EQ(rows(*db, links), Lines{"0,0,0,0,0,0,0"}) << "no job was linked";
+
+    db->exec(QStringLiteral("DROP TRIGGER locked"));
+    EXPECT_EQ(lines(run().steps), (Lines{"LinkJobsToRunningHours", "CompleteSchema"}));
+    EXPECT_EQ(rows(*db, links), Lines{"101,101,201,101,0,201,0"});
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+}
+
 TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     makeOld(0);
     ASSERT_TRUE(QDir().mkpath(copyPath())); // a folder where the copy must go

@@ -71,7 +71,10 @@ void splitJobTexts(Database& db) {
             db.exec(QStringLiteral("UPDATE Jobber SET Jobbordre = ?, Jobbdescr = ? WHERE ID = ?"),
                     {textOrNull(name), textOrNull(description), id});
         } catch (const DbError&) {
-            // Skipped as a whole row: the job keeps its text as it was.
+            // Skipped as a whole row: the job keeps its text as it was. A failure that ended
+            // the step's transaction fails the step whole.
+            if (db.transactionLost())
+                throw;
         }
     }
 }
@@ -103,7 +106,10 @@ void linkJobsToCounters(Database& db) {
             db.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?"),
                     {*source, job.id});
         } catch (const DbError&) {
-            // Skipped as a whole row: the job keeps the link it had.
+            // Skipped as a whole row: the job keeps the link it had. A failure that ended the
+            // step's transaction fails the step whole.
+            if (db.transactionLost())
+                throw;
         }
     }
 }
