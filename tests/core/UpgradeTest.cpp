@@ -403,6 +403,30 @@ TEST_F(UpgradeTest, AStepWhoseTransactionTheEngineEndsKeepsNothingAndRunsAgain) 
     EXPECT_EQ(lines(Schema::compare(*db)), Lines());
 }
 
+TEST_F(UpgradeTest, ASpareTextGoesToTheSupplierItNamesMostClosely) {
+    db = test::HistoricalRegister::create(path(), 15);
+    db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Acme Marine'), ('ACME "
+                            "MARINE'), ('Nordic'), ('Nordic'), ('Baltic Parts '), ('baltic "
+                            "parts')"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"ACME MARINE", "2"},   // the same text exactly, whether entered first or later
+        {"Acme Marine", "1"},   // the same text exactly
+        {"acme marine", "1"},   // the same but for case: the first entered
+        {"Nordic", "3"},        // two suppliers of one name: the first entered
+        {"baltic parts", "6"},  // the same text beats the same but for a blank
+        {" Baltic Parts", "5"}, // the same but for case and blanks: the first entered
+        {"Nobody", "null"},
+    };
+    for (const auto& [text, supplier] : cases)
+        db->exec(QStringLiteral("INSERT INTO ResDeler (Leverandoer) VALUES (?)"),
+                 {QLatin1String(text)});
+    Lines expected;
+    for (const auto& [text, supplier] : cases)
+        expected.push_back(supplier);
+    ASSERT_TRUE(run().errors.isEmpty());
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT SupplierId FROM ResDeler ORDER BY ID")), expected);
+}
+
 TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     makeOld(0);
     ASSERT_TRUE(QDir().mkpath(copyPath())); // a folder where the copy must go
