@@ -427,9 +427,42 @@ TEST_F(UpgradeTest, ASpareTextGoesToTheSupplierItNamesMostClosely) {
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT SupplierId FROM ResDeler ORDER BY ID")), expected);
 }
 
+TEST_F(UpgradeTest, TheCopyIsTheRegisterAsItWasBeforeTheFirstStepEverRan) {
+    makeOld(0);
+    db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON ResDeler BEGIN SELECT "
+                            "RAISE(ABORT, 'spare parts are locked'); END"));
+    const auto hasJobDescription = [](const QString& file) {
+        auto copy = Database::openExisting(file);
+        return StoredSchema::hasColumn(*copy, QStringLiteral("Jobber"),
+                                       QStringLiteral("Jobbdescr"));
+    };
+    ASSERT_EQ(lines(run().failed), Lines{"CreateCodeLists"});
+    ASSERT_FALSE(hasJobDescription(copyPath()));
+    const QByteArray copy = bytes(copyPath());
+
+    // Tried again at the next starts, still failing, then mended: the copy stays.
+    EXPECT_EQ(lines(run().failed), Lines{"CreateCodeLists"});
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    db->exec(QStringLiteral("DROP TRIGGER locked"));
+    EXPECT_EQ(lines(run().steps), (Lines{"CreateCodeLists", "CompleteSchema"}));
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    const QString second = DataFolder(dir.path()).preUpgradeCopy(2);
+    EXPECT_FALSE(QFile::exists(second));
+
+    // A later upgrade keeps a copy of its own beside the first.
+    db->exec(QStringLiteral("DROP INDEX idx_UnderComp_CompNr"));
+    EXPECT_EQ(lines(run().steps), Lines{"CompleteSchema"});
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    ASSERT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(hasJobDescription(second));
+    EXPECT_TRUE(run().steps.isEmpty());
+    EXPECT_FALSE(QFile::exists(DataFolder(dir.path()).preUpgradeCopy(3)));
+}
+
 TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     makeOld(0);
-    ASSERT_TRUE(QDir().mkpath(copyPath())); // a folder where the copy must go
+    // A folder where the copy is written before it takes its name.
+    ASSERT_TRUE(QDir().mkpath(copyPath() + QStringLiteral(".tmp/in-the-way")));
     const UpgradeResult result = run();
     EXPECT_TRUE(result.steps.isEmpty());
     ASSERT_EQ(prompter.asked.size(), 1u);

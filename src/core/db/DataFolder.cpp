@@ -21,13 +21,29 @@ QString DataFolder::resolve(const QString& commandLineDir, const QString& progra
 }
 
 QString DataFolder::brokenCopy(int n) const {
-    return file(n <= 1 ? QStringLiteral("Tidewell.brc_mdb")
-                       : QStringLiteral("Tidewell.brc%1_mdb").arg(n));
+    return numbered("brc", n);
 }
 
 QString DataFolder::nextBrokenCopy() const {
+    return firstFree("brc");
+}
+
+QString DataFolder::preUpgradeCopy(int n) const {
+    return numbered("preupgrade", n);
+}
+
+QString DataFolder::nextPreUpgradeCopy() const {
+    return firstFree("preupgrade");
+}
+
+QString DataFolder::numbered(const char* kind, int n) const {
+    return file(n <= 1 ? QStringLiteral("Tidewell.%1_mdb").arg(QLatin1String(kind))
+                       : QStringLiteral("Tidewell.%1%2_mdb").arg(QLatin1String(kind)).arg(n));
+}
+
+QString DataFolder::firstFree(const char* kind) const {
     for (int n = 1;; ++n) {
-        const QString name = brokenCopy(n);
+        const QString name = numbered(kind, n);
         const QFileInfo main(name);
         const QFileInfo wal(name + QStringLiteral("-wal"));
         if (!main.exists() && !main.isSymLink() && !wal.exists() && !wal.isSymLink())

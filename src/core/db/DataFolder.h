@@ -23,12 +23,20 @@ public:
     QString brokenCopy(int n = 1) const;
     /// The first set-aside name that neither a file nor its write-ahead log uses yet.
     QString nextBrokenCopy() const;
-    /// The register as it was before the last schema upgrade that changed anything.
-    QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
+    /// The register as it was before a schema upgrade began to change it:
+    /// "Tidewell.preupgrade_mdb", then "Tidewell.preupgrade2_mdb" for a later upgrade, ...
+    QString preUpgradeCopy(int n = 1) const;
+    /// The first pre-upgrade name that neither a file nor its write-ahead log uses yet.
+    QString nextPreUpgradeCopy() const;
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
     QString file(const QString& name) const;
 
 private:
+    /// "Tidewell.<kind>_mdb" for the first, "Tidewell.<kind><n>_mdb" for the n-th.
+    QString numbered(const char* kind, int n) const;
+    /// The first of the numbered names whose file and write-ahead log are both free.
+    QString firstFree(const char* kind) const;
+
     QString dir_;
 };
 

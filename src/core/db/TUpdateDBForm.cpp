@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Database.h"
 #include "DbError.h"
+#include "RegisterMarks.h"
 #include "RegisterRepair.h"
 #include "Schema.h"
 #include "UpgradeSteps.h"
@@ -39,8 +40,24 @@ UpgradeResult TUpdateDBForm::Run() {
         if (retiredIndex && !hasRetiredIndex(result))
             giveSpaceBack(result);
     }
+    if (result.failed.isEmpty())
+        finish(result);
     repairMainNumbers(result);
     return result;
+}
+
+void TUpdateDBForm::finish(UpgradeResult& result) {
+    // Every step has gone through: the next upgrade that changes anything keeps a copy of its
+    // own.
+    try {
+        if (!RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished))
+            return;
+        Transaction t(*db_);
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, false);
+        t.commit();
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result);
+    }
 }
 
 void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
@@ -88,8 +105,17 @@ void TUpdateDBForm::giveSpaceBack(UpgradeResult& result) {
 bool TUpdateDBForm::keepCopy(UpgradeResult& result) {
     if (copyKept_)
         return true;
-    const QString target = DataFolder(QFileInfo(db_->path()).absolutePath()).preUpgradeCopy();
+    const DataFolder folder(QFileInfo(db_->path()).absolutePath());
+    // The copy of an earlier, finished upgrade is never replaced.
+    const QString target = folder.nextPreUpgradeCopy();
     try {
+        // An upgrade that began earlier and has not finished kept its copy before its first
+        // step: a copy taken now would hold the register half upgraded.
+        if (RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished) &&
+            QFileInfo::exists(folder.preUpgradeCopy())) {
+            copyKept_ = true;
+            return true;
+        }
         db_->copyTo(target);
         copyKept_ = true;
         return true;
@@ -115,6 +141,8 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
         if (!step.needed(*db_))
             return;
         step.run(*db_);
+        // With the step's first change kept, the copy belongs to an upgrade under way.
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, true);
         t.commit();
         result.steps << name;
     } catch (const DbError& e) {
