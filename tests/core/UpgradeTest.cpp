@@ -196,9 +196,11 @@ TEST_F(UpgradeTest, EachLayoutRunsTheStepsItLacksAndASecondRunChangesNothing) {
             db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
                                     "VALUES ('Kari Nord', 'KN', 'Kari', 's3cret')"));
         prompter = test::RecordingPrompter();
+        EXPECT_TRUE(TUpdateDBForm::needed(*db));
 
         const UpgradeResult first = run();
         EXPECT_EQ(lines(first.steps), lines(c.steps));
+        EXPECT_FALSE(TUpdateDBForm::needed(*db));
         EXPECT_TRUE(prompter.asked.empty());
         EXPECT_EQ(lines(Schema::compare(*db)), Lines());
         EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(DepartmentId) FROM (SELECT "
@@ -221,6 +223,7 @@ TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
     db.reset();
     const QByteArray before = bytes(file);
     db = Database::openExisting(file);
+    EXPECT_FALSE(TUpdateDBForm::needed(*db));
     const UpgradeResult result = run();
     db.reset();
     EXPECT_TRUE(result.steps.isEmpty());

@@ -376,7 +376,7 @@ std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock
         fault(e.fault());
         return nullptr;
     }
-    return openRegister();
+    return openUpgraded();
 }
 
 } // namespace tidewell

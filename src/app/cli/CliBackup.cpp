@@ -36,6 +36,8 @@ int Cli::backup(const QStringList& args) {
         return kError;
     }
     auto db = openRegister();
+    if (!db)
+        return kError;
     const QString name = BackupNames::archiveName(MetaStore(*db).vesselIdentity().name, today_);
     const BackupResult result =
         RegisterBackup::run(db->path(), QDir(QFileInfo(to).absoluteFilePath()).filePath(name));
@@ -87,8 +89,8 @@ int Cli::restore(const QStringList& args) {
         return kError;
     }
     // The restored register is brought to the current schema, as after a restore in the
-    // program.
-    auto db = openRegister();
+    // program, under the lock the restore holds.
+    auto db = openUpgraded();
     const QString aside = restore.setAsideCopy();
     out_ << QJsonDocument(
                 QJsonObject{{QStringLiteral("restored"), archivePath},

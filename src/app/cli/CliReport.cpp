@@ -201,6 +201,8 @@ int Cli::report(const QStringList& args) {
         return usage(QStringLiteral("report wants --pdf FILE"));
 
     auto db = openRegister();
+    if (!db)
+        return kError;
     // "Now" of the reports: the start of --today, else this moment.
     const QDateTime now =
         todayGiven_ ? QDateTime(today_, QTime(0, 0)) : QDateTime::currentDateTime();

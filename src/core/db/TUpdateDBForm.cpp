@@ -46,6 +46,22 @@ UpgradeResult TUpdateDBForm::Run() {
     return result;
 }
 
+bool TUpdateDBForm::needed(Database& db) {
+    if (RegisterRepair::mainNumbersDue(db))
+        return true;
+    try {
+        if (db.hasTable(QStringLiteral("UserAdm")) && UserStore(db).hasPlainPasswords())
+            return true;
+    } catch (const DbError&) {
+        return true; // a user table the upgrade has yet to complete
+    }
+    for (const UpgradeStep& step : UpgradeSteps::all()) {
+        if (step.needed(db))
+            return true;
+    }
+    return UpgradeSteps::completion().needed(db);
+}
+
 void TUpdateDBForm::finish(UpgradeResult& result) {
     // Every step has gone through: the next upgrade that changes anything keeps a copy of its
     // own.

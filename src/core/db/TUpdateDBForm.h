@@ -34,6 +34,10 @@ public:
 
     explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
 
+    /// Whether Run() would change anything: a step, the completion, a repair or a plain
+    /// password is due. Reads the schema, the header and the user table only, so that a
+    /// register that needs nothing can be opened for reading alone.
+    static bool needed(Database& db);
 
     /// The register the upgrade works on.
     void SetTables(Database& db) { db_ = &db; }

@@ -68,8 +68,6 @@ Startup::Outcome Startup::startSequence() {
     // A damaged register is never upgraded, and never copied over the safety copy.
     RegisterStart::check(*db_, folder_);
     upgradeRegister();
-    if (passwordsHashed_)
-        SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
     // Brought up to date here when it is usable; built in the background after the start
     // when not.
     const bool indexUsable = SearchIndex::attach(*db_) == SearchIndex::State::Current;
@@ -142,7 +140,8 @@ void Startup::upgradeRegister() {
     // the file), before anything reads them and before the safety copy is refreshed.
     TUpdateDBForm upgrade(prompter_);
     upgrade.SetTables(*db_);
-    passwordsHashed_ = upgrade.Run().steps.contains(QLatin1String(TUpdateDBForm::kHashStep));
+    // The previous copy may still hold plain passwords the upgrade has just hashed.
+    SafetyCopy::refreshAfterUpgrade(*db_, folder_, upgrade.Run());
 }
 
 bool Startup::establishVesselIdentity() {

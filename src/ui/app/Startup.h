@@ -72,7 +72,6 @@ private:
     // Goes before the register and the lock: the copy is finished while both are still held.
     std::unique_ptr<BackgroundUpkeep> upkeep_;
     BackgroundUpkeep::Copier copier_;
-    bool passwordsHashed_ = false;
     bool copyFailureSaid_ = false;
 };
 
