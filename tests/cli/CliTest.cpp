@@ -587,6 +587,20 @@ TEST_F(CliTest, AFailedUpgradeStepIsReportedInTheJsonWithExitCodeOne) {
         << tasks.err.toStdString();
 }
 
+TEST_F(CliTest, ARegisterDeclaredInOtherWordsPassesTheCheckAfterTheUpgrade) {
+    {
+        auto db =
+            test::HistoricalRegister::createInOldWords(QDir(dir.path()).filePath("Tidewell.mdb"));
+        db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                "HListGTID) VALUES (101, '101', 'Change oil', NULL, 0)"));
+    }
+    const CliRun upgrade = cli(at({"upgrade"}));
+    ASSERT_EQ(upgrade.code, 0) << upgrade.out.toStdString() << upgrade.err.toStdString();
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_EQ(jsonTexts(check.json().value("schemaDifferences")).join('\n').toStdString(), "");
+}
+
 TEST_F(CliTest, UpgradeLeavesNoPlainPasswordInTheSafetyCopy) {
     ASSERT_EQ(cli(at({"init"})).code, 0);
     const DataFolder folder(dir.path());

@@ -462,6 +462,59 @@ TEST_F(UpgradeTest, TheCopyIsTheRegisterAsItWasBeforeTheFirstStepEverRan) {
     EXPECT_FALSE(QFile::exists(DataFolder(dir.path()).preUpgradeCopy(3)));
 }
 
+TEST_F(UpgradeTest, ColumnsDeclaredInOtherWordsEndAsDeclaredWithTheirValuesIdsAndCounter) {
+    db = test::HistoricalRegister::createInOldWords(path());
+    db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, navnet) VALUES (101, 'Main engine')"));
+    db->exec(QStringLiteral("INSERT INTO Gangtimer (Id, CompNr, Idag) VALUES (1, '101', 5000), "
+                            "(2, '101.10', 300)"));
+    const QString job = QStringLiteral(
+        "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, JobbType, IsDateJob, "
+        "ForfDato, IntrvGangTimer, GangTForfall, HListGTID, GTimer) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, 0, ?)");
+    const QVariant none;
+    // The old engine's true is -1; a bit may also have been left empty.
+    db->exec(job, {101, "101.10.01", "Change filter", "M", "Kon", 0, none, 300, 5300, -1});
+    db->exec(job, {101, "101", "Inspect engine", "m", "Kla", -1, "2026-01-10", 0, 0, none});
+    db->exec(job, {101, "101", "Removed job", none, none, none, none, 0, 0, 0});
+    db->exec(QStringLiteral("DELETE FROM Jobber WHERE ID = 3"));
+    db->exec(QStringLiteral("INSERT INTO Leverandoer (ID, Navn) VALUES (1, 'Acme Marine'), (7, "
+                            "'Nordic Filters')"));
+    db->exec(QStringLiteral("INSERT INTO ResDeler (Navn, Leverandoer) VALUES ('Filter', 'nordic "
+                            "filters')"));
+    EXPECT_TRUE(TUpdateDBForm::needed(*db));
+
+    const UpgradeResult result = run();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
+    EXPECT_TRUE(result.steps.contains(QStringLiteral("ConvertJobRunningHourLink")))
+        << "a SHORT is an integer column: the links become text before jobs are linked";
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+    EXPECT_FALSE(TUpdateDBForm::needed(*db));
+
+    // Counter number 101.10 survives as text; bits hold 0 or 1; dates stay dates.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, HListGTID, typeof(HListGTID), IsDateJob, "
+                                       "GTimer, ForfDato, DepartmentId, JobTypeId FROM Jobber "
+                                       "ORDER BY ID")),
+              (Lines{"1|101.10|text|0|1|null|2|4", "2|101|text|1|0|2026-01-10|2|1"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT Id, CompNr, Idag, typeof(Idag) FROM Gangtimer "
+                                       "ORDER BY Id")),
+              (Lines{"1|101|5000|integer", "2|101.10|300|integer"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT CompNr, Navnet, IsDeleted FROM HovedComp")),
+              Lines{"101|Main engine|0"});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT SupplierId FROM ResDeler")), Lines{"7"});
+    // Texts compare without regard to case now.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID FROM Leverandoer WHERE Navn = 'ACME MARINE'")),
+              Lines{"1"});
+
+    // No id is handed out twice: the counter of a table that had one is kept, and a key that
+    // becomes one counts on from the highest id.
+    for (const auto& [insert, id] : {std::pair{"INSERT INTO Jobber (Jobbordre) VALUES ('New')", 4},
+                                     {"INSERT INTO Gangtimer (CompNr) VALUES ('201')", 3},
+                                     {"INSERT INTO Leverandoer (Navn) VALUES ('New')", 8}}) {
+        db->exec(QLatin1String(insert));
+        EXPECT_EQ(db->lastInsertId(), id) << insert;
+    }
+}
+
 TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     makeOld(0);
     // A folder where the copy is written before it takes its name.
