@@ -32,11 +32,13 @@ inline CliRun runCliWithFault(const QString& fault, const QStringList& args) {
     return {code, p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-inline CliRun runCli(const QStringList& args) {
+inline CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(TIDEWELL_CLI_PATH));
     p.setArguments(args);
     p.start();
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }

@@ -3,9 +3,12 @@
 #include "RegisterBuilder.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/InstanceLock.h"
+#include "core/db/SafetyCopy.h"
 #include "core/db/Schema.h"
 #include "core/db/SearchIndex.h"
 #include "core/db/UpgradeSteps.h"
+#include "core/users/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,12 +29,10 @@ namespace {
 
 using test::CliRun;
 
-CliRun cli(const QStringList& args) {
-    return test::runCli(args);
+CliRun cli(const QStringList& args, const QByteArray& input = {}) {
+    return test::runCli(args, input);
 }
 
-/// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the
-/// code -1.
 QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -575,6 +576,79 @@ TEST_F(CliTest, AFailedUpgradeStepIsReportedInTheJsonWithExitCodeOne) {
     const CliRun tasks = cli(at({"tasklist"}));
     EXPECT_TRUE(tasks.err.contains("upgrade: Error: spare parts are locked"))
         << tasks.err.toStdString();
+}
+
+TEST_F(CliTest, ARegisterDeclaredInOtherWordsPassesTheCheckAfterTheUpgrade) {
+    {
+        auto db =
+            test::HistoricalRegister::createInOldWords(QDir(dir.path()).filePath("Tidewell.mdb"));
+        db->exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, IsDateJob, "
+                                "HListGTID) VALUES (101, '101', 'Change oil', NULL, 0)"));
+    }
+    const CliRun upgrade = cli(at({"upgrade"}));
+    ASSERT_EQ(upgrade.code, 0) << upgrade.out.toStdString() << upgrade.err.toStdString();
+    const CliRun check = cli(at({"check"}));
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    EXPECT_EQ(jsonTexts(check.json().value("schemaDifferences")).join('\n').toStdString(), "");
+}
+
+TEST_F(CliTest, UpgradeLeavesNoPlainPasswordInTheSafetyCopy) {
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    const DataFolder folder(dir.path());
+    const QByteArray secret("Plain-Secret-4711");
+    {
+        // An older release kept the password as typed, in the register and its safety copy.
+        auto db = Database::openExisting(folder.database());
+        db->exec(QStringLiteral("UPDATE UserAdm SET PassWrd = ?"), {QString::fromLatin1(secret)});
+        ASSERT_TRUE(SafetyCopy::refresh(*db, folder));
+    }
+    ASSERT_TRUE(bytes(folder.safetyCopy()).contains(secret));
+    const CliRun r = cli(at({"--login-stdin", "upgrade"}), secret + '\n');
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(jsonTexts(r.json().value("steps")), QStringList{"HashPlainPasswords"});
+    EXPECT_FALSE(bytes(folder.safetyCopy()).contains(secret));
+    auto copy = Database::openExisting(folder.safetyCopy());
+    EXPECT_TRUE(PasswordHash::matches(
+        copy->scalar(QStringLiteral("SELECT PassWrd FROM UserAdm")).toString(),
+        QString::fromLatin1(secret)));
+}
+
+TEST_F(CliTest, ReadingVerbsRunOnReadOnlyMediaAndAnUpgradeWaitsForTheLock) {
+    ASSERT_EQ(cli(at({"--today", "2026-12-13", "init", "--demo"})).code, 0);
+    const DataFolder folder(dir.path());
+    const QByteArray current = bytes(folder.database());
+    QTemporaryDir elsewhere;
+    const QString readOnly = QStringLiteral("read-only:") + dir.path();
+    for (const QStringList& verb :
+         {QStringList{"expired"}, QStringList{"tasklist"}, QStringList{"users", "list"},
+          QStringList{"duplicate", "101", "--suggest"},
+          QStringList{"report", "components", "--pdf", elsewhere.filePath("c.pdf")}}) {
+        const CliRun r =
+            test::runCliWithFault(readOnly, at(QStringList{"--today", "2026-12-13"} + verb));
+        EXPECT_EQ(r.code, 0) << verb.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath("c.pdf")));
+    EXPECT_EQ(bytes(folder.database()), current);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tidewell.mdb"});
+
+    // Another program works on the folder: a current register is still read, an older one is
+    // not upgraded under it.
+    InstanceLock held(folder.lockFile());
+    ASSERT_TRUE(held.acquire().acquired());
+    EXPECT_EQ(cli(at({"tasklist"})).code, 0);
+    QFile::remove(folder.database());
+    test::HistoricalRegister::create(folder.database(), 0);
+    const QByteArray old = bytes(folder.database());
+    for (const QStringList& verb :
+         {QStringList{"upgrade"}, QStringList{"expired"}, QStringList{"users", "list"}}) {
+        const CliRun r = cli(at(verb));
+        EXPECT_EQ(r.code, 1) << verb.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("tidewell-cli: Tidewell is already running on "))
+            << verb.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    EXPECT_EQ(bytes(folder.database()), old);
+    EXPECT_FALSE(QFile::exists(folder.preUpgradeCopy()));
 }
 
 } // namespace

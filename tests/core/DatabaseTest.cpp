@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace tidewell;
 
@@ -78,6 +79,40 @@ TEST(DatabaseTest, NestedTransactionsAreSavepoints) {
         inner.commit();
     } // outer not committed: the inner work goes too
     EXPECT_EQ(count(db, "HovedComp"), 2);
+}
+
+TEST(DatabaseTest, AStatementThatEndsTheTransactionLeavesNothingToRunOutsideIt) {
+    test::TempRegister reg;
+    Database& db = *reg.db;
+    db.exec(QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON HovedComp WHEN new.CompNr = 2 "
+                           "BEGIN SELECT RAISE(ROLLBACK, 'main component 2 is locked'); END"));
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "in a savepoint" : "in the transaction");
+        try {
+            Transaction outer(db);
+            std::optional<Transaction> inner;
+            if (nested)
+                inner.emplace(db);
+            db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (1)"));
+            // A caller that passes over a failed row, as the upgrade's row loops do.
+            try {
+                db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (2)"));
+            } catch (const DbError&) {
+            }
+            db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (3)"));
+            FAIL() << "a statement after the end of the transaction must not run";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.driverText().toStdString(), "main component 2 is locked");
+        }
+        EXPECT_EQ(count(db, "HovedComp"), 0) << "nothing of the transaction, nothing after it";
+    }
+    // The next transaction runs as any other.
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (4)"));
+        t.commit();
+    }
+    EXPECT_EQ(count(db, "HovedComp"), 1);
 }
 
 TEST(DatabaseTest, ValuesAreBoundNeverPasted) {

@@ -196,9 +196,11 @@ TEST_F(UpgradeTest, EachLayoutRunsTheStepsItLacksAndASecondRunChangesNothing) {
             db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
                                     "VALUES ('Kari Nord', 'KN', 'Kari', 's3cret')"));
         prompter = test::RecordingPrompter();
+        EXPECT_TRUE(TUpdateDBForm::needed(*db));
 
         const UpgradeResult first = run();
         EXPECT_EQ(lines(first.steps), lines(c.steps));
+        EXPECT_FALSE(TUpdateDBForm::needed(*db));
         EXPECT_TRUE(prompter.asked.empty());
         EXPECT_EQ(lines(Schema::compare(*db)), Lines());
         EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(DepartmentId) FROM (SELECT "
@@ -221,6 +223,7 @@ TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
     db.reset();
     const QByteArray before = bytes(file);
     db = Database::openExisting(file);
+    EXPECT_FALSE(TUpdateDBForm::needed(*db));
     const UpgradeResult result = run();
     db.reset();
     EXPECT_TRUE(result.steps.isEmpty());
@@ -381,9 +384,141 @@ TEST_F(UpgradeTest, AFailingStepIsRolledBackReportedOnceAndRunsAgainNextTime) {
     }
 }
 
+TEST_F(UpgradeTest, AStepWhoseTransactionTheEngineEndsKeepsNothingAndRunsAgain) {
+    makeOld(4);
+    // Ends the whole transaction, not just the statement, in the middle of linking the jobs.
+    db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE OF HListGTID ON Jobber WHEN "
+                            "new.ID = 3 BEGIN SELECT RAISE(ROLLBACK, 'jobs are locked'); END"));
+    const QString links =
+        QStringLiteral("SELECT group_concat(HListGTID) FROM (SELECT HListGTID FROM Jobber ORDER "
+                       "BY ID)");
+    const UpgradeResult first = run();
+    EXPECT_EQ(lines(first.failed), Lines{"LinkJobsToRunningHours"});
+    EXPECT_EQ(lines(first.errors), Lines{"Error: jobs are locked"});
+    EXPECT_FALSE(
+        StoredSchema::hasColumn(*db, QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
+        << "the step's marker went with its transaction";
+    EXPECT_EQ(rows(*db, links), Lines{"0,0,0,0,0,0,0"}) << "no job was linked";
+
+    db->exec(QStringLiteral("DROP TRIGGER locked"));
+    EXPECT_EQ(lines(run().steps), (Lines{"LinkJobsToRunningHours", "CompleteSchema"}));
+    EXPECT_EQ(rows(*db, links), Lines{"101,101,201,101,0,201,0"});
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+}
+
+TEST_F(UpgradeTest, ASpareTextGoesToTheSupplierItNamesMostClosely) {
+    db = test::HistoricalRegister::create(path(), 15);
+    db->exec(QStringLiteral("INSERT INTO Leverandoer (Navn) VALUES ('Acme Marine'), ('ACME "
+                            "MARINE'), ('Nordic'), ('Nordic'), ('Baltic Parts '), ('baltic "
+                            "parts')"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"ACME MARINE", "2"},   // the same text exactly, whether entered first or later
+        {"Acme Marine", "1"},   // the same text exactly
+        {"acme marine", "1"},   // the same but for case: the first entered
+        {"Nordic", "3"},        // two suppliers of one name: the first entered
+        {"baltic parts", "6"},  // the same text beats the same but for a blank
+        {" Baltic Parts", "5"}, // the same but for case and blanks: the first entered
+        {"Nobody", "null"},
+    };
+    for (const auto& [text, supplier] : cases)
+        db->exec(QStringLiteral("INSERT INTO ResDeler (Leverandoer) VALUES (?)"),
+                 {QLatin1String(text)});
+    Lines expected;
+    for (const auto& [text, supplier] : cases)
+        expected.push_back(supplier);
+    ASSERT_TRUE(run().errors.isEmpty());
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT SupplierId FROM ResDeler ORDER BY ID")), expected);
+}
+
+TEST_F(UpgradeTest, TheCopyIsTheRegisterAsItWasBeforeTheFirstStepEverRan) {
+    makeOld(0);
+    db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON ResDeler BEGIN SELECT "
+                            "RAISE(ABORT, 'spare parts are locked'); END"));
+    const auto hasJobDescription = [](const QString& file) {
+        auto copy = Database::openExisting(file);
+        return StoredSchema::hasColumn(*copy, QStringLiteral("Jobber"),
+                                       QStringLiteral("Jobbdescr"));
+    };
+    ASSERT_EQ(lines(run().failed), Lines{"CreateCodeLists"});
+    ASSERT_FALSE(hasJobDescription(copyPath()));
+    const QByteArray copy = bytes(copyPath());
+
+    // Tried again at the next starts, still failing, then mended: the copy stays.
+    EXPECT_EQ(lines(run().failed), Lines{"CreateCodeLists"});
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    db->exec(QStringLiteral("DROP TRIGGER locked"));
+    EXPECT_EQ(lines(run().steps), (Lines{"CreateCodeLists", "CompleteSchema"}));
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    const QString second = DataFolder(dir.path()).preUpgradeCopy(2);
+    EXPECT_FALSE(QFile::exists(second));
+
+    // A later upgrade keeps a copy of its own beside the first.
+    db->exec(QStringLiteral("DROP INDEX idx_UnderComp_CompNr"));
+    EXPECT_EQ(lines(run().steps), Lines{"CompleteSchema"});
+    EXPECT_TRUE(bytes(copyPath()) == copy) << "the copy was replaced";
+    ASSERT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(hasJobDescription(second));
+    EXPECT_TRUE(run().steps.isEmpty());
+    EXPECT_FALSE(QFile::exists(DataFolder(dir.path()).preUpgradeCopy(3)));
+}
+
+TEST_F(UpgradeTest, ColumnsDeclaredInOtherWordsEndAsDeclaredWithTheirValuesIdsAndCounter) {
+    db = test::HistoricalRegister::createInOldWords(path());
+    db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr, navnet) VALUES (101, 'Main engine')"));
+    db->exec(QStringLiteral("INSERT INTO Gangtimer (Id, CompNr, Idag) VALUES (1, '101', 5000), "
+                            "(2, '101.10', 300)"));
+    const QString job = QStringLiteral(
+        "INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Department, JobbType, IsDateJob, "
+        "ForfDato, IntrvGangTimer, GangTForfall, HListGTID, GTimer) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, 0, ?)");
+    const QVariant none;
+    // The old engine's true is -1; a bit may also have been left empty.
+    db->exec(job, {101, "101.10.01", "Change filter", "M", "Kon", 0, none, 300, 5300, -1});
+    db->exec(job, {101, "101", "Inspect engine", "m", "Kla", -1, "2026-01-10", 0, 0, none});
+    db->exec(job, {101, "101", "Removed job", none, none, none, none, 0, 0, 0});
+    db->exec(QStringLiteral("DELETE FROM Jobber WHERE ID = 3"));
+    db->exec(QStringLiteral("INSERT INTO Leverandoer (ID, Navn) VALUES (1, 'Acme Marine'), (7, "
+                            "'Nordic Filters')"));
+    db->exec(QStringLiteral("INSERT INTO ResDeler (Navn, Leverandoer) VALUES ('Filter', 'nordic "
+                            "filters')"));
+    EXPECT_TRUE(TUpdateDBForm::needed(*db));
+
+    const UpgradeResult result = run();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
+    EXPECT_TRUE(result.steps.contains(QStringLiteral("ConvertJobRunningHourLink")))
+        << "a SHORT is an integer column: the links become text before jobs are linked";
+    EXPECT_EQ(lines(Schema::compare(*db)), Lines());
+    EXPECT_FALSE(TUpdateDBForm::needed(*db));
+
+    // Counter number 101.10 survives as text; bits hold 0 or 1; dates stay dates.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, HListGTID, typeof(HListGTID), IsDateJob, "
+                                       "GTimer, ForfDato, DepartmentId, JobTypeId FROM Jobber "
+                                       "ORDER BY ID")),
+              (Lines{"1|101.10|text|0|1|null|2|4", "2|101|text|1|0|2026-01-10|2|1"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT Id, CompNr, Idag, typeof(Idag) FROM Gangtimer "
+                                       "ORDER BY Id")),
+              (Lines{"1|101|5000|integer", "2|101.10|300|integer"}));
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT CompNr, Navnet, IsDeleted FROM HovedComp")),
+              Lines{"101|Main engine|0"});
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT SupplierId FROM ResDeler")), Lines{"7"});
+    // Texts compare without regard to case now.
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID FROM Leverandoer WHERE Navn = 'ACME MARINE'")),
+              Lines{"1"});
+
+    // No id is handed out twice: the counter of a table that had one is kept, and a key that
+    // becomes one counts on from the highest id.
+    for (const auto& [insert, id] : {std::pair{"INSERT INTO Jobber (Jobbordre) VALUES ('New')", 4},
+                                     {"INSERT INTO Gangtimer (CompNr) VALUES ('201')", 3},
+                                     {"INSERT INTO Leverandoer (Navn) VALUES ('New')", 8}}) {
+        db->exec(QLatin1String(insert));
+        EXPECT_EQ(db->lastInsertId(), id) << insert;
+    }
+}
+
 TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     makeOld(0);
-    ASSERT_TRUE(QDir().mkpath(copyPath())); // a folder where the copy must go
+    // A folder where the copy is written before it takes its name.
+    ASSERT_TRUE(QDir().mkpath(copyPath() + QStringLiteral(".tmp/in-the-way")));
     const UpgradeResult result = run();
     EXPECT_TRUE(result.steps.isEmpty());
     ASSERT_EQ(prompter.asked.size(), 1u);

@@ -102,6 +102,35 @@ public:
         return db;
     }
 
+    /// The oldest layout as a register built by hand or by another tool declares it: the old
+    /// engine's words for its types (text(n), bit, datetime, LONG, SHORT, COUNTER), TEXT without
+    /// its collation, a default and a NOT NULL the schema does not declare, a key given as a
+    /// table constraint, a column name in other case. Counter numbers are text already, the
+    /// jobs' links to them a SHORT. No rows but the Meta row.
+    static std::unique_ptr<Database> createInOldWords(const QString& path) {
+        auto db = create(path, 0);
+        Transaction t(*db);
+        for (const char* sql : {
+                 "DROP TABLE Jobber",
+                 "CREATE TABLE Jobber (ID INTEGER PRIMARY KEY AUTOINCREMENT, CompNr LONG, "
+                 "UNDERCOMPN text(50), Jobbordre text(255), Department text(50), JobbType "
+                 "text(50), IsDateJob bit, ForfDato datetime, IntrvDato SHORT, AarMnd text(10), "
+                 "IntrvGangTimer LONG, GangTForfall LONG, HListGTID SHORT, GTimer bit, SUtstDato "
+                 "datetime, Myndighet TEXT)",
+                 "CREATE INDEX Jobber_Codes ON Jobber (CompNr, Department, JobbType)",
+                 "DROP TABLE Gangtimer",
+                 "CREATE TABLE Gangtimer (Id COUNTER PRIMARY KEY, CompNr text(50), Idag LONG)",
+                 "DROP TABLE Leverandoer",
+                 "CREATE TABLE Leverandoer (ID integer, Navn TEXT, ADRESSE text(255), TELEFON "
+                 "text(50), FAX text(50), E_POST text(100), OTHERINF memo, PRIMARY KEY (ID))",
+                 "DROP TABLE HovedComp",
+                 "CREATE TABLE HovedComp (CompNr LONG NOT NULL, navnet text(255) DEFAULT '')",
+             })
+            db->exec(QLatin1String(sql));
+        t.commit();
+        return db;
+    }
+
 private:
     static bool same(const char* a, const char* b) {
         return QLatin1String(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;

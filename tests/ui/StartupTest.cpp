@@ -595,7 +595,10 @@ private slots:
         });
         Startup s(*folder_, prompter_, dialogs_, clock_);
         QCOMPARE(s.run(), Startup::Outcome::Run);
-        QVERIFY(prompter_.asked.empty());
+        // Said once, at this start.
+        QCOMPARE(prompter_.texts(),
+                 QStringList{QStringLiteral("The register was brought up to date. A copy of it "
+                                            "as it was is kept as Tidewell.preupgrade_mdb.")});
         QCOMPARE(s.mainWindow()->vesselName(), QStringLiteral("MV Old Timer"));
         const auto* tree =
             s.mainWindow()->findChild<QTreeWidget*>(QStringLiteral("MaintenanceSysTreeView"));

@@ -38,8 +38,10 @@ const char* const kUsageText =
     "\n"
     "Runs the Tidewell planned-maintenance register without a window, for automation on board\n"
     "and ashore: the same operations as the program, with results as JSON on standard output\n"
-    "(dates as YYYY-MM-DD) and errors on standard error. A command that changes the register\n"
-    "refuses to run while the program works on the same folder.\n"
+    "(dates as YYYY-MM-DD) and errors on standard error. A command that changes the register,\n"
+    "or must first bring an older register to the current schema, refuses to run while the\n"
+    "program works on the same folder; a command that only reads a current register runs\n"
+    "beside it, also on read-only media.\n"
     "\n"
     "A command that reads or changes the register logs in as the program does at its start.\n"
     "Where the register asks for a login (two or more users, or a password set), it runs only\n"
@@ -75,8 +77,10 @@ const char* const kUsageText =
     "      Integrity and schema check of the register, and the state of its search index\n"
     "      beside it; only reads.\n"
     "  upgrade\n"
-    "      Bring a register of an earlier release to the current schema; the register as it\n"
-    "      was is kept as Tidewell.preupgrade_mdb.\n"
+    "      Bring a register of an earlier release to the current schema. The register as it\n"
+    "      was before the upgrade is kept as Tidewell.preupgrade_mdb (a later upgrade keeps\n"
+    "      its own as Tidewell.preupgrade2_mdb, ...); an upgrade that hashes plain passwords\n"
+    "      takes the safety copy anew.\n"
     "\n"
     "Jobs:\n"
     "  expired [--date YYYY-MM-DD] [--hours N] [--type NAME] [--department NAME] [--from N --to "
@@ -449,7 +453,7 @@ std::unique_ptr<Database> Cli::openForChange(std::unique_ptr<InstanceLock>& lock
         fault(e.fault());
         return nullptr;
     }
-    return openRegister();
+    return openUpgraded();
 }
 
 } // namespace tidewell

@@ -58,9 +58,22 @@ private:
     /// Runs the same command line in `tidewell-cli-full` in this process's place; returns only
     /// when that program cannot be started (with the error exit code).
     int handOff();
-    /// Opens the register of the data folder and brings it to the current schema first, as
-    /// the program does at its start; the upgrade's errors go to stderr.
-    std::unique_ptr<Database> openRegister();
+    /// How a verb uses the register it opens.
+    enum class Use {
+        Read,  ///< only reads: a current register is opened read-only (read-only media too)
+        Write, ///< writes a row of its own beside a running program (send remembers its server)
+    };
+    /// Opens the register of the data folder at the current schema. A register that needs the
+    /// upgrade is brought up to date first, as the program does at its start, under the
+    /// folder's lock; null (with the message given) when another program holds the lock or the
+    /// folder cannot be written. The upgrade's errors go to stderr.
+    std::unique_ptr<Database> openRegister(Use use = Use::Read);
+    /// Opens the register read-write and brings it to the current schema; the caller holds the
+    /// folder's lock.
+    std::unique_ptr<Database> openUpgraded();
+    /// The register opened for the use and logged in to, when it needs no upgrade; null when
+    /// it needs one.
+    std::unique_ptr<Database> openIfCurrent(Use use);
     int report(const QStringList& args);
     bool readFilter(class CliOptions& opts, class Database& db, struct JobFilter& filter,
                     int& code);

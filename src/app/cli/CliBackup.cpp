@@ -36,6 +36,8 @@ int Cli::backup(const QStringList& args) {
         return kError;
     }
     auto db = openRegister();
+    if (!db)
+        return kError;
     const QString name = BackupNames::archiveName(MetaStore(*db).vesselIdentity().name, today_);
     const BackupResult result =
         RegisterBackup::run(db->path(), QDir(QFileInfo(to).absoluteFilePath()).filePath(name));

@@ -65,6 +65,8 @@ int Cli::duplicate(const QStringList& args) {
 
     if (suggest) {
         auto db = openRegister();
+        if (!db)
+            return kError;
         const auto number = TreeDuplicator(*db, clock).suggestNumber(source);
         out_ << QJsonDocument(
                     QJsonObject{{QStringLiteral("source"), source},

@@ -92,8 +92,10 @@ void Cli::admitBeforeReplacing() {
     const DataFolder folder(dataDir_);
     if (QFileInfo::exists(folder.database())) {
         try {
-            // The user logs in to the register in place, whose rights say who may replace it.
-            openRegister();
+            // The user logs in to the register in place, whose rights say who may replace it;
+            // the restore holds the folder's lock already.
+            if (!openIfCurrent(Use::Read))
+                openUpgraded();
         } catch (const DbError& e) {
             // A register that cannot be read at all is replaced without a login: whoever could
             // damage the file could as well replace it, and the restore is how it is mended.

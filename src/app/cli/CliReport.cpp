@@ -201,6 +201,8 @@ int Cli::report(const QStringList& args) {
         return usage(QStringLiteral("report wants --pdf FILE"));
 
     auto db = openRegister();
+    if (!db)
+        return kError;
     // Money in the register's own currency, whatever this PC's locale says.
     AppLocale::setCurrency(MetaStore(*db).currency());
     // "Now" of the reports: the start of --today, else this moment.

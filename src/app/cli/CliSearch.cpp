@@ -117,6 +117,8 @@ int Cli::expired(const QStringList& args) {
         !opts.takeValue(QStringLiteral("--hours"), hours, problem))
         return usage(problem);
     auto db = openRegister();
+    if (!db)
+        return kError;
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))
@@ -146,6 +148,8 @@ int Cli::expired(const QStringList& args) {
 int Cli::tasklist(const QStringList& args) {
     CliOptions opts(args);
     auto db = openRegister();
+    if (!db)
+        return kError;
     JobFilter filter;
     int code = kOk;
     if (!readFilter(opts, *db, filter, code))

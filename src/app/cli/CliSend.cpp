@@ -24,7 +24,10 @@ int Cli::send(const QStringList& args) {
         return usage(QStringLiteral("send reads the password from standard input: give "
                                     "--password-stdin"));
     target.password = readSecret().value_or(QString());
-    auto db = openRegister();
+    // The server reached is remembered in the register.
+    auto db = openRegister(Use::Write);
+    if (!db)
+        return kError;
     target.user = MetaStore(*db).vesselIdentity().name.trimmed();
     const QString typedServer = target.server;
     target.server = target.server.trimmed();

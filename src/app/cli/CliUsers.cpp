@@ -64,6 +64,8 @@ int Cli::users(const QStringList& args) {
         if (!rest.isEmpty())
             return usage(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
         auto db = openRegister();
+        if (!db)
+            return kError;
         UserStore store(*db);
         QJsonArray list;
         for (const UserRow& u : store.allUsers()) {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 
 namespace tidewell {
 
@@ -46,6 +47,45 @@ QStringList textsOf(Database& db, const QString& table, const QString& column) {
     return texts;
 }
 
+/// The supplier an old spare part text names. Several suppliers may answer to one text; the
+/// closest match wins: the same text exactly, else the same but for case, else the same but
+/// for case and surrounding blanks; among suppliers equally close, the first entered (lowest
+/// id). So a text never goes to another supplier than one whose name it repeats exactly.
+class SupplierMatch {
+public:
+    explicit SupplierMatch(Database& db) {
+        QSqlQuery q = db.query(QStringLiteral("SELECT ID, Navn FROM Leverandoer ORDER BY ID"));
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            const QString name = q.value(1).toString();
+            remember(exact_, name, id);
+            remember(caseless_, name.toLower(), id);
+            remember(loose_, codeKey(name), id);
+        }
+    }
+
+    /// The id of the supplier the text names; 0 for none.
+    qint64 idOf(const QString& text) const {
+        if (codeKey(text).isEmpty())
+            return 0;
+        if (const qint64 id = exact_.value(text))
+            return id;
+        if (const qint64 id = caseless_.value(text.toLower()))
+            return id;
+        return loose_.value(codeKey(text));
+    }
+
+private:
+    static void remember(Ids& ids, const QString& key, qint64 id) {
+        if (!codeKey(key).isEmpty() && !ids.contains(key))
+            ids.insert(key, id);
+    }
+
+    Ids exact_;
+    Ids caseless_;
+    Ids loose_;
+};
+
 /// Adds a row for every text whose key the list does not know yet, named after the first text
 /// of that key met; the insert takes the trimmed name and then the extra values.
 void addUnknown(Database& db, Ids& ids, const QStringList& texts, const QString& insert,
@@ -59,10 +99,10 @@ void addUnknown(Database& db, Ids& ids, const QStringList& texts, const QString&
     }
 }
 
-/// Sets the id column of every row from the list entry its text names. Each distinct stored
-/// text is looked up once and written with one statement.
+/// Sets the id column of every row from the list entry its text names (0: none). Each
+/// distinct stored text is looked up once and written with one statement.
 void moveTexts(Database& db, const QString& table, const QString& textColumn,
-               const QString& idColumn, const Ids& ids) {
+               const QString& idColumn, const std::function<qint64(const QString&)>& idOf) {
     if (!StoredSchema::hasColumn(db, table, textColumn))
         return;
     const QString text = StoredSchema::quoted(textColumn);
@@ -77,7 +117,7 @@ void moveTexts(Database& db, const QString& table, const QString& textColumn,
             stored << q.value(0).toString();
     }
     for (const QString& value : stored) {
-        const qint64 id = ids.value(codeKey(value));
+        const qint64 id = idOf(value);
         if (id == 0)
             continue;
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? COLLATE BINARY")
@@ -120,12 +160,18 @@ void CodeListMove::run(Database& db) {
     Ids categories;
     addUnknown(db, categories, textsOf(db, spares, QStringLiteral("Type")),
                QStringLiteral("INSERT INTO SparesCategory (Name) VALUES (?)"), {});
-    const Ids suppliers = idsByName(db, QStringLiteral("Leverandoer"), QStringLiteral("Navn"));
+    const SupplierMatch suppliers(db);
 
-    moveTexts(db, spares, QStringLiteral("Type"), QStringLiteral("SparesCategoryId"), categories);
-    moveTexts(db, jobs, QStringLiteral("Department"), QStringLiteral("DepartmentId"), departments);
-    moveTexts(db, jobs, QStringLiteral("JobbType"), QStringLiteral("JobTypeId"), jobTypes);
-    moveTexts(db, spares, QStringLiteral("Leverandoer"), QStringLiteral("SupplierId"), suppliers);
+    const auto byKey = [](const Ids& ids) {
+        return [&ids](const QString& text) { return ids.value(codeKey(text)); };
+    };
+    moveTexts(db, spares, QStringLiteral("Type"), QStringLiteral("SparesCategoryId"),
+              byKey(categories));
+    moveTexts(db, jobs, QStringLiteral("Department"), QStringLiteral("DepartmentId"),
+              byKey(departments));
+    moveTexts(db, jobs, QStringLiteral("JobbType"), QStringLiteral("JobTypeId"), byKey(jobTypes));
+    moveTexts(db, spares, QStringLiteral("Leverandoer"), QStringLiteral("SupplierId"),
+              [&suppliers](const QString& text) { return suppliers.idOf(text); });
 
     const QStringList jobTexts =
         presentColumns(db, jobs, {QStringLiteral("Department"), QStringLiteral("JobbType")});

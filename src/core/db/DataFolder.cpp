@@ -20,14 +20,30 @@ QString DataFolder::resolve(const QString& commandLineDir, const QString& progra
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString DataFolder::numbered(const QString& stem, int n) const {
-    return file(n <= 1 ? QStringLiteral("Tidewell.%1_mdb").arg(stem)
-                       : QStringLiteral("Tidewell.%1%2_mdb").arg(stem).arg(n));
+QString DataFolder::brokenCopy(int n) const {
+    return numbered("brc", n);
 }
 
-QString DataFolder::nextFree(const QString& stem) const {
+QString DataFolder::nextBrokenCopy() const {
+    return firstFree("brc");
+}
+
+QString DataFolder::preUpgradeCopy(int n) const {
+    return numbered("preupgrade", n);
+}
+
+QString DataFolder::nextPreUpgradeCopy() const {
+    return firstFree("preupgrade");
+}
+
+QString DataFolder::numbered(const char* kind, int n) const {
+    return file(n <= 1 ? QStringLiteral("Tidewell.%1_mdb").arg(QLatin1String(kind))
+                       : QStringLiteral("Tidewell.%1%2_mdb").arg(QLatin1String(kind)).arg(n));
+}
+
+QString DataFolder::firstFree(const char* kind) const {
     for (int n = 1;; ++n) {
-        const QString name = numbered(stem, n);
+        const QString name = numbered(kind, n);
         const QFileInfo main(name);
         const QFileInfo wal(name + QStringLiteral("-wal"));
         if (!main.exists() && !main.isSymLink() && !wal.exists() && !wal.isSymLink())
@@ -35,20 +51,12 @@ QString DataFolder::nextFree(const QString& stem) const {
     }
 }
 
-QString DataFolder::brokenCopy(int n) const {
-    return numbered(QStringLiteral("brc"), n);
-}
-
-QString DataFolder::nextBrokenCopy() const {
-    return nextFree(QStringLiteral("brc"));
-}
-
 QString DataFolder::preRestoreCopy(int n) const {
-    return numbered(QStringLiteral("prerestore"), n);
+    return numbered("prerestore", n);
 }
 
 QString DataFolder::nextPreRestoreCopy() const {
-    return nextFree(QStringLiteral("prerestore"));
+    return firstFree("prerestore");
 }
 
 QString DataFolder::file(const QString& name) const {

@@ -23,20 +23,25 @@ public:
     QString brokenCopy(int n = 1) const;
     /// The first set-aside name that neither a file nor its write-ahead log uses yet.
     QString nextBrokenCopy() const;
+    /// The register as it was before a schema upgrade began to change it:
+    /// "Tidewell.preupgrade_mdb", then "Tidewell.preupgrade2_mdb" for a later upgrade, ...
+    QString preUpgradeCopy(int n = 1) const;
+    /// The first pre-upgrade name that neither a file nor its write-ahead log uses yet.
+    QString nextPreUpgradeCopy() const;
     /// The register a restore set aside: "Tidewell.prerestore_mdb", then
     /// "Tidewell.prerestore2_mdb", ...
     QString preRestoreCopy(int n = 1) const;
     QString nextPreRestoreCopy() const;
     /// The journal of a restore's swap, while it lasts.
     QString restoreJournal() const { return file(QStringLiteral("Tidewell.restore-journal")); }
-    /// The register as it was before the last schema upgrade that changed anything.
-    QString preUpgradeCopy() const { return file(QStringLiteral("Tidewell.preupgrade_mdb")); }
     QString lockFile() const { return file(QStringLiteral("Tidewell.lock")); }
     QString file(const QString& name) const;
 
 private:
-    QString numbered(const QString& stem, int n) const;
-    QString nextFree(const QString& stem) const;
+    /// "Tidewell.<kind>_mdb" for the first, "Tidewell.<kind><n>_mdb" for the n-th.
+    QString numbered(const char* kind, int n) const;
+    /// The first of the numbered names whose file and write-ahead log are both free.
+    QString firstFree(const char* kind) const;
 
     QString dir_;
 };

@@ -77,7 +77,7 @@ void installFunctions(QSqlDatabase& db) {
                                nullptr, &mainNumber, nullptr, nullptr, nullptr);
 }
 
-[[noreturn]] void fail(const QSqlError& error, const QString& statement) {
+DbError errorOf(const QSqlError& error, const QString& statement) {
     // The engine's own words ("no such table: X"); Qt's text appends its own step names.
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
@@ -88,7 +88,11 @@ void installFunctions(QSqlDatabase& db) {
     // tells a busy or full disk from a damaged file.
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    throw DbError(text, statement, ok ? (code & 0xff) : 0);
+    return DbError(text, statement, ok ? (code & 0xff) : 0);
+}
+
+[[noreturn]] void fail(const QSqlError& error, const QString& statement) {
+    throw errorOf(error, statement);
 }
 
 } // namespace
@@ -162,6 +166,7 @@ void Database::close() {
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
+    lost_.reset();
 }
 
 std::unique_ptr<Database> Database::openExisting(const QString& path) {
@@ -228,15 +233,27 @@ std::unique_ptr<Database> Database::createNew(const QString& path,
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
     if (!db_.isOpen())
         throw DbError(QStringLiteral("The database is closed"), sql);
+    if (lost_)
+        throw *lost_;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(q.lastError(), sql);
+        failed(q.lastError(), sql);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        fail(q.lastError(), sql);
+        failed(q.lastError(), sql);
     return q;
+}
+
+void Database::failed(const QSqlError& error, const QString& statement) {
+    DbError e = errorOf(error, statement);
+    // A failed statement may have taken the whole transaction with it; the engine then runs
+    // every later statement on its own, outside any transaction.
+    sqlite3* connection = engineHandle(db_);
+    if (transactionDepth_ > 0 && connection && sqlite3_get_autocommit(connection) != 0)
+        lost_ = e;
+    throw e;
 }
 
 int Database::exec(const QString& sql, const QVariantList& values) {
@@ -325,6 +342,12 @@ void Database::commit() {
 void Database::rollback() {
     const int level = transactionDepth_ - 1;
     transactionDepth_ = level;
+    if (lost_) {
+        // The engine has rolled back already; the outermost guard ends the lost state.
+        if (level == 0)
+            lost_.reset();
+        return;
+    }
     if (level == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -9,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tidewell {
 
@@ -64,6 +68,12 @@ public:
     /// null for none. The flag must outlive its use here.
     void setCancel(const std::atomic<bool>* cancel);
 
+    /// Whether the engine itself has ended the open transaction (a trigger's RAISE(ROLLBACK),
+    /// a full disk, an I/O error): all it held is gone, and every statement fails with the
+    /// error that ended it until the outermost Transaction guard is over, so that nothing runs
+    /// outside the transaction its caller believes it is in.
+    bool transactionLost() const { return lost_.has_value(); }
+
     /// Closes the connection; later calls throw.
     void close();
     /// Opens a new connection to the same file (after close(), or to pick up a file that was
@@ -76,12 +86,16 @@ private:
     void begin();
     void commit();
     void rollback();
+    /// Throws the error of a failed statement; notes first whether it ended the transaction.
+    [[noreturn]] void failed(const QSqlError& error, const QString& statement);
 
     QString path_;
     Access access_ = Access::ReadWrite;
     QString connectionName_;
     QSqlDatabase db_;
     int transactionDepth_ = 0;
+    /// The error that ended the open transaction; empty while it stands.
+    std::optional<DbError> lost_;
 };
 
 /// Scoped transaction: rolls back unless committed. Nested guards become savepoints, so a

@@ -1,24 +1,20 @@
 #include "RegisterRepair.h"
 
 #include "Database.h"
+#include "RegisterMarks.h"
 
 namespace tidewell {
 
-namespace {
-
-int userVersion(Database& db) {
-    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+bool RegisterRepair::mainNumbersDue(Database& db) {
+    return !RegisterMarks::has(db, RegisterMarks::MainNumbersRepaired);
 }
 
-} // namespace
-
 int RegisterRepair::repairMainNumbers(Database& db) {
-    if (userVersion(db) & kMainNumbersRepaired)
+    if (!mainNumbersDue(db))
         return 0;
     Transaction t(db);
     // Read again inside the write transaction: another program may have repaired it meanwhile.
-    const int version = userVersion(db);
-    if (version & kMainNumbersRepaired)
+    if (!mainNumbersDue(db))
         return 0;
     int changed = 0;
     for (const char* table : {"Jobber", "Historikk"})
@@ -26,15 +22,13 @@ int RegisterRepair::repairMainNumbers(Database& db) {
                                           "main_number(UNDERCOMPN) IS NOT NULL AND "
                                           "CompNr IS NOT main_number(UNDERCOMPN)")
                                .arg(QLatin1String(table)));
-    // A pragma takes no bound values; the number is the program's own.
-    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version | kMainNumbersRepaired));
+    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired, true);
     t.commit();
     return changed;
 }
 
 void RegisterRepair::markRepaired(Database& db) {
-    db.exec(QStringLiteral("PRAGMA user_version = %1")
-                .arg(userVersion(db) | kMainNumbersRepaired));
+    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired, true);
 }
 
 } // namespace tidewell

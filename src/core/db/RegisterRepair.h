@@ -5,8 +5,8 @@ namespace tidewell {
 class Database;
 
 /// Repairs of registers written by earlier versions of the program. Each runs once per
-/// register: a bit of the register's `PRAGMA user_version` remembers that it ran, so opening a
-/// large register costs one read of its header afterwards.
+/// register: a mark in the register's header (RegisterMarks) remembers that it ran, so opening
+/// a large register costs one read of its header afterwards.
 class RegisterRepair {
 public:
     /// Earlier versions kept at most three characters of a job's main number (1001.01 was
@@ -14,12 +14,11 @@ public:
     /// number; rows whose component number has no readable main number are left as they are.
     /// Returns the number of rows changed.
     static int repairMainNumbers(Database& db);
+    /// Whether repairMainNumbers() has work to do.
+    static bool mainNumbersDue(Database& db);
 
     /// Marks a new register: it holds nothing written by an earlier version.
     static void markRepaired(Database& db);
-
-    /// The bit of `user_version` that says the main numbers were repaired.
-    static constexpr int kMainNumbersRepaired = 0x1;
 };
 
 } // namespace tidewell

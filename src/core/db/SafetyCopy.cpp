@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "FileOps.h"
 #include "RegisterStart.h"
+#include "TUpdateDBForm.h"
 
 #include <QFileInfo>
 
@@ -17,6 +18,20 @@ bool SafetyCopy::refresh(Database& db, const DataFolder& folder) {
     } catch (const DbError&) {
         return false;
     }
+}
+
+bool SafetyCopy::refreshAfterUpgrade(Database& db, const DataFolder& folder,
+                                     const UpgradeResult& upgrade) {
+    if (!upgrade.steps.contains(QLatin1String(TUpdateDBForm::kHashStep)) ||
+        !QFileInfo::exists(folder.safetyCopy()))
+        return true;
+    try {
+        if (!RegisterStart::damage(db).isEmpty())
+            return false;
+    } catch (const DbError&) {
+        return false;
+    }
+    return refresh(db, folder);
 }
 
 bool SafetyCopy::usable(const DataFolder& folder) {

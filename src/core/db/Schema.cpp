@@ -204,8 +204,11 @@ QString typeName(ColumnType type) {
     return {};
 }
 
-void compareColumn(const QString& table, const ColumnDef& want, const StoredColumn& have,
-                   QStringList& out) {
+} // namespace
+
+QStringList Schema::columnDifferences(const QString& table, const ColumnDef& want,
+                                      const StoredColumn& have) {
+    QStringList out;
     const QString where = QStringLiteral("%1.%2").arg(table, QLatin1String(want.name));
     if (have.name != QLatin1String(want.name))
         out << QStringLiteral("%1: stored as %2").arg(where, have.name);
@@ -225,7 +228,10 @@ void compareColumn(const QString& table, const ColumnDef& want, const StoredColu
     const bool wantNocase = want.type == T::Text || want.type == T::Memo;
     if (have.nocase != wantNocase)
         out << QStringLiteral("%1: collation differs").arg(where);
+    return out;
 }
+
+namespace {
 
 // Columns are matched by name: a column added later, or a table rebuilt by the upgrade,
 // stands elsewhere than in a new register, and that is no difference.
@@ -246,7 +252,7 @@ void compareTable(Database& db, const TableDef& table, QStringList& out) {
         if (found == have.end())
             out << QStringLiteral("%1.%2 is missing").arg(name, QLatin1String(want.name));
         else
-            compareColumn(name, want, *found, out);
+            out << Schema::columnDifferences(name, want, *found);
     }
     for (const StoredColumn& c : have) {
         if (!Schema::column(name, c.name))
@@ -349,10 +355,14 @@ QString Schema::columnTypeSql(ColumnType type) {
     return {};
 }
 
+QString Schema::columnSql(const ColumnDef& column) {
+    return QStringLiteral("%1 %2").arg(QLatin1String(column.name), columnTypeSql(column.type));
+}
+
 QString Schema::createTableSql(const TableDef& table) {
     QStringList columns;
     for (const ColumnDef& c : table.columns)
-        columns << QStringLiteral("%1 %2").arg(QLatin1String(c.name), columnTypeSql(c.type));
+        columns << columnSql(c);
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")));
 }

@@ -7,6 +7,7 @@
 namespace tidewell {
 
 class Database;
+struct StoredColumn;
 
 /// Stored column types, named as the register has always named them.
 enum class ColumnType { Counter, Integer, Float, Bit, Text, Memo, DateTime };
@@ -60,6 +61,8 @@ public:
 
     /// The column's definition as it follows the column name in CREATE TABLE / ADD COLUMN.
     static QString columnTypeSql(ColumnType type);
+    /// The column's whole definition, its name first.
+    static QString columnSql(const ColumnDef& column);
     static QString createTableSql(const TableDef& table);
     static QString createIndexSql(const IndexDef& index);
 
@@ -83,6 +86,10 @@ public:
     /// declared one as "trigger Name (altered)". What earlier releases made (the search index
     /// they kept inside the register) is no stranger. Indexes are left to compare().
     static QStringList undeclaredObjects(Database& db);
+    /// How a stored column differs from its declaration in the table (the case of its name,
+    /// type, key, NOT NULL, default, collation), as lines of compare(); empty when it agrees.
+    static QStringList columnDifferences(const QString& table, const ColumnDef& want,
+                                         const StoredColumn& have);
 };
 
 } // namespace tidewell

@@ -54,7 +54,14 @@ bool StoredSchema::isIntegerColumn(Database& db, const QString& table, const QSt
     QSqlQuery q = db.query(
         QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
         {table, column});
-    return q.next() && q.value(0).toString().contains(QLatin1String("INT"), Qt::CaseInsensitive);
+    if (!q.next())
+        return false;
+    // The old engine's words for its 16- and 32-bit integers, and every type SQLite itself
+    // takes for an integer (INTEGER, SMALLINT, BIGINT, ...).
+    const QString type = q.value(0).toString().section(QLatin1Char('('), 0, 0).trimmed();
+    return type.compare(QLatin1String("LONG"), Qt::CaseInsensitive) == 0 ||
+           type.compare(QLatin1String("SHORT"), Qt::CaseInsensitive) == 0 ||
+           type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
 }
 
 QString StoredSchema::tableSql(Database& db, const QString& table) {

@@ -29,7 +29,8 @@ public:
     static QStringList columnNames(Database& db, const QString& table);
     /// Whether the table has a column of that name (compared without regard to case).
     static bool hasColumn(Database& db, const QString& table, const QString& column);
-    /// Whether the column exists with an integer type (SQLite's INT affinity rule).
+    /// Whether the column exists with an integer type: LONG or SHORT, or any type SQLite
+    /// gives integer affinity (its name holds INT).
     static bool isIntegerColumn(Database& db, const QString& table, const QString& column);
     /// The CREATE TABLE text SQLite keeps for the table; empty when there is none.
     static QString tableSql(Database& db, const QString& table);

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Database.h"
 #include "DbError.h"
+#include "RegisterMarks.h"
 #include "RegisterRepair.h"
 #include "Schema.h"
 #include "UpgradeSteps.h"
@@ -39,8 +40,40 @@ UpgradeResult TUpdateDBForm::Run() {
         if (retiredIndex && !hasRetiredIndex(result))
             giveSpaceBack(result);
     }
+    if (result.failed.isEmpty())
+        finish(result);
     repairMainNumbers(result);
     return result;
+}
+
+bool TUpdateDBForm::needed(Database& db) {
+    if (RegisterRepair::mainNumbersDue(db))
+        return true;
+    try {
+        if (db.hasTable(QStringLiteral("UserAdm")) && UserStore(db).hasPlainPasswords())
+            return true;
+    } catch (const DbError&) {
+        return true; // a user table the upgrade has yet to complete
+    }
+    for (const UpgradeStep& step : UpgradeSteps::all()) {
+        if (step.needed(db))
+            return true;
+    }
+    return UpgradeSteps::completion().needed(db);
+}
+
+void TUpdateDBForm::finish(UpgradeResult& result) {
+    // Every step has gone through: the next upgrade that changes anything keeps a copy of its
+    // own.
+    try {
+        if (!RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished))
+            return;
+        Transaction t(*db_);
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, false);
+        t.commit();
+    } catch (const DbError& e) {
+        report(QStringLiteral("Error: ") + e.driverText(), result);
+    }
 }
 
 void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
@@ -88,10 +121,21 @@ void TUpdateDBForm::giveSpaceBack(UpgradeResult& result) {
 bool TUpdateDBForm::keepCopy(UpgradeResult& result) {
     if (copyKept_ || preUpgradeCopy_ == PreUpgradeCopy::None)
         return true;
-    const QString target = DataFolder(QFileInfo(db_->path()).absolutePath()).preUpgradeCopy();
+    const DataFolder folder(QFileInfo(db_->path()).absolutePath());
+    // The copy of an earlier, finished upgrade is never replaced.
+    const QString target = folder.nextPreUpgradeCopy();
     try {
+        // An upgrade that began earlier and has not finished kept its copy before its first
+        // step: a copy taken now would hold the register half upgraded.
+        if (RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished) &&
+            QFileInfo::exists(folder.preUpgradeCopy())) {
+            copyKept_ = true;
+            result.preUpgradeCopy = folder.preUpgradeCopy();
+            return true;
+        }
         db_->copyTo(target);
         copyKept_ = true;
+        result.preUpgradeCopy = target;
         return true;
     } catch (const DbError& e) {
         copyFailed_ = true;
@@ -115,6 +159,8 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
         if (!step.needed(*db_))
             return;
         step.run(*db_);
+        // With the step's first change kept, the copy belongs to an upgrade under way.
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, true);
         t.commit();
         result.steps << name;
     } catch (const DbError& e) {

@@ -14,13 +14,18 @@ struct UpgradeResult {
     QStringList steps;  ///< the steps that ran and were kept, in order
     QStringList failed; ///< the steps that failed and were rolled back
     QStringList errors; ///< the texts shown for the failures, as shown
+    /// Where the register as it was before the upgrade is kept; empty when no copy was needed.
+    QString preUpgradeCopy;
 };
 
 /// The schema upgrade: brings a register of any earlier release to the current schema, and
 /// leaves a current one untouched. Each step runs in its own transaction; a step that fails is
 /// rolled back whole, reported once, and tried again at the next upgrade, while the steps after
-/// it still run. Before the first step that changes anything, the register is copied to
-/// "Tidewell.preupgrade_mdb" beside it, so an upgrade can always be undone by hand.
+/// it still run. Before the first step that changes anything, the register is copied beside
+/// it ("Tidewell.preupgrade_mdb", numbered when an earlier upgrade's copy is there), so an
+/// upgrade can always be undone by hand. An upgrade that has not finished yet (a step failed,
+/// or the program was ended) keeps its copy until it does: the copy stays the register as it
+/// was before the upgrade's first step.
 class TUpdateDBForm {
 public:
     /// The name in UpgradeResult::steps of hashing the plain passwords of an older register.
@@ -30,6 +35,11 @@ public:
     static constexpr const char* kMainNumbersStep = "RepairMainNumbers";
 
     explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
+
+    /// Whether Run() would change anything: a step, the completion, a repair or a plain
+    /// password is due. Reads the schema, the header and the user table only, so that a
+    /// register that needs nothing can be opened for reading alone.
+    static bool needed(Database& db);
 
     /// The register the upgrade works on.
     void SetTables(Database& db) { db_ = &db; }
@@ -45,6 +55,7 @@ private:
     void hashPlainPasswords(UpgradeResult& result);
     void repairMainNumbers(UpgradeResult& result);
     bool keepCopy(UpgradeResult& result);
+    void finish(UpgradeResult& result);
     bool hasRetiredIndex(UpgradeResult& result);
     void giveSpaceBack(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);

@@ -4,7 +4,9 @@
 #include "DbError.h"
 #include "StoredSchema.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 namespace tidewell {
@@ -47,19 +49,57 @@ bool coversAny(Database& db, const QString& index, const QStringList& columns) {
     return false;
 }
 
+/// A definition of the table itself rather than of a column: it starts with one of these words.
+bool isTableConstraint(const QString& definition) {
+    static const QRegularExpression start(
+        QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return start.match(definition.trimmed()).hasMatch();
+}
+
+/// The columns a table-level PRIMARY KEY names; none for any other definition.
+QStringList primaryKeyColumns(const QString& definition) {
+    static const QRegularExpression key(
+        QStringLiteral("^(CONSTRAINT\\s+(\"[^\"]*\"|\\S+)\\s+)?PRIMARY\\s+KEY\\s*(\\(.*\\))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = key.match(definition.trimmed());
+    QStringList columns;
+    if (!match.hasMatch())
+        return columns;
+    for (const QString& part : StoredSchema::definitions(match.captured(3)))
+        columns << StoredSchema::definitionName(part);
+    return columns;
+}
+
+using ColumnChange = TableRebuild::ColumnChange;
+
+const ColumnChange* changeOf(const std::vector<ColumnChange>& changes, const QString& column) {
+    for (const ColumnChange& c : changes) {
+        if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TableRebuild::changeColumn(Database& db, const QString& table, const QString& column,
                                 const QString& declaration) {
-    rebuild(db, table, column, declaration, {});
+    rebuild(db, table,
+            {{column, StoredSchema::quoted(column) + QLatin1Char(' ') + declaration, {}}}, {});
+}
+
+void TableRebuild::changeColumns(Database& db, const QString& table,
+                                 const std::vector<ColumnChange>& changes) {
+    rebuild(db, table, changes, {});
 }
 
 void TableRebuild::dropColumns(Database& db, const QString& table, const QStringList& columns) {
-    rebuild(db, table, {}, {}, columns);
+    rebuild(db, table, {}, columns);
 }
 
-void TableRebuild::rebuild(Database& db, const QString& table, const QString& changedColumn,
-                           const QString& declaration, const QStringList& dropped) {
+void TableRebuild::rebuild(Database& db, const QString& table,
+                           const std::vector<ColumnChange>& changes, const QStringList& dropped) {
     const QString name =
         db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = "
                                  "? COLLATE NOCASE"),
@@ -68,20 +108,39 @@ void TableRebuild::rebuild(Database& db, const QString& table, const QString& ch
     if (name.isEmpty())
         throw DbError(QStringLiteral("no such table: %1").arg(table), {});
 
+    // Columns first, then the table's own constraints, as CREATE TABLE wants them.
     QStringList definitions;
+    QStringList constraints;
     for (const QString& d : StoredSchema::definitions(StoredSchema::tableSql(db, name))) {
+        if (isTableConstraint(d)) {
+            const QStringList key = primaryKeyColumns(d);
+            const bool keyChanged = std::any_of(key.begin(), key.end(), [&](const QString& c) {
+                return changeOf(changes, c) != nullptr;
+            });
+            if (!keyChanged)
+                constraints << d;
+            continue;
+        }
         const QString column = StoredSchema::definitionName(d);
         if (dropped.contains(column, Qt::CaseInsensitive))
             continue;
-        if (!changedColumn.isEmpty() && column.compare(changedColumn, Qt::CaseInsensitive) == 0)
-            definitions << StoredSchema::quoted(column) + QLatin1Char(' ') + declaration;
-        else
-            definitions << d;
+        const ColumnChange* change = changeOf(changes, column);
+        definitions << (change ? change->definition : d);
+    }
+    const QStringList stored = StoredSchema::columnNames(db, name);
+    for (const ColumnChange& c : changes) {
+        if (!stored.contains(c.column, Qt::CaseInsensitive))
+            definitions << c.definition;
     }
     QStringList kept;
-    for (const QString& c : StoredSchema::columnNames(db, name)) {
-        if (!dropped.contains(c, Qt::CaseInsensitive))
-            kept << StoredSchema::quoted(c);
+    QStringList values;
+    for (const QString& c : stored) {
+        if (dropped.contains(c, Qt::CaseInsensitive))
+            continue;
+        kept << StoredSchema::quoted(c);
+        const ColumnChange* change = changeOf(changes, c);
+        values << (change && !change->value.isEmpty() ? change->value.arg(StoredSchema::quoted(c))
+                                                      : StoredSchema::quoted(c));
     }
 
     std::vector<SavedObject> objects;
@@ -105,11 +164,11 @@ void TableRebuild::rebuild(Database& db, const QString& table, const QString& ch
             : QVariant();
 
     const QString rebuilt = StoredSchema::quoted(QStringLiteral("tw_rebuild_") + name);
-    const QString columns = kept.join(QStringLiteral(", "));
     db.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                .arg(rebuilt, definitions.join(QStringLiteral(", "))));
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                .arg(rebuilt, columns, StoredSchema::quoted(name)));
+                .arg(rebuilt, (definitions + constraints).join(QStringLiteral(", "))));
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                .arg(rebuilt, kept.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                     StoredSchema::quoted(name)));
     db.exec(QStringLiteral("DROP TABLE %1").arg(StoredSchema::quoted(name)));
     {
         LegacyRename legacy(db);

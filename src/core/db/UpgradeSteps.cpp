@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace tidewell {
@@ -71,7 +72,10 @@ void splitJobTexts(Database& db) {
             db.exec(QStringLiteral("UPDATE Jobber SET Jobbordre = ?, Jobbdescr = ? WHERE ID = ?"),
                     {textOrNull(name), textOrNull(description), id});
         } catch (const DbError&) {
-            // Skipped as a whole row: the job keeps its text as it was.
+            // Skipped as a whole row: the job keeps its text as it was. A failure that ended
+            // the step's transaction fails the step whole.
+            if (db.transactionLost())
+                throw;
         }
     }
 }
@@ -103,7 +107,10 @@ void linkJobsToCounters(Database& db) {
             db.exec(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?"),
                     {*source, job.id});
         } catch (const DbError&) {
-            // Skipped as a whole row: the job keeps the link it had.
+            // Skipped as a whole row: the job keeps the link it had. A failure that ended the
+            // step's transaction fails the step whole.
+            if (db.transactionLost())
+                throw;
         }
     }
 }
@@ -211,6 +218,33 @@ bool indexMissing(Database& db, const IndexDef& index) {
     return true;
 }
 
+/// The value a bit column keeps when it is given its declaration: the old engine's true (-1)
+/// and the program's (1) both become 1, a missing value the declared 0.
+const QString kBitValue =
+    QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN %1 = -1 THEN 1 ELSE %1 END");
+
+/// The declared columns the file declares otherwise (type, collation, default, NOT NULL, key,
+/// the case of the name), and a declared key of the row that the table lacks: ALTER TABLE can
+/// neither change the ones nor add the other.
+std::vector<TableRebuild::ColumnChange> nonconforming(Database& db, const TableDef& table) {
+    const QString name = QLatin1String(table.name);
+    const std::vector<StoredColumn> stored = StoredSchema::columns(db, name);
+    std::vector<TableRebuild::ColumnChange> changes;
+    for (const ColumnDef& want : table.columns) {
+        const auto have = std::find_if(stored.begin(), stored.end(), [&](const StoredColumn& c) {
+            return c.name.compare(QLatin1String(want.name), Qt::CaseInsensitive) == 0;
+        });
+        if (have == stored.end()) {
+            if (want.type == ColumnType::Counter)
+                changes.push_back({QLatin1String(want.name), Schema::columnSql(want), {}});
+        } else if (!Schema::columnDifferences(name, want, *have).isEmpty()) {
+            changes.push_back({have->name, Schema::columnSql(want),
+                               want.type == ColumnType::Bit ? kBitValue : QString()});
+        }
+    }
+    return changes;
+}
+
 bool schemaIncomplete(Database& db) {
     // Every start asks this, so the catalogue is read once and each table's columns once.
     QSet<QString> tables; // folded to lower case, as table names compare
@@ -233,6 +267,8 @@ bool schemaIncomplete(Database& db) {
             if (!stored.contains(QLatin1String(c.name), Qt::CaseInsensitive))
                 return true;
         }
+        if (!nonconforming(db, t).empty())
+            return true;
     }
     for (const IndexDef& i : Schema::indexes()) {
         if (!indexes.contains(QLatin1String(i.name)) && indexMissing(db, i))
@@ -246,18 +282,26 @@ bool schemaIncomplete(Database& db) {
 }
 
 void completeSchema(Database& db) {
+    // The search index has a file of its own now: the copy inside the register goes. The
+    // index file is built anew, since the register holds no mark of it yet.
+    Schema::dropRetiredSearchIndex(db);
     for (const TableDef& t : Schema::tables()) {
         Schema::createTable(db, QLatin1String(t.name));
-        for (const ColumnDef& c : t.columns)
-            add(db, t.name, c.name);
+        for (const ColumnDef& c : t.columns) {
+            if (c.type != ColumnType::Counter)
+                add(db, t.name, c.name);
+        }
+        // Registers built by hand or by other tools declare columns in words of their own
+        // (text(255), bit, datetime, LONG, TEXT without its collation): every column ends as
+        // declared, with its values, its rows' ids and the table's counter.
+        const std::vector<TableRebuild::ColumnChange> changes = nonconforming(db, t);
+        if (!changes.empty())
+            TableRebuild::changeColumns(db, QLatin1String(t.name), changes);
     }
     for (const IndexDef& i : Schema::indexes()) {
         if (indexMissing(db, i))
             db.exec(Schema::createIndexSql(i));
     }
-    // The search index has a file of its own now: the copy inside the register goes. The
-    // index file is built anew, since the register holds no mark of it yet.
-    Schema::dropRetiredSearchIndex(db);
     for (const SchemaObject& o : Schema::changeLogObjects()) {
         if (changeLogObjectMissing(db, o))
             db.exec(o.sql);

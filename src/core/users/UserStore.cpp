@@ -59,7 +59,7 @@ std::vector<int> UserStore::rightsOf(qint64 userId) {
     return rights;
 }
 
-int UserStore::hashPlainPasswords() {
+std::vector<std::pair<qint64, QString>> UserStore::plainPasswords() {
     std::vector<std::pair<qint64, QString>> plain;
     QSqlQuery q = db_.query(QStringLiteral("SELECT ID, PassWrd FROM UserAdm WHERE PassWrd <> ''"));
     while (q.next()) {
@@ -67,6 +67,15 @@ int UserStore::hashPlainPasswords() {
         if (!PasswordHash::isHash(stored))
             plain.emplace_back(q.value(0).toLongLong(), stored);
     }
+    return plain;
+}
+
+bool UserStore::hasPlainPasswords() {
+    return !plainPasswords().empty();
+}
+
+int UserStore::hashPlainPasswords() {
+    const std::vector<std::pair<qint64, QString>> plain = plainPasswords();
     if (plain.empty())
         return 0;
     // The engine overwrites what it frees during the rewrite, so the old text does not stay

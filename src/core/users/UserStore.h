@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tidewell {
@@ -37,6 +38,8 @@ public:
     /// rewrite leaves no old text in the pages it frees; the caller then wipes the freed pages
     /// and the log (Database::wipeFreedPages) outside any transaction.
     int hashPlainPasswords();
+    /// Whether hashPlainPasswords() has a password to hash.
+    bool hasPlainPasswords();
 
     /// Every user in table order.
     std::vector<UserRow> allUsers();
@@ -56,6 +59,9 @@ public:
     void deleteUser(qint64 id);
 
 private:
+    /// The id and stored text of every password that is not a hash yet.
+    std::vector<std::pair<qint64, QString>> plainPasswords();
+
     Database& db_;
 };
 

@@ -70,8 +70,6 @@ Startup::Outcome Startup::startSequence() {
     RegisterStart::check(*db_, folder_);
     upgradeRegister();
     MetaStore(*db_).applyCurrency();
-    if (passwordsHashed_)
-        SafetyCopy::refresh(*db_, folder_); // the previous copy still holds the plain text
     // Brought up to date here when it is usable; built in the background after the start
     // when not.
     const bool indexUsable = SearchIndex::attach(*db_) == SearchIndex::State::Current;
@@ -155,7 +153,18 @@ void Startup::upgradeRegister() {
     // the file), before anything reads them and before the safety copy is refreshed.
     TUpdateDBForm upgrade(prompter_);
     upgrade.SetTables(*db_);
-    passwordsHashed_ = upgrade.Run().steps.contains(QLatin1String(TUpdateDBForm::kHashStep));
+    const UpgradeResult result = upgrade.Run();
+    // The previous copy may still hold plain passwords the upgrade has just hashed.
+    SafetyCopy::refreshAfterUpgrade(*db_, folder_, result);
+    // Only an upgrade that went through says so; a failed step has said what failed.
+    if (!result.steps.isEmpty() && result.failed.isEmpty() && !result.preUpgradeCopy.isEmpty())
+        prompter_.information(upgradedMessage(result.preUpgradeCopy));
+}
+
+QString Startup::upgradedMessage(const QString& preUpgradeCopy) {
+    return QStringLiteral("The register was brought up to date. A copy of it as it was is kept "
+                          "as %1.")
+        .arg(QFileInfo(preUpgradeCopy).fileName());
 }
 
 bool Startup::establishVesselIdentity() {

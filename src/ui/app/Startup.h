@@ -49,6 +49,8 @@ public:
     /// What is said after the safety copy was put back; setAside may be empty.
     static QString recoveredMessage(const QString& setAside);
     static const QString kSavingSafetyCopy;
+    /// Said once, at the start that brought an older register up to date.
+    static QString upgradedMessage(const QString& preUpgradeCopy);
     /// Said once when the safety copy could not be refreshed.
     static QString copyFailedMessage(const QString& error);
 
@@ -77,7 +79,6 @@ private:
     // Goes before the register and the lock: the copy is finished while both are still held.
     std::unique_ptr<BackgroundUpkeep> upkeep_;
     BackgroundUpkeep::Copier copier_;
-    bool passwordsHashed_ = false;
     bool copyFailureSaid_ = false;
 };
 
