@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tidewell;
 
@@ -288,7 +289,10 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
     const QDir d(dir.path());
     writeFile(d.filePath("ship.mdb"), QByteArray(5000, 's'));
     writeFile(d.filePath("secret.mdb"), QByteArray(10, 's'));
+    writeFile(d.filePath("victim.txt"), "the user's own");
     ASSERT_TRUE(d.mkdir("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath("pipe.bak")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(d.filePath("victim.txt"), d.filePath("link.bak")));
     ASSERT_EQ(cli({"archive", "create", d.filePath("good.bak"), d.filePath("ship.mdb")}).code, 0);
     const QString tooLong(32769, QLatin1Char('t'));
     struct Case {
@@ -319,6 +323,19 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
          {},
          {"archive", "extract", d.filePath("good.bak"), "--to", d.filePath("ship.mdb")},
          {"ship.mdb", "not a folder"}},
+        {"a pipe to list", {}, {"archive", "list", d.filePath("pipe.bak")}, {"not a regular file"}},
+        {"a pipe to extract",
+         {},
+         {"archive", "extract", d.filePath("pipe.bak"), "--to", d.filePath("out")},
+         {"pipe.bak", "not a regular file"}},
+        {"a pipe to create",
+         {},
+         {"archive", "create", d.filePath("pipe.bak"), d.filePath("ship.mdb")},
+         {"pipe.bak", "not a regular file"}},
+        {"a link to create",
+         {},
+         {"archive", "create", d.filePath("link.bak"), d.filePath("ship.mdb")},
+         {"link.bak", "symbolic link"}},
     };
     for (const Case& c : cases) {
         const CliRun r = c.fault.isEmpty() ? cli(c.args) : cliWithFault(c.fault, c.args);
@@ -329,6 +346,10 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
         EXPECT_FALSE(QFile::exists(d.filePath("a.bak"))) << c.what;
     }
     EXPECT_EQ(bytes(d.filePath("ship.mdb")), QByteArray(5000, 's'));
+    EXPECT_EQ(bytes(d.filePath("victim.txt")), "the user's own");
+    struct stat pipe {};
+    EXPECT_TRUE(::stat(QFile::encodeName(d.filePath("pipe.bak")).constData(), &pipe) == 0 &&
+                S_ISFIFO(pipe.st_mode));
 }
 
 TEST_F(CliTest, AnArchiveCreateThatDiesKeepsTheGoodArchive) {
