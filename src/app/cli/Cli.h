@@ -58,6 +58,9 @@ private:
     int classification(const QStringList& args);
     /// Reports a refusal on stderr; returns the error exit code.
     int fail(const QString& message);
+    /// The user the command runs as, named as the author of the files it writes. The command
+    /// line does not log in yet: it runs as Admin.
+    QString currentUser() const { return QStringLiteral("Admin"); }
     /// The register to change (brought to the current schema), under the folder's lock; null
     /// (with the message given) when another program holds it.
     std::unique_ptr<class Database> openForChange(std::unique_ptr<class InstanceLock>& lock);
