@@ -33,7 +33,7 @@ CliRun cli(const QStringList& args) {
 
 /// The command with a fault injected into its file calls (see FaultFs.h); a kill gives the
 /// code -1.
-CliRun cliWithFault(const QString& fault, const QStringList& args) {
+CliRun cliWithFault(const QString& fault, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
     p.setArguments(args);
@@ -41,6 +41,8 @@ CliRun cliWithFault(const QString& fault, const QStringList& args) {
     env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
     p.setProcessEnvironment(env);
     p.start();
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
     return {code, p.readAllStandardOutput(), p.readAllStandardError()};
@@ -407,6 +409,44 @@ TEST_F(CliTest, InitOnAFullDiskLeavesNothingAndCanBeRunAgain) {
 
     ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
     EXPECT_EQ(cli(at({"check"})).code, 0);
+}
+
+TEST_F(CliTest, EveryVerbNamesTheDiskThatIsFull) {
+    QTemporaryDir out;
+    const QDir o(out.path());
+    ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
+    const QString register_ = QDir(dir.path()).filePath("Tidewell.mdb");
+    const QString archive = o.filePath("ship.bak");
+    ASSERT_EQ(cli({"archive", "create", archive, register_}).code, 0);
+    struct Case {
+        QStringList args;
+        QString full; // the folder whose disk runs full
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {{"backup", "--to", o.filePath("backups")}, o.filePath("backups"), {}},
+        {{"backup", "--to", out.path()}, dir.path(), {}}, // the snapshot beside the register
+        {{"send", "--host", "127.0.0.1:1", "--password-stdin"}, dir.path(), "secret\n"},
+        {{"archive", "create", o.filePath("new.bak"), register_}, out.path(), {}},
+        {{"archive", "extract", archive, "--to", o.filePath("unpacked")},
+         o.filePath("unpacked"),
+         {}},
+        {{"report", "components", "--pdf", o.filePath("components.pdf")}, out.path(), {}},
+        {{"users", "add", "--user", "Kari", "--real-name", "Kari Nordmann", "--initials", "KN",
+          "--password-stdin"},
+         dir.path(),
+         "secret\n"},
+        {{"duplicate", "101", "--to", "191", "--name", "Copy", "--jobs"}, dir.path(), {}},
+    };
+    ASSERT_TRUE(o.mkdir("backups") && o.mkdir("unpacked"));
+    for (const Case& c : cases) {
+        const CliRun r =
+            cliWithFault(QStringLiteral("disk-full:%1:100").arg(c.full), at(c.args), c.input);
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("the disk that holds %1 is full").arg(c.full).toUtf8()))
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
 }
 
 TEST_F(CliTest, InfoAndCheckOnlyRead) {

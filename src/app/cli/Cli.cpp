@@ -6,6 +6,7 @@
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FileOps.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
@@ -231,9 +232,11 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         if (verb == QLatin1String("send"))
             return send(rest);
     } catch (const DbError& e) {
-        err_ << "tidewell-cli: " << e.driverText() << "\n";
-        err_.flush();
-        return kError;
+        // The engine's words for a full disk ("disk I/O error", "database or disk is full")
+        // do not say which disk.
+        const StartFault fault = RegisterStart::classify(e, DataFolder(dataDir_));
+        return fail(fault.kind == StartFault::Kind::DiskFull ? FileOps::diskFullText(fault.path)
+                                                             : e.driverText());
     }
     return usage(QStringLiteral("unknown command '%1'").arg(verb));
 }
@@ -298,7 +301,7 @@ int Cli::fault(const StartFault& fault) {
             err_ << " (" << fault.detail << ")";
         break;
     case Kind::DiskFull:
-        err_ << "the disk that holds " << fault.path << " is full; nothing was created";
+        err_ << FileOps::diskFullText(fault.path) << "; nothing was changed";
         break;
     default:
         err_ << fault.path << ": " << fault.detail;
