@@ -144,6 +144,7 @@ TEST(FtpUpload, AFailedUploadNamesItsCauseInBothModesAndKeepsTheOfficesFile) {
         const char* cause;
     };
     for (const Case& c : {Case{"the server refuses the file", &plain, "reader", small, "550 "},
+                          Case{"the server renames nothing", &plain, "clerk", small, "550 "},
                           Case{"the data connection breaks", &breaking, "MV Test", large,
                                "Failed sending data to the peer"}}) {
         for (const bool passive : {false, true}) {

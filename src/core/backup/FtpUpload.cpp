@@ -102,6 +102,9 @@ void FtpUpload::serverReply(const char* text, std::size_t size) {
     // A reply's last line is its code and a space; lines before it carry a dash.
     if (line.size() >= 3 && line.at(0).isDigit() && (line.size() == 3 || line.at(3) == ' '))
         lastReply_ = line;
+    // "350 ..." takes the name to rename (RNFR) and waits for the new one.
+    if (line.startsWith(QLatin1String("350")))
+        renameTaken_ = true;
     // "230 ..." is the server's word that the login was taken.
     if (!sawLogin_ && line.startsWith(QLatin1String("230"))) {
         sawLogin_ = true;
@@ -157,6 +160,7 @@ bool FtpUpload::perform(const QString& name) {
     const QByteArray url = (base_ + QString::fromLatin1(QUrl::toPercentEncoding(name))).toUtf8();
     curl_easy_setopt(handle(curl_), CURLOPT_URL, url.constData());
     lastReply_.clear();
+    renameTaken_ = false;
     errorBuffer_[0] = '\0';
     lastCode_ = curl_easy_perform(handle(curl_));
     return lastCode_ == CURLE_OK;
@@ -226,9 +230,10 @@ FtpResult FtpUpload::upload(const QString& localFile, const QString& remoteName,
     loggedIn_ = loggedIn;
     sawLogin_ = false;
     bool ok = perform(partName(remoteName));
-    // Only the rename after a complete transfer runs quoted commands: a server that renames
-    // nothing onto an existing file is given the old one's removal first.
-    if (lastCode_ == CURLE_QUOTE_ERROR) {
+    // Only the rename after a complete transfer runs quoted commands. A server that took the
+    // name to rename but refused the new one renames nothing onto an existing file: the old
+    // one is removed first. A server that renames nothing at all keeps the old file.
+    if (lastCode_ == CURLE_QUOTE_ERROR && renameTaken_) {
         // The file is sent: this short session reports neither a login nor progress.
         loggedIn_ = {};
         progress_ = {};

@@ -74,7 +74,8 @@ private:
     std::function<void()> loggedIn_;
     bool sawLogin_ = false;
     QString lastReply_;
-    int lastCode_ = 0; ///< libcurl's result of the last session
+    bool renameTaken_ = false; ///< the server took a name to rename (350) in this session
+    int lastCode_ = 0;         ///< libcurl's result of the last session
 };
 
 } // namespace tidewell
