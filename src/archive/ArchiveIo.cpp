@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tidewell::archive {
@@ -13,15 +14,37 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 }
 
+std::string obstacle(int folder, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return "is a symbolic link; files are never written through one";
+    if (!S_ISREG(st.st_mode))
+        return "is not a regular file";
+    return {};
+}
+
 InputFile::~InputFile() {
     close();
 }
 
 bool InputFile::open(const std::string& path) {
     close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
+    error_.clear();
+    // Not blocking: opening a pipe would otherwise wait for a writer that never comes.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
         return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "not a regular file";
+        close();
+        return false;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     buffer_.resize(kBufferSize);
     pos_ = end_ = 0;
     return true;
@@ -97,17 +120,22 @@ OutputFile::~OutputFile() {
     close();
 }
 
-bool OutputFile::create(const std::string& path, bool append) {
+bool OutputFile::create(int folder, const std::string& name) {
     close();
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    // The user's own file: archives hold the register with its password hashes.
-    fd_ = ::open(path.c_str(), flags, 0600);
-    if (fd_ < 0)
+    failed_ = false;
+    systemError_ = 0;
+    // The user's own file: archives hold the register with its password hashes. Always a new
+    // file: a name that someone else has taken, or has made a link that points elsewhere, is
+    // never written through.
+    fd_ =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        systemError_ = errno;
         return false;
-    position_ = append ? static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_END)) : 0;
+    }
+    position_ = 0;
     buffer_.clear();
     buffer_.reserve(kBufferSize);
-    failed_ = false;
     return true;
 }
 
@@ -149,6 +177,9 @@ bool OutputFile::writeAll(const unsigned char* p, std::size_t n) {
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
+            if (w == 0)
+                errno = ENOSPC; // no progress: the disk takes no more
+            systemError_ = errno;
             failed_ = true;
             return false;
         }
@@ -161,9 +192,14 @@ bool OutputFile::close(Sync sync) {
     if (fd_ < 0)
         return !failed_;
     bool ok = flush();
-    if (sync == Sync::ToDisk && ok)
-        ok = ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+    if (sync == Sync::ToDisk && ok && ::fsync(fd_) != 0) {
+        systemError_ = errno;
+        ok = false;
+    }
+    if (::close(fd_) != 0 && ok) {
+        systemError_ = errno;
+        ok = false;
+    }
     fd_ = -1;
     return ok && !failed_;
 }

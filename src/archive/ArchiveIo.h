@@ -6,6 +6,11 @@
 
 namespace tidewell::archive {
 
+/// Why nothing may be written under name in folder (a descriptor, or AT_FDCWD): a symbolic
+/// link (never written through: it may point anywhere), or something that is no regular file
+/// (a folder, a device, a pipe); empty when the name is free or holds a regular file.
+std::string obstacle(int folder, const std::string& name);
+
 /// A file read sequentially; short reads are retried until the count or the end.
 class InputFile {
 public:
@@ -14,7 +19,11 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
+    /// Opens a regular file; anything else (a device, a pipe, a folder) is refused, and a
+    /// pipe without a writer cannot make it wait.
     bool open(const std::string& path);
+    /// Why the last open failed.
+    const std::string& error() const { return error_; }
     void close();
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -33,6 +42,7 @@ private:
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::string error_;
 };
 
 /// A file written sequentially through a buffer, knowing its position.
@@ -43,8 +53,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    /// Creates (or truncates) the file; append opens an existing one at its end.
-    bool create(const std::string& path, bool append = false);
+    /// Creates a new file of the user's own (mode 0600) under name in folder (a descriptor, or
+    /// AT_FDCWD); fails when anything, a symbolic link too, already has the name.
+    bool create(int folder, const std::string& name);
     bool write(const void* data, std::size_t n);
     bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     bool writeInt32(std::int32_t v);
@@ -56,6 +67,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     std::int64_t position() const { return position_; }
+    /// The system's error number of the last failure (ENOSPC for a full disk); 0 when none.
+    int systemError() const { return systemError_; }
 
 private:
     /// Writes every byte, past short writes and interruptions.
@@ -65,6 +78,7 @@ private:
     std::vector<unsigned char> buffer_;
     std::int64_t position_ = 0;
     bool failed_ = false;
+    int systemError_ = 0;
 };
 
 } // namespace tidewell::archive

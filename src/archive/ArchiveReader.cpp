@@ -30,10 +30,17 @@ struct PendingFile {
     bool active = false;
     bool restoring = false;
     std::string target;
-    std::string temp;
+    int folder = -1; ///< the open folder the file is written in
+    std::string name;
+    std::string temp; ///< the name in folder while it is written
     std::uint32_t dosDate = 0;
     OutputFile out;
     ArchiveEntry* listed = nullptr;
+    void closeFolder() {
+        if (folder >= 0)
+            ::close(folder);
+        folder = -1;
+    }
 };
 
 } // namespace
@@ -47,13 +54,14 @@ public:
     bool run();
 
 private:
-    bool fail(int code, const std::string& detail = {}) {
-        if (o_.lastError_ == 0) {
-            o_.lastError_ = code;
-            o_.lastErrorDetail_ = detail;
-        }
-        return false;
+    bool fail(int code, const std::string& detail = {}) { return o_.fail(code, detail); }
+    /// A restored file that cannot be written, with the system's reason.
+    bool failTarget(int error) {
+        return o_.fail(TBackupFile::errCannotReadFile,
+                       pending_.target + ": " + std::strerror(error ? error : EIO), pending_.target,
+                       error);
     }
+    bool openTarget(const RestorePlace& place);
     bool openFirstVolume();
     bool readHeader();
     bool atEnd();
@@ -147,7 +155,7 @@ bool ArchiveReader::copyChunks(Sink& sink) {
             return fail(TBackupFile::errTooLarge,
                         "more than " + std::to_string(o_.MaxRestoreBytes) + " bytes");
         if (sink.file && !sink.file->write(job->out.data(), job->outLength))
-            return fail(TBackupFile::errCannotReadFile);
+            return failTarget(sink.file->systemError());
         sink.bytes += static_cast<std::int64_t>(job->outLength);
         pipe.popOldest();
         if (sink.file) {
@@ -161,7 +169,7 @@ bool ArchiveReader::copyChunks(Sink& sink) {
 
 bool ArchiveReader::decide(const std::string& target, std::uint32_t dosDate) const {
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
     const bool older = exists && toDosDateTime(st.st_mtime) < dosDate;
     switch (o_.RestoreMode) {
     case TRestoreMode::rmAll:
@@ -200,35 +208,57 @@ bool ArchiveReader::startEntry(const std::string& name) {
     }
 
     bool restore = false;
-    std::string target;
+    std::optional<RestorePlace> place;
     if (name != kFileListName) {
-        const auto resolved = restoreTarget(name, target_, o_.RestoreFullPath);
-        if (!resolved)
+        place = restorePlace(name, target_, o_.RestoreFullPath);
+        if (!place)
             return fail(
                 TBackupFile::errCannotReadArchive); // a name that would leave the target folder
-        target = *resolved;
+        std::string target = place->path();
         restore = decide(target, dosDate);
-        if (o_.OnRestoreFile)
+        if (o_.OnRestoreFile) {
             o_.OnRestoreFile(target, static_cast<std::int32_t>(dosDate), restore);
+            if (target != place->path())
+                place = placeOfPath(target);
+        }
+        pending_.target = target;
     }
-    pending_.target = target;
-    if (!restore) {
+    if (restore && !openTarget(*place))
+        return false;
+    if (!pending_.restoring) {
         Sink skip{.file = nullptr, .inflate = false};
         return copyChunks(skip);
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
-    if (!fs::is_directory(fs::path(target).parent_path(), ec)) {
-        Sink skip{.file = nullptr, .inflate = false};
-        return copyChunks(skip);
-    }
-    // The file is written beside its target and renamed into place only when complete.
-    pending_.temp = target + kRestoringSuffix;
-    if (!pending_.out.create(pending_.temp))
-        return fail(TBackupFile::errCannotReadFile, pending_.temp + ": " + std::strerror(errno));
-    pending_.restoring = true;
     Sink sink{.file = &pending_.out, .inflate = true};
     return copyChunks(sink);
+}
+
+bool ArchiveReader::openTarget(const RestorePlace& place) {
+    std::string link;
+    const int folder = openPlaceFolder(place, link);
+    if (folder < 0) {
+        if (!link.empty())
+            return o_.fail(TBackupFile::errCannotReadFile,
+                           link + " is a symbolic link; nothing is restored through one", link);
+        return true; // no folder to restore into: the file is skipped
+    }
+    pending_.folder = folder;
+    pending_.name = place.name;
+    pending_.temp = place.name + kRestoringSuffix;
+    for (const std::string& name : {pending_.name, pending_.temp}) {
+        const std::string why = obstacle(folder, name);
+        if (!why.empty()) {
+            const std::string path = place.path() + name.substr(place.name.size());
+            return o_.fail(TBackupFile::errCannotReadFile, path + " " + why, path);
+        }
+    }
+    // The file is written beside its target and renamed into place only when complete; a
+    // part file of a restore that was killed is removed first.
+    ::unlinkat(folder, pending_.temp.c_str(), 0);
+    if (!pending_.out.create(folder, pending_.temp))
+        return failTarget(pending_.out.systemError());
+    pending_.restoring = true;
+    return true;
 }
 
 bool ArchiveReader::finishPending() {
@@ -241,20 +271,26 @@ bool ArchiveReader::finishPending() {
     if (o_.OnFileRestored)
         o_.OnFileRestored(pending_.target, pending_.out.fd());
     if (!pending_.out.close(OutputFile::Sync::ToDisk)) {
-        ::unlink(pending_.temp.c_str());
-        return fail(TBackupFile::errCannotReadFile);
+        ::unlinkat(pending_.folder, pending_.temp.c_str(), 0);
+        pending_.closeFolder();
+        return failTarget(pending_.out.systemError());
     }
     const std::time_t when = fromDosDateTime(pending_.dosDate);
     if (when != -1) {
         struct timespec times[2];
         times[0].tv_sec = times[1].tv_sec = when;
         times[0].tv_nsec = times[1].tv_nsec = 0;
-        ::utimensat(AT_FDCWD, pending_.temp.c_str(), times, 0);
+        ::utimensat(pending_.folder, pending_.temp.c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
-    if (std::rename(pending_.temp.c_str(), pending_.target.c_str()) != 0) {
-        ::unlink(pending_.temp.c_str());
-        return fail(TBackupFile::errCannotReadFile);
+    // A rename replaces whatever has the name, a link too, and never writes through it.
+    if (::renameat(pending_.folder, pending_.temp.c_str(), pending_.folder,
+                   pending_.name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(pending_.folder, pending_.temp.c_str(), 0);
+        pending_.closeFolder();
+        return failTarget(error);
     }
+    pending_.closeFolder();
     ++o_.filesProcessed_;
     return true;
 }
@@ -262,8 +298,9 @@ bool ArchiveReader::finishPending() {
 void ArchiveReader::discardPending() {
     if (pending_.restoring) {
         pending_.out.close();
-        ::unlink(pending_.temp.c_str());
+        ::unlinkat(pending_.folder, pending_.temp.c_str(), 0);
     }
+    pending_.closeFolder();
     pending_.active = false;
     pending_.restoring = false;
 }
@@ -294,7 +331,7 @@ bool ArchiveReader::openNextVolume(const std::string& marker) {
             break;
     }
     if (!in_.open(next))
-        return fail(TBackupFile::errCannotReadArchive);
+        return o_.fail(TBackupFile::errCannotReadArchive, next + ": " + in_.error(), next);
     if (!pending_.active)
         return fail(TBackupFile::errCannotReadArchive); // a volume marker with no file to continue
     if (listing_) {
@@ -312,12 +349,10 @@ bool ArchiveReader::openNextVolume(const std::string& marker) {
 }
 
 bool ArchiveReader::openFirstVolume() {
+    // A device or a pipe (/dev/zero) could look like an endless empty archive: the file must be
+    // a regular one.
     if (!in_.open(archive_))
-        return fail(TBackupFile::errCannotReadArchive, archive_ + ": " + std::strerror(errno));
-    struct stat st {};
-    // A device or a pipe (/dev/zero) can look like an endless empty archive.
-    if (::fstat(in_.fd(), &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(TBackupFile::errCannotReadArchive, archive_ + ": not a file");
+        return o_.fail(TBackupFile::errCannotReadArchive, archive_ + ": " + in_.error(), archive_);
     return true;
 }
 
@@ -377,13 +412,8 @@ bool ArchiveReader::run() {
 bool TBackupFile::Restore(const std::string& archive, const std::string& targetFolder) {
     if (::access(archive.c_str(), F_OK) != 0)
         return false; // a missing archive: false at once, without a message
-    lastError_ = 0;
-    lastErrorDetail_.clear();
-    continue_ = true;
+    start();
     busy_ = true;
-    bytesProcessed_ = 0;
-    filesProcessed_ = 0;
-    currentFile_.clear();
     bool ok;
     {
         ArchiveReader reader(*this, archive, targetFolder, nullptr);
@@ -397,9 +427,7 @@ bool TBackupFile::List(const std::string& archive, ArchiveListing& listing) {
     listing = ArchiveListing{};
     if (::access(archive.c_str(), F_OK) != 0)
         return false;
-    lastError_ = 0;
-    lastErrorDetail_.clear();
-    continue_ = true;
+    start();
     bool ok;
     {
         ArchiveReader reader(*this, archive, std::string(), &listing);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,22 +59,20 @@ public:
     bool run(const std::vector<std::string>& files);
 
 private:
-    bool fail(int code, const std::string& detail = {}) {
-        if (o_.lastError_ == 0) {
-            o_.lastError_ = code;
-            o_.lastErrorDetail_ = detail;
-        }
-        return false;
-    }
+    bool fail(int code, const std::string& detail = {}) { return o_.fail(code, detail); }
     /// A failure to write the volume in work, with the system's reason.
     bool failWrite() {
-        const int error = errno;
-        return fail(TBackupFile::errCannotWriteArchive,
-                    volumeFile(volume_) + ": " + std::strerror(error ? error : EIO));
+        const int error = out_.systemError() ? out_.systemError() : errno ? errno : EIO;
+        return failWrite(volumeFile(volume_), error);
+    }
+    bool failWrite(const std::string& file, int error) {
+        return o_.fail(TBackupFile::errCannotWriteArchive, file + ": " + std::strerror(error), file,
+                       error);
     }
     std::string volumeFile(int volume) const {
         return volume == 1 ? archive_ : volumeName(archive_, volume);
     }
+    bool clearWay(int volume);
     bool openVolume();
     bool publish();
     bool writeFileList(const std::vector<ListedFile>& list);
@@ -116,11 +115,26 @@ bool ArchiveWriter::writeFileList(const std::vector<ListedFile>& list) {
     return true;
 }
 
+bool ArchiveWriter::clearWay(int volume) {
+    const std::string target = volumeFile(volume);
+    const std::string temp = target + kWritingSuffix;
+    for (const std::string& name : {target, temp}) {
+        const std::string why = obstacle(AT_FDCWD, name);
+        if (!why.empty())
+            return fail(TBackupFile::errCannotWriteArchive, name + " " + why);
+    }
+    // An unfinished volume of an earlier run that was killed.
+    ::unlink(temp.c_str());
+    return true;
+}
+
 bool ArchiveWriter::openVolume() {
+    if (!clearWay(volume_))
+        return false;
     const std::string temp = volumeFile(volume_) + kWritingSuffix;
+    if (!out_.create(AT_FDCWD, temp))
+        return failWrite(temp, out_.systemError());
     temps_.push_back(temp);
-    if (!out_.create(temp))
-        return failWrite();
     return true;
 }
 
@@ -128,11 +142,9 @@ bool ArchiveWriter::publish() {
     // The first volume last: until it has its name, the previous archive stands as it was.
     for (int v = volume_; v >= 1; --v) {
         const std::string temp = volumeFile(v) + kWritingSuffix;
-        if (std::rename(temp.c_str(), volumeFile(v).c_str()) != 0) {
-            const int error = errno;
-            return fail(TBackupFile::errCannotWriteArchive,
-                        volumeFile(v) + ": " + std::strerror(error));
-        }
+        // A rename replaces whatever has the name, a link too, and never writes through it.
+        if (std::rename(temp.c_str(), volumeFile(v).c_str()) != 0)
+            return failWrite(volumeFile(v), errno);
         temps_.pop_back();
     }
     return true;
@@ -146,8 +158,10 @@ bool ArchiveWriter::run(const std::vector<std::string>& files) {
                     "the title is " + std::to_string(o_.BackupTitle.size()) +
                         " bytes long; an archive title holds at most " +
                         std::to_string(kMaxNameLength));
-    // An unfinished archive of an earlier run is no file to archive.
-    ::unlink((archive_ + kWritingSuffix).c_str());
+    // Before the files are listed: an unfinished archive of an earlier run is no file to
+    // archive, and a name that cannot be written ends the run before any work.
+    if (!clearWay(1))
+        return false;
     const std::vector<ListedFile> list = expandFileList(files, archive_);
     o_.progress(std::string(), 0);
 
@@ -234,13 +248,13 @@ bool ArchiveWriter::writeEntry(const Entry& entry) {
         !out_.write(entry.storedName))
         return failWrite();
     const auto failRead = [&] {
-        const int error = errno;
-        return fail(TBackupFile::errCannotReadFile,
-                    entry.path + ": " + std::strerror(error ? error : EIO));
+        const int error = errno ? errno : EIO;
+        return o_.fail(TBackupFile::errCannotReadFile, entry.path + ": " + std::strerror(error),
+                       entry.path, error);
     };
     InputFile in;
     if (!in.open(entry.path))
-        return failRead();
+        return o_.fail(TBackupFile::errCannotReadFile, entry.path + ": " + in.error(), entry.path);
     struct stat st {};
     if (::fstat(in.fd(), &st) != 0)
         return failRead();
@@ -301,13 +315,8 @@ bool ArchiveWriter::writeEntry(const Entry& entry) {
 }
 
 bool TBackupFile::Backup(const std::vector<std::string>& files, const std::string& archive) {
-    lastError_ = 0;
-    lastErrorDetail_.clear();
-    continue_ = true;
+    start();
     busy_ = true;
-    bytesProcessed_ = 0;
-    filesProcessed_ = 0;
-    currentFile_.clear();
     bool ok;
     {
         ArchiveWriter writer(*this, archive);

@@ -52,6 +52,28 @@ bool TBackupFile::progress(const std::string& name, std::int64_t done) {
     return continue_;
 }
 
+void TBackupFile::start() {
+    lastError_ = 0;
+    lastErrorDetail_.clear();
+    lastSystemError_ = 0;
+    lastErrorFile_.clear();
+    continue_ = true;
+    bytesProcessed_ = 0;
+    filesProcessed_ = 0;
+    currentFile_.clear();
+}
+
+bool TBackupFile::fail(int code, const std::string& detail, const std::string& file,
+                       int systemError) {
+    if (lastError_ == 0) {
+        lastError_ = code;
+        lastErrorDetail_ = detail;
+        lastErrorFile_ = file;
+        lastSystemError_ = systemError;
+    }
+    return false;
+}
+
 void TBackupFile::finish() {
     bool ignored = true;
     if (OnProgress)

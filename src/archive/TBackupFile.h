@@ -94,6 +94,12 @@ public:
     /// What the last error concerned (a file name and the system's reason, the damage met),
     /// for a caller that explains more than the error text; empty when nothing more is known.
     const std::string& LastErrorDetail() const { return lastErrorDetail_; }
+    /// The system's error number behind the last error (ENOSPC: the disk is full); 0 when the
+    /// system reported none.
+    int LastSystemError() const { return lastSystemError_; }
+    /// The file the last error concerned (the archive, a volume, a restored file); empty when
+    /// it concerned none.
+    const std::string& LastErrorFile() const { return lastErrorFile_; }
     bool Busy() const { return busy_; }
     std::int64_t TotalSize() const { return totalSize_; }
     std::int32_t FileCount() const { return fileCount_; }
@@ -106,11 +112,18 @@ private:
     friend class ArchiveReader;
     bool progress(const std::string& name, std::int64_t done);
     void finish();
+    /// Clears the last error and the counters for a new run.
+    void start();
+    /// Keeps the first error of a run with what it concerned; returns false for the caller.
+    bool fail(int code, const std::string& detail, const std::string& file = {},
+              int systemError = 0);
 
     TBackupMode backupMode_ = TBackupMode::bmAll;
     bool busy_ = false;
     int lastError_ = 0;
     std::string lastErrorDetail_;
+    int lastSystemError_ = 0;
+    std::string lastErrorFile_;
     bool continue_ = true;
     std::int64_t totalSize_ = 0;
     std::int32_t fileCount_ = 0;

@@ -2,9 +2,12 @@
 
 #include "ArchiveFormat.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
-#include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,22 +39,30 @@ bool safeComponent(const std::string& part) {
     return !part.empty() && part != "." && part != ".." && part.find('\0') == std::string::npos;
 }
 
-/// Picks an existing entry of the folder whose name differs only in case, if there is one.
-fs::path matchCase(const fs::path& folder, const std::string& name) {
+/// The name of an existing entry of the folder that differs only in case, if there is one.
+std::string matchCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
-    if (fs::exists(folder / name, ec))
-        return folder / name;
+    if (fs::exists(fs::symlink_status(folder / name, ec)))
+        return name;
     const std::string wanted = lowerAscii(name);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (lowerAscii(it->path().filename().string()) == wanted)
-            return it->path();
+        const std::string found = it->path().filename().string();
+        if (lowerAscii(found) == wanted)
+            return found;
     }
-    return folder / name;
+    return name;
 }
 
 } // namespace
 
-std::optional<std::string> restoreTarget(const std::string& storedName,
+std::string RestorePlace::path() const {
+    fs::path at(folder);
+    for (const std::string& part : subfolders)
+        at /= part;
+    return (at / name).string();
+}
+
+std::optional<RestorePlace> restorePlace(const std::string& storedName,
                                          const std::string& targetFolder, bool restoreFullPath) {
     std::vector<std::string> parts = components(storedName);
     const bool absoluteHere = !storedName.empty() && storedName[0] == '/';
@@ -77,9 +88,57 @@ std::optional<std::string> restoreTarget(const std::string& storedName,
             return std::nullopt;
     }
     fs::path at = targetFolder.empty() ? fs::path("/") : fs::path(targetFolder);
-    for (const std::string& part : relative)
-        at = matchCase(at, part);
-    return at.string();
+    std::vector<std::string> matched;
+    for (const std::string& part : relative) {
+        matched.push_back(matchCase(at, part));
+        at /= matched.back();
+    }
+    RestorePlace place;
+    place.name = matched.back();
+    matched.pop_back();
+    if (targetFolder.empty()) {
+        // The file goes back to its own path: its folders are this system's, as it finds them.
+        place.folder = at.parent_path().string();
+    } else {
+        place.folder = targetFolder;
+        place.subfolders = std::move(matched);
+    }
+    return place;
+}
+
+RestorePlace placeOfPath(const std::string& path) {
+    const fs::path p(path);
+    return {p.parent_path().string(), {}, p.filename().string()};
+}
+
+int openPlaceFolder(const RestorePlace& place, std::string& link) {
+    link.clear();
+    std::error_code ec;
+    const fs::path folder = place.folder.empty() ? fs::path(".") : fs::path(place.folder);
+    fs::create_directories(folder, ec);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fs::path at = folder;
+    for (const std::string& part : place.subfolders) {
+        if (fd < 0)
+            return -1;
+        at /= part;
+        if (::mkdirat(fd, part.c_str(), 0777) != 0 && errno != EEXIST) {
+            ::close(fd);
+            return -1;
+        }
+        const int next =
+            ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            struct stat st {};
+            if (::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                link = at.string();
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
 }
 
 } // namespace tidewell::archive

@@ -149,4 +149,62 @@ TEST(Faults, ArchivesAndRestoredFilesAreTheUsersOwn) {
     }
 }
 
+TEST(Faults, NoLinkPlantedBesideAnArchiveOrARestoredFileIsFollowed) {
+    struct Case {
+        const char* what;
+        const char* link; // the link planted in out/, to the victim file; null: to a folder
+        bool create;      // a backup into out/ship.bak, else a restore into out/
+        int error;
+    };
+    const Case cases[] = {
+        {"the archive's name", "ship.bak", true, TBackupFile::errCannotWriteArchive},
+        {"the archive's temporary name", "ship.bak.twnew", true,
+         TBackupFile::errCannotWriteArchive},
+        {"the restored file's name", "ship.txt", false, TBackupFile::errCannotReadFile},
+        {"the first folder of the stored path", nullptr, false, TBackupFile::errCannotReadFile},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        writeFile(dir / "src/ship.txt", "ship's data");
+        writeFile(dir / "victim.txt", "the user's own");
+        fs::create_directories(dir / "out");
+        fs::create_directories(dir / "elsewhere");
+        TBackupFile archive;
+        ASSERT_TRUE(archive.Backup({dir / "src/ship.txt"}, dir / "good.bak")) << c.what;
+        // The stored path is the file's own, in lower case; with the full path kept its first
+        // folder comes first below out/.
+        const std::string first = (++fs::path(lowerAscii(dir.path.string())).begin())->string();
+        const std::string link = "out/" + (c.link ? std::string(c.link) : first);
+        fs::create_symlink(c.link ? dir / "victim.txt" : dir / "elsewhere", dir / link);
+
+        TBackupFile b;
+        b.RestoreFullPath = c.link == nullptr;
+        const bool ok = c.create ? b.Backup({dir / "src/ship.txt"}, dir / "out/ship.bak")
+                                 : b.Restore(dir / "good.bak", dir / "out");
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(b.LastError(), c.error) << c.what;
+        EXPECT_NE(b.LastErrorDetail().find("symbolic link"), std::string::npos)
+            << c.what << ": " << b.LastErrorDetail();
+        EXPECT_EQ(readFile(dir / "victim.txt"), "the user's own") << c.what;
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << c.what;
+        EXPECT_TRUE(fs::is_empty(dir / "elsewhere")) << c.what;
+    }
+}
+
+TEST(Faults, AnArchiveIsNeverWrittenIntoAPipeOrAFolder) {
+    TempFolder dir;
+    writeFile(dir / "ship.txt", "ship's data");
+    ASSERT_EQ(::mkfifo((dir / "pipe.bak").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.bak");
+    for (const char* name : {"pipe.bak", "folder.bak"}) {
+        TBackupFile b;
+        EXPECT_FALSE(b.Backup({dir / "ship.txt"}, dir / name)) << name;
+        EXPECT_EQ(b.LastError(), TBackupFile::errCannotWriteArchive) << name;
+        EXPECT_NE(b.LastErrorDetail().find("not a regular file"), std::string::npos)
+            << name << ": " << b.LastErrorDetail();
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.bak"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.bak"));
+}
+
 } // namespace

@@ -85,6 +85,18 @@ TEST_F(CliBackupTest, BackupWritesTheDatedArchiveAndRestoreBringsItBack) {
     EXPECT_EQ(tidewellCli(at({"backup", "--to", elsewhere.path() + "/missing"})).code, 1);
 }
 
+TEST_F(CliBackupTest, AVesselNameWithASlashIsBackedUpUnderItsNameWithoutIt) {
+    init("M/S Sjoborg");
+    const CliResult backup = tidewellCli(at({"backup", "--to", elsewhere.path()}));
+    ASSERT_EQ(backup.code, 0) << backup.err.toStdString();
+    const QString archive = QDir(elsewhere.path()).filePath("MS Sjoborg_1-2-2012_Tidewell.bak");
+    EXPECT_EQ(backup.json().value("archive").toString(), archive);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"MS Sjoborg_1-2-2012_Tidewell.bak"});
+    archive::ArchiveListing listing;
+    EXPECT_TRUE(archive::TBackupFile().List(QFile::encodeName(archive).toStdString(), listing));
+}
+
 TEST_F(CliBackupTest, RestoreOfAnOlderArchiveIsUpgradedAndFailuresReplaceNothing) {
     init();
     const QString old = QDir(elsewhere.path()).filePath("Tidewell.mdb");

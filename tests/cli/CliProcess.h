@@ -19,7 +19,8 @@ struct CliRun {
 
 /// One run of the test build of the command line with a fault of faultfs (see FaultFs.h) set
 /// up; a run the fault killed has the code -1.
-inline CliRun runCliWithFault(const QString& fault, const QStringList& args) {
+inline CliRun runCliWithFault(const QString& fault, const QStringList& args,
+                              const QByteArray& input = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(TIDEWELL_CLI_FAULTFS_PATH));
     p.setArguments(args);
@@ -27,6 +28,8 @@ inline CliRun runCliWithFault(const QString& fault, const QStringList& args) {
     env.insert(QStringLiteral("TIDEWELL_FAULTFS"), fault);
     p.setProcessEnvironment(env);
     p.start();
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     const int code = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
     return {code, p.readAllStandardOutput(), p.readAllStandardError()};

@@ -1,15 +1,19 @@
 // tidewell-cli report: PDF files written, and the refusals of the reports' filter dialogs.
 #include "CliProcess.h"
+#include "FileBytes.h"
 #include "HistoricalRegister.h"
+#include "PdfInfo.h"
 #include "core/db/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tidewell;
 using test::CliRun;
+using test::pdfInfo;
 
 namespace {
 
@@ -23,10 +27,11 @@ QString pdfText(const QString& path) {
 class CliReportTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(cli({"init", "--demo", "--vessel", "MV Report"}).code, 0); }
-    CliRun cli(QStringList args) const {
+    CliRun cli(QStringList args, const QByteArray& input = {}) const {
         return test::runCli(QStringList{QStringLiteral("--data-dir"), data.path(),
                                         QStringLiteral("--today"), QStringLiteral("2026-12-13")} +
-                            args);
+                                args,
+                            input);
     }
     QString file(const char* name) const { return QDir(out.path()).filePath(QLatin1String(name)); }
     QTemporaryDir data;
@@ -62,6 +67,58 @@ TEST_F(CliReportTest, EveryReportWritesItsPdf) {
     EXPECT_LT(pdfText(file("few.pdf")).count(QStringLiteral("Component No.")),
               pdfText(file("all.pdf")).count(QStringLiteral("Component No.")));
     EXPECT_FALSE(pdfText(file("few.pdf")).contains(QStringLiteral("\n102.")));
+}
+
+TEST_F(CliReportTest, APdfIsTheUsersOwnAndNamesItsAuthorAndSubject) {
+    const QString pdf = file("suppliers.pdf");
+    ASSERT_TRUE(test::writeBytes(pdf, "an older report"));
+    ASSERT_TRUE(QFile::setPermissions(pdf, QFile::permissions(pdf) | QFile::ReadOther));
+    const CliRun r = cli({"report", "suppliers", "--pdf", pdf});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QFile::permissions(pdf),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(pdfInfo(pdf, "Title"), "Supplier list");
+    EXPECT_EQ(pdfInfo(pdf, "Author"), "Admin");
+    EXPECT_EQ(pdfInfo(pdf, "Subject"), "Tidewell");
+    EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Supplier list")));
+
+    // The author is the user the command logged in as.
+    ASSERT_EQ(cli({"users", "passwd", "Admin", "--password-stdin"}, "admin-pw\n").code, 0);
+    ASSERT_EQ(cli({"--login-stdin", "users", "add", "--user", "Kari", "--real-name", "Kari N",
+                   "--initials", "KN", "--password-stdin"},
+                  "admin-pw\nkari-pw\n")
+                  .code,
+              0);
+    const CliRun kari =
+        cli({"--user", "Kari", "--login-stdin", "report", "suppliers", "--pdf", file("kari.pdf")},
+            "kari-pw\n");
+    ASSERT_EQ(kari.code, 0) << kari.err.toStdString();
+    EXPECT_EQ(pdfInfo(file("kari.pdf"), "Author"), "Kari");
+}
+
+TEST_F(CliReportTest, APdfIsNeverWrittenThroughALinkOrIntoAnythingButAFile) {
+    const QString victim = file("victim.txt");
+    ASSERT_TRUE(test::writeBytes(victim, "the user's own"));
+    ASSERT_TRUE(QFile::link(victim, file("link.pdf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.pdf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(out.path()).mkdir("folder.pdf"));
+    struct Case {
+        const char* name;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"link.pdf", "is a symbolic link"}, Case{"pipe.pdf", "is not a regular file"},
+          Case{"folder.pdf", "is not a regular file"}}) {
+        const CliRun r = cli({"report", "suppliers", "--pdf", file(c.name)});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.said)) << c.name << ": " << r.err.toStdString();
+    }
+    EXPECT_EQ(test::fileBytes(victim), "the user's own");
+    EXPECT_TRUE(QFileInfo(file("link.pdf")).isSymLink());
+    EXPECT_EQ(QDir(out.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+              (QStringList{"folder.pdf", "link.pdf", "pipe.pdf", "victim.txt"}));
 }
 
 TEST_F(CliReportTest, RefusalsEmptyResultsAndUsage) {

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tidewell;
 
@@ -281,7 +282,10 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
     const QDir d(dir.path());
     writeFile(d.filePath("ship.mdb"), QByteArray(5000, 's'));
     writeFile(d.filePath("secret.mdb"), QByteArray(10, 's'));
+    writeFile(d.filePath("victim.txt"), "the user's own");
     ASSERT_TRUE(d.mkdir("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath("pipe.bak")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(d.filePath("victim.txt"), d.filePath("link.bak")));
     ASSERT_EQ(cli({"archive", "create", d.filePath("good.bak"), d.filePath("ship.mdb")}).code, 0);
     const QString tooLong(32769, QLatin1Char('t'));
     struct Case {
@@ -312,6 +316,19 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
          {},
          {"archive", "extract", d.filePath("good.bak"), "--to", d.filePath("ship.mdb")},
          {"ship.mdb", "not a folder"}},
+        {"a pipe to list", {}, {"archive", "list", d.filePath("pipe.bak")}, {"not a regular file"}},
+        {"a pipe to extract",
+         {},
+         {"archive", "extract", d.filePath("pipe.bak"), "--to", d.filePath("out")},
+         {"pipe.bak", "not a regular file"}},
+        {"a pipe to create",
+         {},
+         {"archive", "create", d.filePath("pipe.bak"), d.filePath("ship.mdb")},
+         {"pipe.bak", "not a regular file"}},
+        {"a link to create",
+         {},
+         {"archive", "create", d.filePath("link.bak"), d.filePath("ship.mdb")},
+         {"link.bak", "symbolic link"}},
     };
     for (const Case& c : cases) {
         const CliRun r = c.fault.isEmpty() ? cli(c.args) : test::runCliWithFault(c.fault, c.args);
@@ -322,6 +339,10 @@ TEST_F(CliTest, ArchiveCommandsRefuseWhatTheyCannotDo) {
         EXPECT_FALSE(QFile::exists(d.filePath("a.bak"))) << c.what;
     }
     EXPECT_EQ(bytes(d.filePath("ship.mdb")), QByteArray(5000, 's'));
+    EXPECT_EQ(bytes(d.filePath("victim.txt")), "the user's own");
+    struct stat pipe {};
+    EXPECT_TRUE(::stat(QFile::encodeName(d.filePath("pipe.bak")).constData(), &pipe) == 0 &&
+                S_ISFIFO(pipe.st_mode));
 }
 
 TEST_F(CliTest, AnArchiveCreateThatDiesKeepsTheGoodArchive) {
@@ -379,6 +400,52 @@ TEST_F(CliTest, InitOnAFullDiskLeavesNothingAndCanBeRunAgain) {
 
     ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
     EXPECT_EQ(cli(at({"check"})).code, 0);
+}
+
+TEST_F(CliTest, EveryVerbNamesTheDiskThatIsFull) {
+    QTemporaryDir out;
+    const QDir o(out.path());
+    ASSERT_EQ(cli(at({"init", "--demo"})).code, 0);
+    const QString register_ = QDir(dir.path()).filePath("Tidewell.mdb");
+    const QString archive = o.filePath("ship.bak");
+    ASSERT_EQ(cli({"archive", "create", archive, register_}).code, 0);
+    struct Case {
+        QStringList args;
+        QString full; // the folder whose disk runs full
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {{"backup", "--to", o.filePath("backups")}, o.filePath("backups"), {}},
+        {{"backup", "--to", out.path()}, dir.path(), {}}, // the snapshot beside the register
+        {{"send", "--host", "127.0.0.1:1", "--password-stdin"}, dir.path(), "secret\n"},
+        {{"archive", "create", o.filePath("new.bak"), register_}, out.path(), {}},
+        {{"archive", "extract", archive, "--to", o.filePath("unpacked")},
+         o.filePath("unpacked"),
+         {}},
+        {{"report", "components", "--pdf", o.filePath("components.pdf")}, out.path(), {}},
+        {{"users", "passwd", "Admin", "--password-stdin"}, dir.path(), "secret\n"},
+        {{"duplicate", "101", "--to", "191", "--name", "Copy", "--jobs"}, dir.path(), {}},
+        {{"restore", archive}, dir.path(), {}}, // the register unpacked beside the live one
+    };
+    ASSERT_TRUE(o.mkdir("backups") && o.mkdir("unpacked"));
+    for (const Case& c : cases) {
+        const CliRun r = test::runCliWithFault(QStringLiteral("disk-full:%1:100").arg(c.full),
+                                               at(c.args), c.input);
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("the disk that holds %1 is full").arg(c.full).toUtf8()))
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+
+    // The upgrade of an older register, whose copy before the upgrade does not fit.
+    QTemporaryDir old;
+    test::HistoricalRegister::create(QDir(old.path()).filePath("Tidewell.mdb"), 0).reset();
+    const CliRun upgrade = test::runCliWithFault(QStringLiteral("disk-full:%1:100").arg(old.path()),
+                                                 {"--data-dir", old.path(), "upgrade"});
+    EXPECT_EQ(upgrade.code, 1);
+    EXPECT_TRUE(upgrade.err.contains(
+        QStringLiteral("the disk that holds %1 is full").arg(old.path()).toUtf8()))
+        << upgrade.err.toStdString();
 }
 
 TEST_F(CliTest, InfoAndCheckOnlyRead) {

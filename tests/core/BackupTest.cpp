@@ -58,6 +58,34 @@ TEST(BackupNames, ArchiveAndPackageNamesHaveNoLeadingZeros) {
     }
 }
 
+TEST(BackupNames, AVesselNameLosesWhatNoFileNameHolds) {
+    const QDate day(2012, 2, 1);
+    const QString end = QStringLiteral("_1-2-2012_Tidewell.bak");
+    struct Case {
+        QString vessel;
+        QString archive;
+    };
+    for (const Case& c : {
+             Case{"M/S Sjoborg", "MS Sjoborg" + end},
+             Case{"a\\b:c*d?e\"f<g>h|i/", "abcdefghi" + end},
+             Case{QStringLiteral("Tab\tNew\nline\x7f"), "TabNewline" + end},
+             Case{QStringLiteral("Sjøborg ⚓ (1998)"), QStringLiteral("Sjøborg ⚓ (1998)") + end},
+             Case{"", end},
+         }) {
+        EXPECT_EQ(BackupNames::archiveName(c.vessel, day), c.archive) << c.vessel.toStdString();
+    }
+    // A name too long for a file name is cut whole characters at a time; the date and the
+    // ending the restore looks for stay.
+    for (const QString& piece : {QStringLiteral("Å"), QStringLiteral("🚢")}) {
+        const QString name = BackupNames::archiveName(piece.repeated(200), day);
+        EXPECT_LE(name.toUtf8().size(), 255) << piece.toStdString();
+        EXPECT_GT(name.toUtf8().size(), 255 - 4) << piece.toStdString();
+        EXPECT_TRUE(name.startsWith(piece + piece)) << piece.toStdString();
+        EXPECT_TRUE(name.endsWith(end)) << piece.toStdString();
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << piece.toStdString();
+    }
+}
+
 TEST(BackupNames, PackageSizeLineInKibOrMib) {
     EXPECT_EQ(BackupNames::packageSizeLine(1024 * 1024), "Resulting file is: 1024 kb");
     EXPECT_EQ(BackupNames::packageSizeLine(1025 * 1024), "Resulting file is: 1 mb");

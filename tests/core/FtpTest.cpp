@@ -66,37 +66,34 @@ TEST(FtpUpload, ServerAddressBecomesHostAndPortOrIsRefused) {
 }
 
 TEST(FtpUpload, UploadArrivesByteEqualInActiveAndPassiveModeAndReplacesTheFile) {
-    FtpServer server;
-    ASSERT_TRUE(server.running()) << server.error.toStdString();
     QTemporaryDir local;
     const QString file = writeSample(local.path(), 100000);
-    QFile old(server.file("Tidewell.bak"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(300000, 'x'));
-    old.close();
-
-    for (const bool passive : {false, true}) {
-        FtpTarget t = target(server);
-        t.passive = passive;
-        QFile::remove(server.file("Tidewell.bak"));
-        if (!passive) {
-            QFile again(server.file("Tidewell.bak"));
-            again.open(QIODevice::WriteOnly);
-            again.write(QByteArray(300000, 'x'));
+    // The second server renames nothing onto an existing file, as some do.
+    for (const QStringList& options : {QStringList(), QStringList{"--no-rename-over"}}) {
+        FtpServer server(nullptr, options);
+        ASSERT_TRUE(server.running()) << server.error.toStdString();
+        for (const bool passive : {false, true}) {
+            FtpTarget t = target(server);
+            t.passive = passive;
+            ASSERT_TRUE(test::writeBytes(server.file("Tidewell.bak"), QByteArray(300000, 'x')));
+            qint64 lastSent = 0;
+            qint64 sentAtLogin = -1;
+            const FtpResult r = FtpUpload(t).upload(
+                file, QStringLiteral("Tidewell.bak"), [&] { sentAtLogin = lastSent; },
+                [&](qint64 sent, qint64) {
+                    lastSent = sent;
+                    return true;
+                });
+            const std::string what =
+                options.join(' ').toStdString() + " passive " + std::to_string(passive);
+            ASSERT_TRUE(r.ok()) << what << ": " << r.errorText.toStdString();
+            EXPECT_TRUE(r.loggedIn) << what;
+            EXPECT_EQ(sentAtLogin, 0) << what;
+            EXPECT_EQ(fileBytes(server.file("Tidewell.bak")), fileBytes(file)) << what;
+            EXPECT_EQ(QDir(server.root.path()).entryList(QDir::Files), QStringList{"Tidewell.bak"})
+                << what;
+            EXPECT_EQ(lastSent, 100000) << what;
         }
-        qint64 lastSent = 0;
-        qint64 sentAtLogin = -1;
-        const FtpResult r = FtpUpload(t).upload(
-            file, QStringLiteral("Tidewell.bak"), [&] { sentAtLogin = lastSent; },
-            [&](qint64 sent, qint64) {
-                lastSent = sent;
-                return true;
-            });
-        ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
-        EXPECT_TRUE(r.loggedIn);
-        EXPECT_EQ(sentAtLogin, 0);
-        EXPECT_EQ(fileBytes(server.file("Tidewell.bak")), fileBytes(file)) << "passive " << passive;
-        EXPECT_EQ(lastSent, 100000);
     }
 }
 
@@ -121,18 +118,47 @@ TEST(FtpUpload, FailuresNameTheirCause) {
     EXPECT_FALSE(refused.loggedIn);
     EXPECT_FALSE(refused.errorText.isEmpty());
 
-    // The read-only account logs in, and the server refuses the file.
-    const FtpResult stored = send(target(server, "reader"), file);
-    EXPECT_EQ(stored.outcome, FtpOutcome::Failed);
-    EXPECT_TRUE(stored.loggedIn);
-    EXPECT_FALSE(stored.errorText.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(server.file("Tidewell.bak")));
-
     EXPECT_EQ(
         FtpUpload(target(server))
             .upload(file, QStringLiteral("Tidewell.bak"), {}, [](qint64, qint64) { return false; })
             .outcome,
         FtpOutcome::Cancelled);
+}
+
+TEST(FtpUpload, AFailedUploadNamesItsCauseInBothModesAndKeepsTheOfficesFile) {
+    FtpServer plain;
+    ASSERT_TRUE(plain.running()) << plain.error.toStdString();
+    FtpServer breaking(nullptr, {"--drop-data-after", "100000"});
+    ASSERT_TRUE(breaking.running()) << breaking.error.toStdString();
+    QTemporaryDir local;
+    const QString small = writeSample(local.path(), 5000);
+    // More than the connection's buffers hold, so that the break meets the sending side.
+    const QString large = QDir(local.path()).filePath("large.bak");
+    ASSERT_TRUE(test::writeBytes(large, QByteArray(32 * 1024 * 1024, 's')));
+    const QByteArray lastGood("the office's last good package");
+    struct Case {
+        const char* what;
+        FtpServer* server;
+        const char* user;
+        QString file;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"the server refuses the file", &plain, "reader", small, "550 "},
+                          Case{"the server renames nothing", &plain, "clerk", small, "550 "},
+                          Case{"the data connection breaks", &breaking, "MV Test", large,
+                               "Failed sending data to the peer"}}) {
+        for (const bool passive : {false, true}) {
+            ASSERT_TRUE(test::writeBytes(c.server->file("Tidewell.bak"), lastGood));
+            FtpTarget t = target(*c.server, c.user);
+            t.passive = passive;
+            const FtpResult r = send(t, c.file);
+            EXPECT_EQ(r.outcome, FtpOutcome::Failed) << c.what << " passive " << passive;
+            EXPECT_TRUE(r.loggedIn) << c.what;
+            EXPECT_TRUE(r.errorText.contains(QLatin1String(c.cause)))
+                << c.what << " passive " << passive << ": " << r.errorText.toStdString();
+            EXPECT_EQ(fileBytes(c.server->file("Tidewell.bak")), lastGood) << c.what;
+        }
+    }
 }
 
 TEST(FtpUpload, EncryptedSessionVerifiesTheServersCertificate) {
@@ -147,9 +173,11 @@ TEST(FtpUpload, EncryptedSessionVerifiesTheServersCertificate) {
     // The server takes no plain login.
     EXPECT_FALSE(send(target(server), file).ok());
 
+    // Active mode is asked for: an encrypted session goes passive, and the office's file is
+    // replaced by the whole new one.
+    ASSERT_TRUE(test::writeBytes(server.file("Tidewell.bak"), "the last good package"));
     FtpTarget trusted = target(server);
     trusted.tls = true;
-    trusted.passive = true;
     trusted.caFile = certificate.cert;
     const FtpResult sent = send(trusted, file);
     ASSERT_TRUE(sent.ok()) << sent.errorText.toStdString();
@@ -180,12 +208,11 @@ TEST(SendData, SendsTheRegisterAsTidewellBakLogsEachStepAndRemembersAReachedServ
         bool closedPort;
         SendOutcome outcome;
         bool remembered;
-        bool packageLeft;
     };
-    for (const Case& c : {Case{"MV Test", "wrong", false, SendOutcome::ConnectFailed, false, true},
-                          Case{"MV Test", "secret", true, SendOutcome::ConnectFailed, false, true},
-                          Case{"reader", "secret", false, SendOutcome::UploadFailed, true, false},
-                          Case{"MV Test", "secret", false, SendOutcome::Sent, true, false}}) {
+    for (const Case& c : {Case{"MV Test", "wrong", false, SendOutcome::ConnectFailed, false},
+                          Case{"MV Test", "secret", true, SendOutcome::ConnectFailed, false},
+                          Case{"reader", "secret", false, SendOutcome::UploadFailed, true},
+                          Case{"MV Test", "secret", false, SendOutcome::Sent, true}}) {
         MetaStore(*reg.db).saveServerIp(QString());
         FtpTarget t = target(server, c.user, c.password);
         if (c.closedPort)
@@ -198,7 +225,8 @@ TEST(SendData, SendsTheRegisterAsTidewellBakLogsEachStepAndRemembersAReachedServ
         EXPECT_EQ(result.outcome, c.outcome) << c.user << c.password;
         SendData::rememberServer(*reg.db, typed, result);
         EXPECT_EQ(MetaStore(*reg.db).serverIp(), c.remembered ? typed : QString()) << c.user;
-        EXPECT_EQ(QFileInfo::exists(package), c.packageLeft) << c.user;
+        // A send never leaves its package behind, whatever its end.
+        EXPECT_FALSE(QFileInfo::exists(package)) << c.user;
         EXPECT_EQ(log.mid(0, 2), (QStringList{"Creating package please wait..", "Package done."}));
         EXPECT_TRUE(log.value(2).startsWith("Resulting file is: ")) << log.value(2).toStdString();
         EXPECT_EQ(log.value(3), "Please wait.. Trying to connect to server..");

@@ -16,7 +16,8 @@ using namespace tidewell;
 
 namespace {
 
-const ReportContext kContext{QStringLiteral("Tidewell - v5.7 (MV Test)"), QDate(2026, 12, 13)};
+const ReportContext kContext{QStringLiteral("Tidewell - v5.7 (MV Test)"), QDate(2026, 12, 13),
+                             QStringLiteral("Kari")};
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;

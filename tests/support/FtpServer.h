@@ -11,7 +11,9 @@ namespace tidewell::test {
 
 /// A pyftpdlib server on 127.0.0.1 serving a temporary folder, run by the system's own
 /// interpreter (another python3 may come first on PATH and lack the package). Accounts:
-/// "MV Test"/"secret" may write, "reader"/"secret" may only read.
+/// "MV Test"/"secret" may write, "reader"/"secret" may only read, "clerk"/"secret" may write
+/// and delete but rename nothing. The options of ftp_server.py (a data channel that breaks, a
+/// server that renames nothing onto an existing file) are passed as they are.
 class FtpServer {
 public:
     struct Tls {
@@ -19,11 +21,13 @@ public:
         QString keyFile;
     };
 
-    explicit FtpServer(const Tls* tls = nullptr) {
+    explicit FtpServer(const Tls* tls = nullptr, const QStringList& options = {}) {
         QStringList args{QStringLiteral(TIDEWELL_FTP_SERVER_SCRIPT), root.path()};
         if (tls)
             args << QStringLiteral("--tls") << tls->certFile << tls->keyFile;
-        args << QStringLiteral("MV Test:secret:elradfmw") << QStringLiteral("reader:secret:elr");
+        args << options;
+        args << QStringLiteral("MV Test:secret:elradfmw") << QStringLiteral("reader:secret:elr")
+             << QStringLiteral("clerk:secret:elradmw");
         process.setProgram(QStringLiteral("/usr/bin/python3"));
         process.setArguments(args);
         process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -16,11 +16,13 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -294,6 +296,89 @@ private slots:
         QVERIFY(f.prompter.texts().first().startsWith(
             QStringLiteral("Error connecing to server! The error is: \"")));
         QVERIFY(!f.prompter.texts().first().contains(QStringLiteral("wrong")));
+    }
+
+    void encryptionSendsPassiveAndTheDialogSaysSo() {
+        test::TestCertificate certificate;
+        QVERIFY(certificate.made);
+        test::FtpServer::Tls tls{certificate.cert, certificate.key};
+        test::FtpServer server(&tls);
+        QVERIFY2(server.running(), server.error.constData());
+        QVERIFY(test::writeBytes(server.file("Tidewell.bak"), "the last good package"));
+        MainWindowFixture f;
+        f.open();
+        QTemporaryDir settingsDir;
+        const QString settingsFile = QDir(settingsDir.path()).filePath("user.ini");
+        f.window->context().userSettingsFile = settingsFile;
+        // The certificate the office gave the ship, set up by hand: no control shows it.
+        QSettings(settingsFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("SendData/CaFile"), certificate.cert);
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            auto& form = static_cast<TSendDataFrm&>(d);
+            auto* passive = d.findChild<QCheckBox*>("PassiveModeChk");
+            auto* note = d.findChild<QLabel*>("EncryptedPassiveLbl");
+            QVERIFY(!passive->isChecked() && passive->isEnabled() && note->isHidden());
+            d.findChild<QCheckBox*>("EncryptChk")->setChecked(true);
+            QVERIFY(passive->isChecked() && !passive->isEnabled() && !note->isHidden());
+            QCOMPARE(note->text(), TSendDataFrm::kEncryptedIsPassive);
+            d.findChild<QLineEdit*>("Edit2")->setText(QStringLiteral("secret"));
+            d.findChild<QLineEdit*>("Edit3")->setText(server.address());
+            sendAndWait(form);
+            QCOMPARE(form.logLines().value(6), QStringLiteral("Data sent to server was OK."));
+            click(d, "Button2");
+        });
+        f.window->runCommand(CommandId::SendData);
+        QCOMPARE(f.prompter.texts(), QStringList());
+        archive::ArchiveListing listing;
+        QVERIFY(archive::TBackupFile().List(
+            QFile::encodeName(server.file("Tidewell.bak")).toStdString(), listing));
+    }
+
+    void closingAsksAboutStoppingOnlyWhileASendRuns() {
+        // A server that takes the connection and never answers: the send waits.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        MainWindowFixture f;
+        f.open();
+        QTemporaryDir settingsDir;
+        f.window->context().userSettingsFile = QDir(settingsDir.path()).filePath("user.ini");
+        const QString package = QDir(f.dir.path()).filePath("13-12-2026_senddata_Tidewell.bak");
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            auto& form = static_cast<TSendDataFrm&>(d);
+            d.findChild<QLineEdit*>("Edit2")->setText(QStringLiteral("secret"));
+            d.findChild<QLineEdit*>("Edit3")->setText(
+                QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+            form.sendClick();
+            QVERIFY(form.isSending());
+            f.prompter.answers.push_back(Prompter::Answer::No);
+            click(d, "Button2");
+            QCOMPARE(f.prompter.texts(), QStringList{TSendDataFrm::kStopQuestion});
+            QVERIFY(d.isVisible() && form.isSending());
+            f.prompter.answers.push_back(Prompter::Answer::Yes);
+            click(d, "Button2");
+            QVERIFY(!d.isVisible() && !form.isSending());
+        });
+        f.window->runCommand(CommandId::SendData);
+        QCOMPARE(f.prompter.texts().size(), 2);
+        QVERIFY(!QFileInfo::exists(package));
+
+        // Once a send has ended, closing asks nothing; the failed send left no package.
+        f.prompter.asked.clear();
+        f.dialogs.steps.push_back([&](QDialog& d) {
+            auto& form = static_cast<TSendDataFrm&>(d);
+            d.findChild<QLineEdit*>("Edit2")->setText(QStringLiteral("secret"));
+            d.findChild<QLineEdit*>("Edit3")->setText(
+                QStringLiteral("127.0.0.1:%1").arg(test::FtpServer::closedPort()));
+            sendAndWait(form);
+            QVERIFY(!form.isSending());
+            click(d, "Button2");
+            QVERIFY(!d.isVisible());
+        });
+        f.window->runCommand(CommandId::SendData);
+        QCOMPARE(f.prompter.texts().size(), 1);
+        QVERIFY(f.prompter.texts().first().startsWith(
+            QStringLiteral("Error connecing to server! The error is: \"")));
+        QVERIFY(!QFileInfo::exists(package));
     }
 };
 

@@ -1,5 +1,6 @@
 // The report catalogue, the filter dialogs with their checks and messages, and the preview.
 #include "DialogControls.h"
+#include "PdfInfo.h"
 #include "ReportRegister.h"
 #include "UiFixture.h"
 #include "UiTestMain.h"
@@ -30,6 +31,7 @@ using test::combo;
 using test::comboTexts;
 using test::edit;
 using test::MainWindowFixture;
+using test::pdfInfo;
 
 namespace {
 
@@ -382,7 +384,8 @@ private slots:
 
     void previewExportsPrintsAndSetsUpThePage() {
         MainWindowFixture f;
-        open(f);
+        test::fillReportRegister(*f.db);
+        f.open(f.addUser(QStringLiteral("Kari"), {}));
         QTemporaryDir out;
         const QString exported = QDir(out.path()).filePath(QStringLiteral("components.pdf"));
         const QString printed = QDir(out.path()).filePath(QStringLiteral("printed.pdf"));
@@ -399,6 +402,12 @@ private slots:
             });
             trigger(d, "actExportPdf");
             QVERIFY(pdfText(exported).contains(QStringLiteral("Turbocharger")));
+            // The user's own file, by the user logged in.
+            QCOMPARE(QFile::permissions(exported),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+            QCOMPARE(pdfInfo(exported, QStringLiteral("Author")), QStringLiteral("Kari"));
+            QCOMPARE(pdfInfo(exported, QStringLiteral("Subject")), kTidewell);
+            QCOMPARE(pdfInfo(exported, QStringLiteral("Title")), QStringLiteral("Component list"));
 
             // Replacing a file is asked first; No leaves it alone.
             const QDateTime written = QFileInfo(exported).lastModified();

@@ -6,6 +6,7 @@
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FileOps.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
@@ -131,23 +132,27 @@ const char* const kUsageText =
     "\n"
     "Backup and transfer:\n"
     "  backup --to DIR\n"
-    "      A dated backup archive of the register in DIR. Right 8, Create backup.\n"
+    "      A dated backup archive of the register in DIR, named after the vessel without the\n"
+    "      characters a file name cannot hold. Right 8, Create backup.\n"
     "  restore ARCHIVE\n"
     "      Put a backup archive's register in place: only the register is unpacked, checked\n"
     "      and brought up to date before the live one is set aside as\n"
     "      Tidewell.prerestore_mdb (then Tidewell.prerestore2_mdb, ...). Right 13, Restore\n"
     "      backup, in the register replaced.\n"
     "  send --host HOST[:PORT] --password-stdin [--passive] [--tls] [--ca-file FILE]\n"
-    "      Send a packed copy of the register to the office by FTP (explicit TLS with --tls).\n"
-    "      Right 9, Send data to server.\n"
+    "      Send a packed copy of the register to the office by FTP (explicit TLS with --tls,\n"
+    "      always in passive mode). The office's Tidewell.bak is replaced only by a complete\n"
+    "      upload. Right 9, Send data to server.\n"
     "  archive create [--max-size BYTES] [--level fastest|none|default|max] [--title TEXT]\n"
     "         [--file-list] ARCHIVE FILE...\n"
-    "      Pack files into an archive, in volumes of at most BYTES.\n"
+    "      Pack files into an archive, in volumes of at most BYTES. An archive is never written\n"
+    "      through a symbolic link, nor into a device, a pipe or a folder.\n"
     "  archive list ARCHIVE\n"
     "      The files of an archive.\n"
     "  archive extract ARCHIVE --to DIR [--mode all|no-overwrite|newer|existing|existing-newer]\n"
     "         [--full-path]\n"
-    "      Unpack an archive into DIR.\n"
+    "      Unpack an archive into DIR. No file is written through a symbolic link, and\n"
+    "      --full-path never enters a folder that is one.\n"
     "\n"
     "Environment:\n"
     "  TIDEWELL_DATA_DIR\n"
@@ -291,9 +296,11 @@ int Cli::run(const QStringList& arguments, const QString& programDir) {
         if (verb == QLatin1String("send"))
             return send(rest);
     } catch (const DbError& e) {
-        err_ << "tidewell-cli: " << e.driverText() << "\n";
-        err_.flush();
-        return kError;
+        // The engine's words for a full disk ("disk I/O error", "database or disk is full")
+        // do not say which disk.
+        const StartFault fault = RegisterStart::classify(e, DataFolder(dataDir_));
+        return fail(fault.kind == StartFault::Kind::DiskFull ? FileOps::diskFullText(fault.path)
+                                                             : e.driverText());
     } catch (const Refused&) {
         return kError;
     }
@@ -363,7 +370,7 @@ int Cli::fault(const StartFault& fault) {
             err_ << " (" << fault.detail << ")";
         break;
     case Kind::DiskFull:
-        err_ << "the disk that holds " << fault.path << " is full; nothing was created";
+        err_ << FileOps::diskFullText(fault.path) << "; nothing was changed";
         break;
     case Kind::SetAside:
         err_ << RegisterStart::setAsideMessage(fault);

@@ -97,6 +97,11 @@ private:
     void takeLoginLine();
     /// The right a command needs: that of the window's command that does the same.
     static std::optional<Right> rightFor(const QString& command);
+    /// The user the command runs as, named as the author of the files it writes: the one
+    /// logged in, Admin before a login or where the register has no users.
+    QString currentUser() const {
+        return loggedInUser_.isEmpty() ? QStringLiteral("Admin") : loggedInUser_;
+    }
     /// The register to change (brought to the current schema), under the folder's lock; null
     /// (with the message given) when another program holds it.
     std::unique_ptr<class Database> openForChange(std::unique_ptr<class InstanceLock>& lock);
@@ -116,6 +121,7 @@ private:
     std::optional<QString> loginPassword_; ///< the first line of stdin with --login-stdin
     std::optional<Right> neededRight_;     ///< the right of the command's window counterpart
     bool admitted_ = false;
+    QString loggedInUser_; ///< the user name the login took, once admitted
 };
 
 } // namespace tidewell

@@ -4,6 +4,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/FileList.h"
 #include "archive/TBackupFile.h"
+#include "core/db/FileOps.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,6 +37,9 @@ std::string local(const QString& s) {
 
 /// The error text, with what it concerned when the archive code knows it.
 QString failureText(const TBackupFile& backup) {
+    if (FileOps::isDiskFull(backup.LastSystemError()))
+        return FileOps::diskFullText(
+            QFileInfo(QFile::decodeName(backup.LastErrorFile().c_str())).absolutePath());
     QString text = QString::fromStdString(backup.LastErrorText());
     if (!backup.LastErrorDetail().empty())
         text += QStringLiteral(": ") + QString::fromLocal8Bit(backup.LastErrorDetail().c_str());

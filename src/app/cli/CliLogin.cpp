@@ -78,13 +78,12 @@ void Cli::admit(Database& db) {
         err_.flush();
         throw Refused{};
     }
-    if (neededRight_) {
-        StderrPrompter prompter(err_);
-        TMSysUserSettings user(prompter);
-        user.LoadUser(login.userId, users);
-        if (!user.HasRight(*neededRight_))
-            throw Refused{};
-    }
+    StderrPrompter prompter(err_);
+    TMSysUserSettings user(prompter);
+    user.LoadUser(login.userId, users);
+    if (neededRight_ && !user.HasRight(*neededRight_))
+        throw Refused{};
+    loggedInUser_ = user.UserName();
     admitted_ = true;
 }
 

@@ -239,7 +239,7 @@ int Cli::report(const QStringList& args) {
     const ReportContext context{
         ReportCatalogue::vesselAndVersion(ReportCatalogue::programCaption(),
                                           MetaStore(*db).vesselIdentity().name),
-        today_};
+        today_, currentUser()};
     ReportDocument document(ReportCatalogue::build(*db, entry->kind, criteria), context);
     document.paginate({}, false);
     if (document.isEmpty()) {

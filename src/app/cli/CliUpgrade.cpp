@@ -3,6 +3,8 @@
 #include "core/common/Prompter.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/FileOps.h"
 #include "core/db/InstanceLock.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/SafetyCopy.h"
@@ -75,6 +77,9 @@ std::unique_ptr<Database> Cli::openUpgraded() {
     // As at the program's start: the verb goes on even when a step failed.
     for (const QString& error : result.errors)
         err_ << "tidewell-cli: upgrade: " << error << "\n";
+    // With the disk full the verb cannot do its work either.
+    if (result.diskFull)
+        throw DbError(FileOps::diskFullText(folder.dir()), {});
     if (!SafetyCopy::refreshAfterUpgrade(*db, folder, result))
         err_ << "tidewell-cli: upgrade: " << kCopyNotRefreshed << "\n";
     err_.flush();
@@ -102,6 +107,8 @@ int Cli::upgrade(const QStringList& args) {
     if (db->hasTable(QStringLiteral("UserAdm")))
         admit(*db);
     const UpgradeResult result = upgradeRegister(*db);
+    if (result.diskFull)
+        return fail(FileOps::diskFullText(folder.dir()));
     admit(*db);
     const bool copyRefreshed = SafetyCopy::refreshAfterUpgrade(*db, folder, result);
     out_ << QJsonDocument(

@@ -11,7 +11,10 @@ public:
     /// Volume limit of every backup and package: a larger register is split into volumes.
     static constexpr int kMaxSize = 999474560;
 
-    /// "<vessel>_<d-m-yyyy>_Tidewell.bak", day and month without leading zeros.
+    /// "<vessel>_<d-m-yyyy>_Tidewell.bak", day and month without leading zeros. The vessel's
+    /// name loses "/" and every other character that a disk a backup may go to refuses in a
+    /// file name (\ : * ? " < > | and control characters, refused by Windows and USB sticks),
+    /// and is cut when the whole name would pass 255 bytes.
     static QString archiveName(const QString& vesselName, const QDate& day);
     /// "<d-m-yyyy>_senddata_Tidewell.bak".
     static QString sendPackageName(const QDate& day);

@@ -6,9 +6,9 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 #include <curl/curl.h>
 #include <mutex>
-#include <string_view>
 
 namespace tidewell {
 
@@ -98,12 +98,23 @@ FtpUpload::~FtpUpload() {
 }
 
 void FtpUpload::serverReply(const char* text, std::size_t size) {
+    const QString line = QString::fromUtf8(text, static_cast<qsizetype>(size)).trimmed();
+    // A reply's last line is its code and a space; lines before it carry a dash.
+    if (line.size() >= 3 && line.at(0).isDigit() && (line.size() == 3 || line.at(3) == ' '))
+        lastReply_ = line;
+    // "350 ..." takes the name to rename (RNFR) and waits for the new one.
+    if (line.startsWith(QLatin1String("350")))
+        renameTaken_ = true;
     // "230 ..." is the server's word that the login was taken.
-    if (!sawLogin_ && size >= 3 && std::string_view(text, 3) == "230") {
+    if (!sawLogin_ && line.startsWith(QLatin1String("230"))) {
         sawLogin_ = true;
         if (loggedIn_)
             loggedIn_();
     }
+}
+
+QString FtpUpload::partName(const QString& remoteName) {
+    return remoteName + QStringLiteral(".part");
 }
 
 void FtpUpload::setOptions() {
@@ -122,8 +133,11 @@ void FtpUpload::setOptions() {
     // A satellite link may stall; a transfer that sends nothing for two minutes has failed.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
-    // Active mode unless asked otherwise: the server connects back to this computer.
-    curl_easy_setopt(c, CURLOPT_FTPPORT, target_.passive ? nullptr : "-");
+    // Active mode unless asked otherwise: the server connects back to this computer. The
+    // client does not secure a data connection that the server opens (the file would go in
+    // the clear, or not at all), so an encrypted session is always passive.
+    const bool passive = target_.passive || target_.tls;
+    curl_easy_setopt(c, CURLOPT_FTPPORT, passive ? nullptr : "-");
     if (target_.tls) {
         curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -134,11 +148,61 @@ void FtpUpload::setOptions() {
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress_);
-    // The replies of the server tell when the login was taken. Only the server's lines are
-    // looked at; what this side sends (the password among it) is passed over.
+    // The replies of the server tell when the login was taken and why a command failed. Only
+    // the server's lines are looked at; what this side sends (the password among it) is
+    // passed over.
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onDebug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+}
+
+bool FtpUpload::perform(const QString& name) {
+    const QByteArray url = (base_ + QString::fromLatin1(QUrl::toPercentEncoding(name))).toUtf8();
+    curl_easy_setopt(handle(curl_), CURLOPT_URL, url.constData());
+    lastReply_.clear();
+    renameTaken_ = false;
+    errorBuffer_[0] = '\0';
+    lastCode_ = curl_easy_perform(handle(curl_));
+    return lastCode_ == CURLE_OK;
+}
+
+QString FtpUpload::failureText() const {
+    const auto code = static_cast<CURLcode>(lastCode_);
+    // Before the login the client's first complaint is the cause. After it the client may have
+    // noted something that did not stop it (libcurl notes a failed address lookup of every
+    // accepted data connection), so the server's refusal, or the reason of the failed call,
+    // is told instead.
+    if (!sawLogin_) {
+        const QString text = QString::fromUtf8(errorBuffer_).trimmed();
+        return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+    }
+    if (lastReply_.startsWith(QLatin1Char('4')) || lastReply_.startsWith(QLatin1Char('5')))
+        return lastReply_;
+    QString text = QString::fromUtf8(curl_easy_strerror(code));
+    long systemError = 0;
+    if (curl_easy_getinfo(handle(curl_), CURLINFO_OS_ERRNO, &systemError) == CURLE_OK &&
+        systemError != 0)
+        text += QStringLiteral(" (%1)").arg(
+            QString::fromLocal8Bit(std::strerror(static_cast<int>(systemError))));
+    return text;
+}
+
+bool FtpUpload::replaceOld(const QString& remoteName) {
+    CURL* c = handle(curl_);
+    curl_slist* commands = nullptr;
+    // A missing old file is no failure of the delete.
+    for (const QString& command :
+         {QStringLiteral("*DELE ") + remoteName, QStringLiteral("RNFR ") + partName(remoteName),
+          QStringLiteral("RNTO ") + remoteName})
+        commands = curl_slist_append(commands, command.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_easy_setopt(c, CURLOPT_QUOTE, commands);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    const bool ok = perform(QString());
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(commands);
+    return ok;
 }
 
 FtpResult FtpUpload::upload(const QString& localFile, const QString& remoteName,
@@ -149,34 +213,45 @@ FtpResult FtpUpload::upload(const QString& localFile, const QString& remoteName,
     if (!in)
         return {FtpOutcome::Failed, QStringLiteral("Cannot read %1").arg(localFile), false};
     setOptions();
-    const QByteArray url =
-        (base_ + QString::fromLatin1(QUrl::toPercentEncoding(remoteName))).toUtf8();
     CURL* c = handle(curl_);
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
     curl_easy_setopt(c, CURLOPT_READDATA, in);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE,
                      static_cast<curl_off_t>(QFileInfo(localFile).size()));
+    // The file goes under a name of its own and takes the office's name only once it is
+    // complete: a broken transfer never leaves a short or empty file where the last good one
+    // was.
+    curl_slist* rename = nullptr;
+    rename = curl_slist_append(rename, ("RNFR " + partName(remoteName)).toUtf8().constData());
+    rename = curl_slist_append(rename, ("RNTO " + remoteName).toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename);
     progress_ = progress;
     loggedIn_ = loggedIn;
     sawLogin_ = false;
-    errorBuffer_[0] = '\0';
-    const CURLcode code = curl_easy_perform(c);
+    bool ok = perform(partName(remoteName));
+    // Only the rename after a complete transfer runs quoted commands. A server that took the
+    // name to rename but refused the new one renames nothing onto an existing file: the old
+    // one is removed first. A server that renames nothing at all keeps the old file.
+    if (lastCode_ == CURLE_QUOTE_ERROR && renameTaken_) {
+        // The file is sent: this short session reports neither a login nor progress.
+        loggedIn_ = {};
+        progress_ = {};
+        ok = replaceOld(remoteName);
+    }
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(rename);
     std::fclose(in);
     progress_ = {};
     loggedIn_ = {};
     FtpResult result;
     result.loggedIn = sawLogin_;
-    if (code == CURLE_OK) {
+    if (ok)
         result.outcome = FtpOutcome::Done;
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+    else if (lastCode_ == CURLE_ABORTED_BY_CALLBACK)
         result.outcome = FtpOutcome::Cancelled;
-    } else {
-        result.errorText = QString::fromUtf8(errorBuffer_).trimmed();
-        if (result.errorText.isEmpty())
-            result.errorText = QString::fromUtf8(curl_easy_strerror(code));
-    }
+    else
+        result.errorText = failureText();
     return result;
 }
 

@@ -11,8 +11,10 @@ struct FtpTarget {
     QString user;
     QString password;
     bool passive = false; ///< passive mode; the default is active mode
-    bool tls = false;     ///< explicit TLS (AUTH TLS) for login and data, peer verified
-    QString caFile;       ///< certificates to verify the server with; empty: the system's
+    /// Explicit TLS (AUTH TLS) for login and data, peer verified; always in passive mode (the
+    /// client cannot secure a data connection that the server opens).
+    bool tls = false;
+    QString caFile; ///< certificates to verify the server with; empty: the system's
 };
 
 enum class FtpOutcome { Done, Failed, Cancelled };
@@ -24,8 +26,9 @@ struct FtpResult {
     bool ok() const { return outcome == FtpOutcome::Done; }
 };
 
-/// An FTP upload through libcurl: connects, logs in and stores one file in binary mode,
-/// replacing a remote file of that name. Blocking; any thread.
+/// An FTP upload through libcurl: connects, logs in and stores one file in binary mode under a
+/// temporary name, then renames it over the remote file of its own name; a failed upload
+/// leaves the remote file as it was. Blocking; any thread.
 class FtpUpload {
 public:
     /// Bytes sent so far and the file's size; false cancels.
@@ -48,8 +51,19 @@ public:
     /// Called by the client for each reply line of the server.
     void serverReply(const char* text, std::size_t size);
 
+    /// The name the file has on the server while it is sent.
+    static QString partName(const QString& remoteName);
+
 private:
     void setOptions();
+    /// One session of the client on the URL of the name; true when it ended well.
+    bool perform(const QString& name);
+    /// Puts the sent file in place on a server that renames nothing onto an existing name: the
+    /// old file is deleted first.
+    bool replaceOld(const QString& remoteName);
+    /// The cause of the failed session: before the login the client's own words, after it the
+    /// server's last reply when that refused something, else the client's reason.
+    QString failureText() const;
 
     FtpTarget target_;
     void* curl_ = nullptr;
@@ -59,6 +73,9 @@ private:
     Progress progress_;
     std::function<void()> loggedIn_;
     bool sawLogin_ = false;
+    QString lastReply_;
+    bool renameTaken_ = false; ///< the server took a name to rename (350) in this session
+    int lastCode_ = 0;         ///< libcurl's result of the last session
 };
 
 } // namespace tidewell

@@ -5,6 +5,8 @@
 #include "archive/TBackupFile.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FileOps.h"
+#include "core/db/RegisterStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +76,12 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
         Database(registerPath, Database::Access::ReadOnly).copyTo(snapshot.fileName());
     } catch (const DbError& e) {
         result.outcome = BackupOutcome::SnapshotFailed;
-        result.errorText = e.driverText();
+        // The engine's words for a full disk do not say which disk.
+        const QString folder = QFileInfo(registerPath).absolutePath();
+        const StartFault fault = RegisterStart::classify(e, DataFolder(folder));
+        result.errorText = fault.kind == StartFault::Kind::DiskFull
+                               ? FileOps::diskFullText(fault.path)
+                               : e.driverText();
         return result;
     }
 
@@ -115,7 +122,10 @@ BackupResult RegisterBackup::run(const QString& registerPath, const QString& arc
         result.outcome =
             archiver.LastError() == 0 ? BackupOutcome::Cancelled : BackupOutcome::ArchiveFailed;
         result.errorText = QString::fromStdString(archiver.LastErrorText());
-        if (!archiver.LastErrorDetail().empty())
+        if (FileOps::isDiskFull(archiver.LastSystemError()))
+            result.errorText = FileOps::diskFullText(
+                QFileInfo(QFile::decodeName(archiver.LastErrorFile().c_str())).absolutePath());
+        else if (!archiver.LastErrorDetail().empty())
             result.errorText += QStringLiteral(" (%1)").arg(
                 QString::fromLocal8Bit(archiver.LastErrorDetail().c_str()));
         return result;

@@ -20,6 +20,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace tidewell {
@@ -177,6 +178,8 @@ RestoreOutcome RegisterRestore::unpack(const QString& archivePath, const WorkHoo
         case archive::TBackupFile::errInvalidArchiveType:
             return fail(RestoreOutcome::Damaged, text);
         default:
+            if (reader.LastSystemError() == ENOSPC || reader.LastSystemError() == EDQUOT)
+                return fail(RestoreOutcome::Failed, diskFull());
             return fail(RestoreOutcome::Failed, text);
         }
     }
@@ -228,7 +231,10 @@ RestoreOutcome RegisterRestore::check() {
         case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return fail(RestoreOutcome::Failed, e.driverText());
+            return fail(RestoreOutcome::Failed,
+                        RegisterStart::classify(e, folder_).kind == StartFault::Kind::DiskFull
+                            ? diskFull()
+                            : e.driverText());
         default:
             return fail(RestoreOutcome::NotARegister, e.driverText());
         }
@@ -239,6 +245,10 @@ RestoreOutcome RegisterRestore::check() {
         return fail(RestoreOutcome::Failed, e.driverText());
     }
     return RestoreOutcome::Restored;
+}
+
+QString RegisterRestore::diskFull() const {
+    return FileOps::diskFullText(folder_.dir()) + kNothingRestored;
 }
 
 RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
@@ -301,7 +311,9 @@ RestoreOutcome RegisterRestore::replace() {
     try {
         RestoreJournal::swap(folder_, {aside_, stagedRegister_, QFileInfo(stagedRegister_).size()});
     } catch (const DbError& e) {
-        return fail(RestoreOutcome::ReplaceFailed, e.driverText());
+        const bool full = RegisterStart::classify(e, folder_).kind == StartFault::Kind::DiskFull;
+        return fail(RestoreOutcome::ReplaceFailed,
+                    full ? FileOps::diskFullText(folder_.dir()) : e.driverText());
     }
     stagedRegister_.clear();
     setAside_ = hadRegister;

@@ -86,6 +86,8 @@ private:
     RestoreOutcome check();
     RestoreOutcome checkBeforeUpgrade(Database& db);
     RestoreOutcome upgrade(Database& db);
+    /// "the disk that holds DIR is full", for a restore that ran out of room.
+    QString diskFull() const;
 
     DataFolder folder_;
     FreeSpace freeSpace_;

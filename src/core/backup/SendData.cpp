@@ -22,6 +22,13 @@ SendResult SendData::run(const QString& registerPath, const QDate& today, const 
     const QString package =
         QDir(QFileInfo(registerPath).absolutePath()).filePath(BackupNames::sendPackageName(today));
 
+    // The package is made for this one send: whatever the send's end, it does not stay in the
+    // data folder (the next send makes it anew).
+    const struct RemovePackage {
+        const QString& path;
+        ~RemovePackage() { FileOps::removeFile(path); }
+    } removePackage{package};
+
     log(QStringLiteral("Creating package please wait.."));
     WorkHooks packing;
     packing.progress = [&](const QString&, int) { return !(hooks.cancelled && hooks.cancelled()); };
@@ -54,16 +61,13 @@ SendResult SendData::run(const QString& registerPath, const QDate& today, const 
     if (sent.outcome == FtpOutcome::Cancelled) {
         result.outcome = SendOutcome::Cancelled;
     } else if (!sent.loggedIn) {
-        // The package stays for another try; it is made anew then.
         result.outcome = SendOutcome::ConnectFailed;
-        return result;
     } else if (sent.ok()) {
         result.outcome = SendOutcome::Sent;
         log(QStringLiteral("Data sent to server was OK."));
     } else {
         result.outcome = SendOutcome::UploadFailed;
     }
-    FileOps::removeFile(package);
     return result;
 }
 

@@ -21,8 +21,8 @@ struct SendResult {
 };
 
 /// "Send data": packs a consistent snapshot of the register into a dated package in the data
-/// folder, uploads it as "Tidewell.bak" and removes it. The log lines are the dialog's, in
-/// its order; a failure's message and closing lines come from the result.
+/// folder, uploads it as "Tidewell.bak" and removes it, however the send ends. The log lines are
+/// the dialog's, in its order; a failure's message and closing lines come from the result.
 class SendData {
 public:
     struct Hooks {

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,6 +64,14 @@ bool FileOps::writeAll(int fd, const char* data, size_t size) {
 
 QString FileOps::systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool FileOps::isDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+QString FileOps::diskFullText(const QString& folder) {
+    return QStringLiteral("the disk that holds %1 is full").arg(QDir::toNativeSeparators(folder));
 }
 
 bool FileOps::removeFile(const QString& path) {

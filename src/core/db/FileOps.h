@@ -33,6 +33,10 @@ public:
     static bool writeAll(int fd, const char* data, size_t size);
     /// The system's text for errno, as a QString.
     static QString systemText(int error);
+    /// Whether the system's error number says the disk, or the user's share of it, is full.
+    static bool isDiskFull(int error);
+    /// How every message names a full disk: "the disk that holds FOLDER is full".
+    static QString diskFullText(const QString& folder);
 };
 
 } // namespace tidewell

@@ -41,10 +41,9 @@ int probeFolder(const QString& folder) {
 }
 
 std::optional<Kind> kindOfSystemError(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
+    if (FileOps::isDiskFull(error))
         return Kind::DiskFull;
+    switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "RegisterMarks.h"
 #include "RegisterRepair.h"
+#include "RegisterStart.h"
 #include "Schema.h"
 #include "UpgradeSteps.h"
 #include "core/common/AppSettings.h"
@@ -72,7 +73,7 @@ void TUpdateDBForm::finish(UpgradeResult& result) {
         RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, false);
         t.commit();
     } catch (const DbError& e) {
-        report(QStringLiteral("Error: ") + e.driverText(), result);
+        report(QStringLiteral("Error: ") + failureText(e, result), result);
     }
 }
 
@@ -81,7 +82,7 @@ void TUpdateDBForm::repairMainNumbers(UpgradeResult& result) {
         if (RegisterRepair::repairMainNumbers(*db_) > 0)
             result.steps << QLatin1String(kMainNumbersStep);
     } catch (const DbError& e) {
-        report(QStringLiteral("Error: ") + e.driverText(), result); // tried again next time
+        report(QStringLiteral("Error: ") + failureText(e, result), result); // tried again next time
     }
 }
 
@@ -93,7 +94,7 @@ void TUpdateDBForm::hashPlainPasswords(UpgradeResult& result) {
             result.steps << QLatin1String(kHashStep);
         }
     } catch (const DbError& e) {
-        report(QStringLiteral("Error: ") + e.driverText(), result);
+        report(QStringLiteral("Error: ") + failureText(e, result), result);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
     }
@@ -103,7 +104,7 @@ bool TUpdateDBForm::hasRetiredIndex(UpgradeResult& result) {
     try {
         return Schema::hasRetiredSearchIndex(*db_);
     } catch (const DbError& e) {
-        report(QStringLiteral("Error: ") + e.driverText(), result);
+        report(QStringLiteral("Error: ") + failureText(e, result), result);
         return false;
     }
 }
@@ -114,7 +115,7 @@ void TUpdateDBForm::giveSpaceBack(UpgradeResult& result) {
     try {
         db_->wipeFreedPages();
     } catch (const DbError& e) {
-        report(QStringLiteral("Error: ") + e.driverText(), result);
+        report(QStringLiteral("Error: ") + failureText(e, result), result);
     }
 }
 
@@ -141,7 +142,7 @@ bool TUpdateDBForm::keepCopy(UpgradeResult& result) {
         copyFailed_ = true;
         report(QStringLiteral("Error: The register was not upgraded, because no copy of it could "
                               "be kept as %1: %2")
-                   .arg(target, e.driverText()),
+                   .arg(target, failureText(e, result)),
                result);
         return false;
     }
@@ -165,7 +166,7 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
         result.steps << name;
     } catch (const DbError& e) {
         result.failed << name;
-        report(QStringLiteral("Error: ") + e.driverText(), result);
+        report(QStringLiteral("Error: ") + failureText(e, result), result);
     } catch (const std::exception& e) {
         result.failed << name;
         if (name == QLatin1String(kUserTablesStep)) {
@@ -179,6 +180,13 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
         }
         report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
     }
+}
+
+QString TUpdateDBForm::failureText(const DbError& e, UpgradeResult& result) const {
+    const DataFolder folder(QFileInfo(db_->path()).absolutePath());
+    if (RegisterStart::classify(e, folder).kind == StartFault::Kind::DiskFull)
+        result.diskFull = true;
+    return e.driverText();
 }
 
 void TUpdateDBForm::report(const QString& text, UpgradeResult& result) {

@@ -16,6 +16,8 @@ struct UpgradeResult {
     QStringList errors; ///< the texts shown for the failures, as shown
     /// Where the register as it was before the upgrade is kept; empty when no copy was needed.
     QString preUpgradeCopy;
+    /// A failure came from the disk that holds the register running full.
+    bool diskFull = false;
 };
 
 /// The schema upgrade: brings a register of any earlier release to the current schema, and
@@ -60,6 +62,8 @@ private:
     void giveSpaceBack(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);
     void report(const QString& text, UpgradeResult& result);
+    /// The engine's words for a failure; notes in the result when the disk is full.
+    QString failureText(const class DbError& e, UpgradeResult& result) const;
 
     Prompter& prompter_;
     Database* db_ = nullptr;

@@ -1,12 +1,12 @@
 #include "ReportOutput.h"
 
+#include "PdfInfo.h"
 #include "ReportDocument.h"
 #include "core/common/Version.h"
+#include "core/db/PrivateSaveFile.h"
 
-#include <QFileDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace tidewell {
 
@@ -36,12 +36,22 @@ void mapUnitsToDevice(QPainter& painter, const QPaintDevice& device) {
     painter.scale(device.logicalDpiX() / kUnitsPerInch, device.logicalDpiY() / kUnitsPerInch);
 }
 
+namespace {
+
+PdfInfo documentInfo(const ReportDocument& document) {
+    return {document.layout().title, document.context().author, QStringLiteral("Tidewell"),
+            QStringLiteral("Tidewell %1").arg(QLatin1String(kProgramVersion))};
+}
+
+} // namespace
+
 OutputResult writePdf(ReportDocument& document, QIODevice& device, const PageProgress& progress) {
+    const PdfInfo info = documentInfo(document);
     QPdfWriter writer(&device);
     writer.setResolution(static_cast<int>(kUnitsPerInch));
     writer.setPageLayout(fullPageLayout(document));
-    writer.setTitle(document.layout().title);
-    writer.setCreator(QStringLiteral("Tidewell %1").arg(QLatin1String(kProgramVersion)));
+    writer.setTitle(info.title);
+    writer.setCreator(info.creator);
     QPainter painter;
     if (!painter.begin(&writer))
         return {OutputResult::Status::Failed, QStringLiteral("the PDF writer could not start")};
@@ -52,16 +62,17 @@ OutputResult writePdf(ReportDocument& document, QIODevice& device, const PagePro
 }
 
 OutputResult savePdf(ReportDocument& document, const QString& path, const PageProgress& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    PrivateSaveFile file(path);
+    if (!file.open())
         return {OutputResult::Status::Failed, file.errorString()};
-    OutputResult result = writePdf(document, file, progress);
-    if (!result.ok()) {
-        file.cancelWriting();
-        return result;
-    }
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        return {OutputResult::Status::Failed, file.errorString()};
+    OutputResult result = writePdf(document, file.file(), progress);
+    if (!result.ok())
+        return result; // the unfinished file goes with `file`
+    // The pages must be down before the information is added to them.
+    QString error;
+    if (!file.written() || !appendPdfInfo(file.file(), documentInfo(document), error) ||
+        !file.commit())
+        return {OutputResult::Status::Failed, error.isEmpty() ? file.errorString() : error};
     return result;
 }
 

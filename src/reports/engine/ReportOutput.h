@@ -30,8 +30,11 @@ struct OutputResult {
 /// Writes the report as a PDF document to the device, page after page.
 OutputResult writePdf(ReportDocument& document, QIODevice& device,
                       const PageProgress& progress = {});
-/// Writes a PDF file: under a temporary name beside it, renamed into place when complete, so a
-/// failed or cancelled export leaves no half file (and an older file as it was).
+/// Writes a PDF file of the user's own (mode 0600): under a temporary name beside it, renamed
+/// into place when complete, so a failed or cancelled export leaves no half file (and an older
+/// file as it was). A symbolic link or anything but a regular file at the path is refused. The
+/// document information names the title, the author (the report's user) and the subject
+/// "Tidewell".
 OutputResult savePdf(ReportDocument& document, const QString& path,
                      const PageProgress& progress = {});
 /// Draws pages first..last (0-based) on a painter begun on the device, a new device page for

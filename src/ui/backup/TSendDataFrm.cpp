@@ -25,6 +25,8 @@ namespace tidewell {
 
 const QString TSendDataFrm::kMissingInput =
     QStringLiteral("Please enter username, password and ip address!");
+const QString TSendDataFrm::kEncryptedIsPassive =
+    QStringLiteral("Encrypted data is always sent in passive mode.");
 const QString TSendDataFrm::kStopQuestion =
     QStringLiteral("The data is still being sent. Do you want to stop sending and close the "
                    "window?");
@@ -64,6 +66,20 @@ TSendDataFrm::TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent
     modes->addWidget(EncryptChk_);
     modes->addStretch();
     form->addRow(modes);
+    // The client cannot secure a data connection that the server opens: an encrypted send is
+    // always passive, and the dialog says so.
+    auto* passiveNote = new QLabel(kEncryptedIsPassive, options);
+    passiveNote->setObjectName(QStringLiteral("EncryptedPassiveLbl"));
+    passiveNote->setWordWrap(true);
+    form->addRow(passiveNote);
+    const auto showEncryption = [this, passiveNote](bool encrypt) {
+        if (encrypt)
+            PassiveModeChk_->setChecked(true);
+        PassiveModeChk_->setEnabled(!encrypt);
+        passiveNote->setVisible(encrypt);
+    };
+    connect(EncryptChk_, &QCheckBox::toggled, this, showEncryption);
+    showEncryption(EncryptChk_->isChecked());
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));

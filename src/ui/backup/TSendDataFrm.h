@@ -27,13 +27,14 @@ class Prompter;
 class TSendDataFrm : public QDialog {
     Q_OBJECT
 public:
-    /// settings holds the user's own options (passive mode, encryption).
     /// settings: the user's own settings, where the send options are remembered.
     TSendDataFrm(AppContext& ctx, QSettings& settings, QWidget* parent = nullptr);
     ~TSendDataFrm() override;
 
     static const QString kMissingInput;
     static const QString kStopQuestion;
+    /// The note shown while "Encrypt (FTPS)" is checked.
+    static const QString kEncryptedIsPassive;
 
     void sendClick();
     bool isSending() const { return worker_ != nullptr; }

@@ -11,6 +11,7 @@
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
+#include "core/users/TMSysUserSettings.h"
 #include "reports/engine/ReportDocument.h"
 #include "ui/common/FormHelpers.h"
 
@@ -56,7 +57,8 @@ void ReportRunner::Run(ReportKind kind) {
         // The preview pages back and forth: its bands are kept in a file once read.
         report.source = std::make_unique<BandSpool>(std::move(report.source));
         document = std::make_unique<ReportDocument>(
-            std::move(report), ReportContext{vesselAndVersion_, clock_.today()});
+            std::move(report), ReportContext{vesselAndVersion_, clock_.today(),
+                                             ctx_.user ? ctx_.user->UserName() : QString()});
         ReportProgress progress(entry.caption, ReportProgress::Cancel::Offered, owner_);
         if (!document->paginate(progress.counting()))
             return;
