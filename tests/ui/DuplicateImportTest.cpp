@@ -8,6 +8,7 @@
 #include "ui/components/TImportComponentFrm.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -164,6 +165,26 @@ private slots:
         QVERIFY(f.prompter.asked[0].text.startsWith(
             QStringLiteral("Could not find component file. Contact ")));
         QVERIFY(f.prompter.asked[0].text.contains(place));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
+    }
+
+    void aMalformedFileSaysWhatIsWrongWithIt() {
+        MainWindowFixture f;
+        f.open();
+        QFile file(QDir(f.dir.path()).filePath(QStringLiteral("c.dat")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[1, 2]");
+        file.close();
+        f.window->components().SetClassificationPlaces({file.fileName()});
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
+            QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
+            click(d, "Button1");
+        });
+        f.window->runCommand(CommandId::ImportClassificationComponents);
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{QStringLiteral("The component file ") + file.fileName() +
+                             QStringLiteral(" cannot be read: there is no array \"categories\"")});
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
     }
 
