@@ -160,7 +160,7 @@ private slots:
             QStringLiteral("OverrideSparePartConsumptionAdvStringGrid"));
         showInFull(grid, {0, 2, 3}); // "Units to consume " among them
 
-        TNyeGTimerPHListeFrm update(f.ctx(), 1, 12000, QString());
+        TNyeGTimerPHListeFrm update(f.ctx(), {1, QStringLiteral("101"), 12000, {}, {}}, QString());
         update.show();
         QVERIFY(update.width() > update.fontMetrics().horizontalAdvance(update.windowTitle()));
     }
