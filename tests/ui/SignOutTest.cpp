@@ -322,7 +322,8 @@ private slots:
         f.dialogs.steps.push_back([&f](QDialog& d) {
             edit(d, "Edit1")->setText(QStringLiteral("JH"));
             memo(d, "Memo1")->setPlainText(QStringLiteral("x"));
-            f.dialogs.steps.push_back([&f](QDialog& m) {
+            f.dialogs.steps.push_back([&f, &d](QDialog& m) {
+                QVERIFY(!d.isVisible()); // the periods take the sign-out's place
                 auto* grid = m.findChild<QTableWidget*>(
                     QStringLiteral("MultiJobIntervalComplateAdvStringGrid"));
                 grid->item(3, 0)->setCheckState(Qt::Unchecked);
