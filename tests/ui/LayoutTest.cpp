@@ -7,6 +7,7 @@
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/TNyeGTimerPHListeFrm.h"
 #include "ui/search/TSoekResFrm.h"
+#include "ui/signout/TFrmMultiPeriodSignOut.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
 #include "ui/spares/TEnNyAdresse.h"
 
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QtTest>
 
@@ -52,6 +54,17 @@ void mainTakesTheRest(QAbstractItemView* view, int main) {
                      qPrintable(QStringLiteral("column %1 of %2 takes more room than it needs")
                                     .arg(c)
                                     .arg(view->objectName())));
+}
+
+/// How many colours the right half of a grid's current cell shows.
+int coloursInTheRightHalfOfTheCurrentCell(QTableView* grid) {
+    const QImage shown = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    QSet<QRgb> colours;
+    for (int x = cell.center().x(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            colours.insert(shown.pixel(x, y));
+    return static_cast<int>(colours.size());
 }
 
 void vessel(MainWindowFixture& f) {
@@ -163,6 +176,27 @@ private slots:
         TNyeGTimerPHListeFrm update(f.ctx(), {1, QStringLiteral("101"), 12000, {}, {}}, QString());
         update.show();
         QVERIFY(update.width() > update.fontMetrics().horizontalAdvance(update.windowTitle()));
+    }
+
+    void aTickCellShowsTheTickAlone() {
+        // A framed empty room beside the tick of the current cell read as a narrow column
+        // without a header.
+        MainWindowFixture f;
+        f.open();
+        std::vector<TSpareConsumeData> spares{{true, false, 0, QStringLiteral("Filter"), 1, 2, 4}};
+        TFrmOverrideSparePartConsumption override(f.ctx(), 1, QStringLiteral("101"), spares);
+        TFrmMultiPeriodSignOut multi(f.prompter, f.dialogs);
+        multi.PrepareDatePeriods(QStringLiteral("Mnds"), QStringLiteral("JH"), QDate(2026, 1, 10),
+                                 QDate(2026, 4, 12), QStringLiteral("Greased"), 1);
+        for (QDialog* d : std::initializer_list<QDialog*>{&override, &multi}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto* grid = d->findChild<QTableWidget*>();
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            QCOMPARE(coloursInTheRightHalfOfTheCurrentCell(grid), 1);
+            d->hide();
+        }
     }
 };
 
