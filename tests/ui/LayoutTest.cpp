@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "core/demo/DemoVessel.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/TNyeGTimerPHListeFrm.h"
 #include "ui/search/TSoekResFrm.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -67,6 +69,21 @@ int coloursInTheRightHalfOfTheCurrentCell(QTableView* grid) {
     return static_cast<int>(colours.size());
 }
 
+/// The user drags from a point of a widget by so many pixels.
+void drag(QWidget* widget, const QPoint& from, const QPoint& by) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget, from + by);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, from + by);
+}
+
+/// A window that shows its jobs tab with the jobs of 101.
+void showJobsOf101(MainWindowFixture& f) {
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(f.select(QStringLiteral("101")));
+    f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(1);
+}
+
 void vessel(MainWindowFixture& f) {
     f.build()
         .main(101, QStringLiteral("Main engine"))
@@ -106,10 +123,7 @@ private slots:
             MainWindowFixture f;
             vessel(f);
             f.open();
-            f.window->show();
-            QVERIFY(f.select(QStringLiteral("101")));
-            auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
-            tabs->setCurrentIndex(1);
+            showJobsOf101(f);
             auto* memo = f.window->findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionMemo"));
             QVERIFY(memo->isVisible());
             QCoreApplication::processEvents(); // the pending layout of the shown text
@@ -121,11 +135,7 @@ private slots:
                 f.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
             QVERIFY(split);
             const int detailsBefore = split->sizes().at(1);
-            QWidget* handle = split->handle(1);
-            const QPoint middle = handle->rect().center();
-            QTest::mousePress(handle, Qt::LeftButton, {}, middle);
-            QTest::mouseMove(handle, middle - QPoint(0, 80));
-            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 80));
+            drag(split->handle(1), split->handle(1)->rect().center(), QPoint(0, -80));
             QVERIFY(split->sizes().at(1) > detailsBefore);
             dragged = split->sizes();
         }
@@ -133,13 +143,57 @@ private slots:
         MainWindowFixture again;
         vessel(again);
         again.open();
-        again.window->show();
-        QVERIFY(again.select(QStringLiteral("101")));
-        auto* split =
-            again.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
-        again.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))
-            ->setCurrentIndex(1);
-        QCOMPARE(split->sizes(), dragged);
+        showJobsOf101(again);
+        QCOMPARE(
+            again.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"))->sizes(),
+            dragged);
+    }
+
+    void theDividersAndTheColumnWidthsAreKeptBetweenRuns() {
+        QList<int> divided;
+        int jobType = 0;
+        {
+            MainWindowFixture f;
+            vessel(f);
+            f.open();
+            showJobsOf101(f);
+            auto* split = f.window->findChild<QSplitter*>(QStringLiteral("AdvSplitter1"));
+            drag(split->handle(1), split->handle(1)->rect().center(), QPoint(60, 0));
+            divided = split->sizes();
+            QHeaderView* columns = f.grid("JobsAdvStringGrid")->horizontalHeader();
+            const int border = columns->sectionViewportPosition(0) + columns->sectionSize(0) - 1;
+            drag(columns->viewport(), QPoint(border, columns->height() / 2), QPoint(40, 0));
+            jobType = columns->sectionSize(0);
+            // The jobs are read again: the width given by hand stays.
+            f.model().LoadJobs();
+            QCOMPARE(columns->sectionSize(0), jobType);
+        }
+        MainWindowFixture again;
+        vessel(again);
+        again.open();
+        showJobsOf101(again);
+        QCOMPARE(again.window->findChild<QSplitter*>(QStringLiteral("AdvSplitter1"))->sizes(),
+                 divided);
+        QCOMPARE(again.grid("JobsAdvStringGrid")->horizontalHeader()->sectionSize(0), jobType);
+    }
+
+    void theTreeShowsTheDemoVesselsCaptionsInFullAtFirstStart() {
+        QSettings(QSettings::UserScope, QStringLiteral("Tidewell"), QStringLiteral("Tidewell"))
+            .clear(); // a first start: nothing kept from a run before
+        MainWindowFixture f;
+        DemoVessel::fill(*f.db, f.clock.today());
+        f.open();
+        f.window->show(); // at its design size, the smallest it opens at
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTreeWidget* tree = f.tree();
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QModelIndex caption = tree->indexFromItem(*it);
+            QVERIFY2(tree->visualRect(caption).x() + tree->sizeHintForIndex(caption).width() <=
+                         tree->viewport()->width(),
+                     qPrintable((*it)->text(0)));
+        }
     }
 
     void searchResultsShowDatesAndNamesInFull() {
