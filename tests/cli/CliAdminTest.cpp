@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -225,6 +226,15 @@ TEST_F(CliAdminTest, ClassificationFromTheFileBesideTheProgram) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains("Could not find component file. Contact "));
     EXPECT_TRUE(missing.err.contains(dir.filePath("none.dat").toUtf8()));
+    QFile broken(dir.filePath("broken.dat"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("[1, 2]");
+    broken.close();
+    const CliResult malformed = cli({"classification", "list", "--file", broken.fileName()});
+    EXPECT_EQ(malformed.code, 1);
+    const QString said = QStringLiteral("The component file ") + broken.fileName() +
+                         QStringLiteral(" cannot be read: there is no array");
+    EXPECT_TRUE(malformed.err.contains(said.toUtf8())) << malformed.err.toStdString();
 }
 
 } // namespace

@@ -58,15 +58,16 @@ TEST(ClassificationFileTest, MissingAndMalformedFilesAreRefusedNamingThePath) {
         EXPECT_EQ(f.status, ClassificationFile::Status::Malformed) << c.content;
         EXPECT_TRUE(f.categories.empty());
         EXPECT_TRUE(f.problem.contains(QLatin1String(c.problem))) << f.problem.toStdString();
-        EXPECT_TRUE(f.failureMessage().startsWith(
-            QStringLiteral("Could not find component file. Contact ")));
-        EXPECT_TRUE(f.failureMessage().contains(path));
+        EXPECT_EQ(f.failureMessage(), QStringLiteral("The component file ") + path +
+                                          QStringLiteral(" cannot be read: ") + f.problem);
     }
 
     const QStringList places{dir.filePath(QStringLiteral("a/c.dat")),
                              dir.filePath(QStringLiteral("b/c.dat"))};
     const ClassificationFile missing = ClassificationFile::readFirst(places);
     EXPECT_EQ(missing.status, ClassificationFile::Status::Missing);
+    EXPECT_TRUE(missing.failureMessage().startsWith(
+        QStringLiteral("Could not find component file. Contact ")));
     EXPECT_TRUE(missing.failureMessage().contains(places[0]));
     EXPECT_TRUE(missing.failureMessage().contains(places[1]));
     EXPECT_EQ(ClassificationFile::readFirst({places[0], path, kFixture}).path, path)

@@ -143,6 +143,32 @@ TEST(JobDueStateTest, RunningHourJobsAroundTheSevenHundredTwentyHourBoundary) {
     EXPECT_EQ(JobDueState(JobSchedule{false, QDate(), 721}, today, 0), DueState::NotDue);
 }
 
+TEST(JobDueStateTest, AnEditThatTakesAnOverdueJobOffTheOverdueListIsToldApart) {
+    const QDate today(2026, 12, 13);
+    const qint64 counter = 12000;
+    const auto date = [](const QDate& due) { return JobSchedule{true, due, 0}; };
+    const auto hours = [](qint64 due) { return JobSchedule{false, QDate(), due}; };
+    using C = EditedDueCheck;
+    const struct {
+        JobSchedule stored, edited;
+        C check;
+        const char* why;
+    } cases[] = {
+        {date(QDate(2026, 11, 1)), date(QDate(2027, 6, 13)), C::LeavesOverdue, "moved past today"},
+        {date(QDate(2026, 11, 1)), date(QDate(2026, 12, 13)), C::Ok, "due today is overdue still"},
+        {date(QDate(2026, 11, 1)), date(QDate(2026, 11, 1)), C::Ok, "the due date kept"},
+        {date(QDate(2026, 12, 14)), date(QDate(2027, 6, 13)), C::Ok, "not overdue before"},
+        {date(QDate()), date(QDate(2027, 6, 13)), C::Ok, "never given a due date"},
+        {hours(11900), hours(12600), C::LeavesOverdue, "moved past the counter"},
+        {hours(11900), hours(12000), C::Ok, "due at the counter is overdue still"},
+        {hours(12100), hours(12600), C::Ok, "not overdue before"},
+        {hours(0), hours(12600), C::Ok, "never given due hours"},
+        {date(QDate(2026, 11, 1)), hours(12600), C::LeavesOverdue, "made a running-hour job"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkEditedDue(c.stored, c.edited, today, counter), c.check) << c.why;
+}
+
 TEST(JobDueStateTest, HasReachedRunningHoursReadsTexts) {
     EXPECT_TRUE(HasReachedRunningHours(QStringLiteral("1000"), QStringLiteral("1000")));
     EXPECT_FALSE(HasReachedRunningHours(QStringLiteral("999"), QStringLiteral("1000")));

@@ -1,3 +1,4 @@
+#include "RegisterBuilder.h"
 #include "TempDir.h"
 #include "core/common/AppLocale.h"
 #include "core/jobs/JobStore.h"
@@ -310,6 +311,30 @@ TEST_F(RelinkTest, LogItems) {
         EXPECT_EQ(q.value(5).toInt(), 1);
         EXPECT_EQ(q.value(6).toString(), text);
         EXPECT_TRUE(q.value(7).isNull());
+    }
+}
+
+TEST_F(RelinkTest, EachEntryNamesItsComponent) {
+    test::RegisterBuilder(*reg.db)
+        .main(101, QStringLiteral("Main engine"))
+        .sub(QStringLiteral("101.01"), QStringLiteral("Old turbo"))
+        .deleted()
+        .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+        .main(102, QStringLiteral("Gone"))
+        .deleted();
+    const std::pair<const char*, const char*> cases[] = {
+        {"101", "101 Main engine"}, // a main component
+        {"101.01", "101.01 Turbo"}, // the sub component's row that is in the tree
+        {"102", "102"},             // deleted: no longer in the tree
+        {"103", "103"},             // never in the tree
+    };
+    for (const auto& c : cases)
+        list.add(QLatin1String(c.first), 10, QStringLiteral("Kari Nord"), today);
+    for (const auto& [number, shown] : cases) {
+        const std::optional<RunningHourEntry> e = list.entryByNumber(QLatin1String(number));
+        ASSERT_TRUE(e) << number;
+        EXPECT_EQ(e->numberAndName(), QLatin1String(shown));
+        EXPECT_EQ(list.entry(e->id)->name, e->name) << number;
     }
 }
 

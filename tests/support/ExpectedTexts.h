@@ -12,9 +12,12 @@ inline const QString refusal = QStringLiteral(
 inline const QString revived =
     QStringLiteral("The component was previously deleted. The existing component will now be "
                    "recreated and highlighted in the component list.");
-inline const QString deleteComponent = QStringLiteral(
-    "Are you sure you want to delete this component and loose all data related to the component "
-    "such as jobs and other data?");
+/// The delete question names the component by its number and name.
+inline QString deleteComponent(const QString& numberAndName) {
+    return QStringLiteral("Are you sure you want to delete the component \"") + numberAndName +
+           QStringLiteral("\" and loose all data related to the component such as jobs and other "
+                          "data?");
+}
 inline const QString notABackup =
     QStringLiteral("The file that you have selected is not a valid bakup file, please contact the "
                    "author of this program and report the error.");

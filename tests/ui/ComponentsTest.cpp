@@ -176,8 +176,13 @@ private slots:
 
         f.dialogs.steps.push_back([](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Add sub component"));
-            QCOMPARE(edit(d, "edtCompNr")->text(), QStringLiteral("101."));
-            fillComponent(QStringLiteral("101.01.01"), QStringLiteral("Too deep"))(d);
+            QLineEdit* number = edit(d, "edtCompNr");
+            QCOMPARE(number->text(), QStringLiteral("101."));
+            // The caret waits after the parent's number: what is typed adds to it.
+            QVERIFY(!number->hasSelectedText());
+            QTest::keyClicks(number, QStringLiteral("01.01"));
+            QCOMPARE(number->text(), QStringLiteral("101.01.01"));
+            fillComponent(QString(), QStringLiteral("Too deep"))(d);
         });
         f.window->runCommand(CommandId::AddSubComponent);
         QCOMPARE(f.prompter.asked.back().caption, QStringLiteral("Error"));

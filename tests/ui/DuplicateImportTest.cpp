@@ -4,10 +4,16 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/components/TreeDuplicator.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/QtPrompter.h"
 #include "ui/components/ComponentCommands.h"
 #include "ui/components/TImportComponentFrm.h"
+#include "ui/components/TfrmDuplicateComponentTree.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -40,6 +46,42 @@ QStringList topCaptions(QTreeWidget* tree) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         out << tree->topLevelItem(i)->text(0);
     return out;
+}
+
+/// Shows each message in the program's own message box, which takes the focus from the field
+/// that asked while it is up, and answers it once it is the active window.
+class AnsweredBoxes final : public Prompter {
+public:
+    Answer ask(const QString& caption, const QString& text, Icon icon, Buttons buttons) override {
+        texts << text;
+        answerOnceActive(0);
+        return boxes_.ask(caption, text, icon, buttons);
+    }
+    QStringList texts;
+
+private:
+    static void answerOnceActive(int turns) {
+        QTimer::singleShot(0, [turns] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // A box that another box was shown over may not become active again; it is
+            // answered all the same after a good many turns of the event loop.
+            if (QApplication::activeWindow() == box || turns > 1000)
+                box->accept();
+            else
+                answerOnceActive(turns + 1);
+        });
+    }
+    QtPrompter boxes_;
+};
+
+/// 101 with one sub component, and 102 beside it.
+void engineAndAux(MainWindowFixture& f) {
+    f.build()
+        .main(101, QStringLiteral("Main engine"))
+        .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
+        .main(102, QStringLiteral("Aux"));
 }
 
 QString column(Database& db, const QString& sql) {
@@ -111,10 +153,7 @@ private slots:
 
     void refusedNumbersAndNamesKeepTheDialogOpen() {
         MainWindowFixture f;
-        f.build()
-            .main(101, QStringLiteral("Main engine"))
-            .sub(QStringLiteral("101.01"), QStringLiteral("Turbo"))
-            .main(102, QStringLiteral("Aux"));
+        engineAndAux(f);
         f.open();
         QVERIFY(f.select(QStringLiteral("101")));
         f.dialogs.steps.push_back([](QDialog& d) {
@@ -143,6 +182,30 @@ private slots:
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 2);
     }
 
+    void aRefusedNumberIsToldOnceEachTimeTheFieldIsLeft() {
+        MainWindowFixture f;
+        engineAndAux(f);
+        f.open();
+        AnsweredBoxes boxes;
+        AppContext ctx(*f.db, boxes, f.dialogs, f.clock);
+        TfrmDuplicateComponentTree d(ctx);
+        TreeDuplicator source(*f.db, f.clock);
+        d.SetTree(source.sourceItems(QStringLiteral("101")), std::nullopt);
+        d.show();
+        QLineEdit* number = edit(d, "editMainComNr");
+        for (const char* typed : {"102", "x"}) {
+            // The window is active again once a box is gone, with the focus back in the field.
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QCOMPARE(QApplication::focusWidget(), number);
+            QTest::keyClicks(number, QLatin1String(typed));
+            QTest::keyClick(number, Qt::Key_Tab);
+        }
+        QCOMPARE(boxes.texts,
+                 (QStringList{"The entered main component allready exists.",
+                              "You have to fill in a valid number for main component."}));
+    }
+
     void aMissingFileIsReportedWithItsPathAndImportsNothing() {
         MainWindowFixture f;
         f.open();
@@ -164,6 +227,26 @@ private slots:
         QVERIFY(f.prompter.asked[0].text.startsWith(
             QStringLiteral("Could not find component file. Contact ")));
         QVERIFY(f.prompter.asked[0].text.contains(place));
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
+    }
+
+    void aMalformedFileSaysWhatIsWrongWithIt() {
+        MainWindowFixture f;
+        f.open();
+        QFile file(QDir(f.dir.path()).filePath(QStringLiteral("c.dat")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[1, 2]");
+        file.close();
+        f.window->components().SetClassificationPlaces({file.fileName()});
+        f.dialogs.steps.push_back([](QDialog& d) {
+            QTRY_VERIFY(static_cast<TImportComponentFrm&>(d).isLoaded());
+            QCOMPARE(tree(d, "ComponentsTree")->topLevelItemCount(), 0);
+            click(d, "Button1");
+        });
+        f.window->runCommand(CommandId::ImportClassificationComponents);
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{QStringLiteral("The component file ") + file.fileName() +
+                             QStringLiteral(" cannot be read: there is no array \"categories\"")});
         QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM HovedComp")).toInt(), 0);
     }
 

@@ -383,6 +383,61 @@ private slots:
         QCOMPARE(f.grid("HistoryAdvStringGrid")->rowCount(), 2);
     }
 
+    void anEditThatTakesAnOverdueJobOffTheOverdueListIsAskedFirst() {
+        MainWindowFixture f;
+        vessel(f);
+        // Overdue since 01.11.2026, and since 11900 hours with the counter of 101 at 12000.
+        f.build()
+            .dateJob(QStringLiteral("105"), QStringLiteral("Grease sheaves"), QDate(2026, 11, 1), 3)
+            .hourJob(QStringLiteral("101"), QStringLiteral("Change oil"), 11900, 500);
+        f.open();
+        const struct {
+            const char* component;
+            qint64 job;
+            const char* intervalField;
+            const char* interval;
+            const char* dueColumn;
+            const char* dueBefore;
+            const char* dueAfter;
+            QString question;
+            QString log;
+        } cases[] = {
+            {"105", 1, "IntervalDateEdt", "6", "ForfDato", "2026-11-01", "2027-06-13",
+             "This job is overdue since 01.11.2026. The new interval moves its due date to "
+             "13.06.2027 without a sign-out. Continue?",
+             "Interval changed for date or its interval and changed from 'Interval: 3 Mnds, "
+             "Expire: 01.11.2026' to 'Interval: 6 Mnds, Expire: 13.06.2027'."},
+            {"101", 2, "IntervalRunningHrsEdt", "600", "GangTForfall", "11900", "12600",
+             "This job is overdue since 11900 running hours. The new interval moves its due "
+             "point to 12600 running hours without a sign-out. Continue?",
+             "Interval changed for running hours or its interval and changed from 'Interval: "
+             "500, Expire: 11900' to 'Interval: 600, Expire: 12600'."},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(f.select(QLatin1String(c.component)));
+            QVERIFY(f.grid("JobsAdvStringGrid")->selectId(c.job));
+            f.prompter.asked.clear();
+            f.dialogs.steps.push_back([&f, &c](QDialog& d) {
+                edit(d, c.intervalField)->setText(QLatin1String(c.interval));
+                f.prompter.answers = {Prompter::Answer::No};
+                click(d, "btnOK");
+                QVERIFY(d.isVisible()); // nothing saved: the interval can be put right
+                QCOMPARE(jobColumn(*f.db, c.dueColumn, c.job), QLatin1String(c.dueBefore));
+                f.prompter.answers = {Prompter::Answer::Yes};
+                click(d, "btnOK");
+            });
+            f.window->runCommand(CommandId::EditJob);
+            QCOMPARE(f.prompter.texts(), (QStringList{c.question, c.question}));
+            QCOMPARE(f.prompter.asked[0].buttons, Prompter::Buttons::YesNoDefaultNo);
+            QCOMPARE(jobColumn(*f.db, c.dueColumn, c.job), QLatin1String(c.dueAfter));
+            QCOMPARE(f.db->scalar(QStringLiteral("SELECT InfoHBleG FROM Historikk WHERE "
+                                                 "IsLogItem = 1 AND JobbID = ?"),
+                                  {c.job})
+                         .toString(),
+                     c.log);
+        }
+    }
+
     void anEditWhoseChangeLogCannotBeWrittenIsNotSaved() {
         MainWindowFixture f;
         vessel(f);

@@ -4,17 +4,21 @@
 #include "UiFixture.h"
 #include "UiTestMain.h"
 #include "core/common/AppLocale.h"
+#include "core/demo/DemoVessel.h"
 #include "core/users/TMSysUserSettings.h"
 #include "ui/runninghours/TNyeGTimerPHListeFrm.h"
 #include "ui/search/TSoekResFrm.h"
+#include "ui/signout/TFrmMultiPeriodSignOut.h"
 #include "ui/signout/TFrmOverrideSparePartConsumption.h"
 #include "ui/spares/TEnNyAdresse.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QtTest>
 
@@ -52,6 +56,32 @@ void mainTakesTheRest(QAbstractItemView* view, int main) {
                      qPrintable(QStringLiteral("column %1 of %2 takes more room than it needs")
                                     .arg(c)
                                     .arg(view->objectName())));
+}
+
+/// How many colours the right half of a grid's current cell shows.
+int coloursInTheRightHalfOfTheCurrentCell(QTableView* grid) {
+    const QImage shown = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    QSet<QRgb> colours;
+    for (int x = cell.center().x(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            colours.insert(shown.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+/// The user drags from a point of a widget by so many pixels.
+void drag(QWidget* widget, const QPoint& from, const QPoint& by) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget, from + by);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, from + by);
+}
+
+/// A window that shows its jobs tab with the jobs of 101.
+void showJobsOf101(MainWindowFixture& f) {
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(f.select(QStringLiteral("101")));
+    f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))->setCurrentIndex(1);
 }
 
 void vessel(MainWindowFixture& f) {
@@ -93,10 +123,7 @@ private slots:
             MainWindowFixture f;
             vessel(f);
             f.open();
-            f.window->show();
-            QVERIFY(f.select(QStringLiteral("101")));
-            auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"));
-            tabs->setCurrentIndex(1);
+            showJobsOf101(f);
             auto* memo = f.window->findChild<QPlainTextEdit*>(QStringLiteral("JobDescriptionMemo"));
             QVERIFY(memo->isVisible());
             QCoreApplication::processEvents(); // the pending layout of the shown text
@@ -108,11 +135,7 @@ private slots:
                 f.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
             QVERIFY(split);
             const int detailsBefore = split->sizes().at(1);
-            QWidget* handle = split->handle(1);
-            const QPoint middle = handle->rect().center();
-            QTest::mousePress(handle, Qt::LeftButton, {}, middle);
-            QTest::mouseMove(handle, middle - QPoint(0, 80));
-            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 80));
+            drag(split->handle(1), split->handle(1)->rect().center(), QPoint(0, -80));
             QVERIFY(split->sizes().at(1) > detailsBefore);
             dragged = split->sizes();
         }
@@ -120,13 +143,57 @@ private slots:
         MainWindowFixture again;
         vessel(again);
         again.open();
-        again.window->show();
-        QVERIFY(again.select(QStringLiteral("101")));
-        auto* split =
-            again.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"));
-        again.window->findChild<QTabWidget*>(QStringLiteral("pcMaintenanceTabs"))
-            ->setCurrentIndex(1);
-        QCOMPARE(split->sizes(), dragged);
+        showJobsOf101(again);
+        QCOMPARE(
+            again.window->findChild<QSplitter*>(QStringLiteral("JobDetailsPanelSplitter"))->sizes(),
+            dragged);
+    }
+
+    void theDividersAndTheColumnWidthsAreKeptBetweenRuns() {
+        QList<int> divided;
+        int jobType = 0;
+        {
+            MainWindowFixture f;
+            vessel(f);
+            f.open();
+            showJobsOf101(f);
+            auto* split = f.window->findChild<QSplitter*>(QStringLiteral("AdvSplitter1"));
+            drag(split->handle(1), split->handle(1)->rect().center(), QPoint(60, 0));
+            divided = split->sizes();
+            QHeaderView* columns = f.grid("JobsAdvStringGrid")->horizontalHeader();
+            const int border = columns->sectionViewportPosition(0) + columns->sectionSize(0) - 1;
+            drag(columns->viewport(), QPoint(border, columns->height() / 2), QPoint(40, 0));
+            jobType = columns->sectionSize(0);
+            // The jobs are read again: the width given by hand stays.
+            f.model().LoadJobs();
+            QCOMPARE(columns->sectionSize(0), jobType);
+        }
+        MainWindowFixture again;
+        vessel(again);
+        again.open();
+        showJobsOf101(again);
+        QCOMPARE(again.window->findChild<QSplitter*>(QStringLiteral("AdvSplitter1"))->sizes(),
+                 divided);
+        QCOMPARE(again.grid("JobsAdvStringGrid")->horizontalHeader()->sectionSize(0), jobType);
+    }
+
+    void theTreeShowsTheDemoVesselsCaptionsInFullAtFirstStart() {
+        QSettings(QSettings::UserScope, QStringLiteral("Tidewell"), QStringLiteral("Tidewell"))
+            .clear(); // a first start: nothing kept from a run before
+        MainWindowFixture f;
+        DemoVessel::fill(*f.db, f.clock.today());
+        f.open();
+        f.window->show(); // at its design size, the smallest it opens at
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTreeWidget* tree = f.tree();
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QModelIndex caption = tree->indexFromItem(*it);
+            QVERIFY2(tree->visualRect(caption).x() + tree->sizeHintForIndex(caption).width() <=
+                         tree->viewport()->width(),
+                     qPrintable((*it)->text(0)));
+        }
     }
 
     void searchResultsShowDatesAndNamesInFull() {
@@ -160,9 +227,30 @@ private slots:
             QStringLiteral("OverrideSparePartConsumptionAdvStringGrid"));
         showInFull(grid, {0, 2, 3}); // "Units to consume " among them
 
-        TNyeGTimerPHListeFrm update(f.ctx(), 1, 12000, QString());
+        TNyeGTimerPHListeFrm update(f.ctx(), {1, QStringLiteral("101"), 12000, {}, {}}, QString());
         update.show();
         QVERIFY(update.width() > update.fontMetrics().horizontalAdvance(update.windowTitle()));
+    }
+
+    void aTickCellShowsTheTickAlone() {
+        // A framed empty room beside the tick of the current cell read as a narrow column
+        // without a header.
+        MainWindowFixture f;
+        f.open();
+        std::vector<TSpareConsumeData> spares{{true, false, 0, QStringLiteral("Filter"), 1, 2, 4}};
+        TFrmOverrideSparePartConsumption override(f.ctx(), 1, QStringLiteral("101"), spares);
+        TFrmMultiPeriodSignOut multi(f.prompter, f.dialogs);
+        multi.PrepareDatePeriods(QStringLiteral("Mnds"), QStringLiteral("JH"), QDate(2026, 1, 10),
+                                 QDate(2026, 4, 12), QStringLiteral("Greased"), 1);
+        for (QDialog* d : std::initializer_list<QDialog*>{&override, &multi}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto* grid = d->findChild<QTableWidget*>();
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            QCOMPARE(coloursInTheRightHalfOfTheCurrentCell(grid), 1);
+            d->hide();
+        }
     }
 };
 

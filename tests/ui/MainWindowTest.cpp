@@ -380,7 +380,10 @@ private slots:
 
         f.prompter.answers = {Prompter::Answer::Yes};
         f.window->runCommand(CommandId::DeleteComponent);
-        QCOMPARE(f.prompter.asked.back().text, test::expected::deleteComponent);
+        const auto& question = f.prompter.asked.back();
+        QCOMPARE(question.text, test::expected::deleteComponent(QStringLiteral("101.1 x")));
+        QCOMPARE(question.caption, QStringLiteral("Question"));
+        QCOMPARE(question.buttons, Prompter::Buttons::YesNoDefaultNo);
         QCOMPARE(
             f.db->scalar(QStringLiteral("SELECT group_concat(UnderKompNr) FROM Spesifikasjoner"))
                 .toString(),

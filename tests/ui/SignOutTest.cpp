@@ -322,7 +322,8 @@ private slots:
         f.dialogs.steps.push_back([&f](QDialog& d) {
             edit(d, "Edit1")->setText(QStringLiteral("JH"));
             memo(d, "Memo1")->setPlainText(QStringLiteral("x"));
-            f.dialogs.steps.push_back([&f](QDialog& m) {
+            f.dialogs.steps.push_back([&f, &d](QDialog& m) {
+                QVERIFY(!d.isVisible()); // the periods take the sign-out's place
                 auto* grid = m.findChild<QTableWidget*>(
                     QStringLiteral("MultiJobIntervalComplateAdvStringGrid"));
                 grid->item(3, 0)->setCheckState(Qt::Unchecked);
@@ -440,16 +441,23 @@ private slots:
             edit(d, "Edit2")->setText(QStringLiteral("40"));
             click(d, "Button1");
             QCOMPARE(list->topLevelItemCount(), 2);
+            // Each counter names its machine.
+            for (const auto& [row, number, name] :
+                 {std::tuple{0, "101", "Main engine"}, std::tuple{1, "112.01", "Boat davit"}}) {
+                QCOMPARE(list->topLevelItem(row)->text(0), QLatin1String(number));
+                QCOMPARE(list->topLevelItem(row)->text(1), QLatin1String(name));
+            }
 
             list->setCurrentItem(list->topLevelItem(0)); // 101
             f.dialogs.steps.push_back([](QDialog& u) {
+                QCOMPARE(u.windowTitle(), QStringLiteral("Running hours \u2014 101 Main engine"));
                 QCOMPARE(u.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
                          QStringLiteral("12100"));
                 u.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("12600"));
                 u.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             });
             click(d, "Button4");
-            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("12600"));
+            QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("12600"));
 
             // A lower reading is saved only when the user says so; No is the default.
             f.dialogs.steps.push_back([&f](QDialog& u) {
@@ -466,7 +474,7 @@ private slots:
                 click(u, "Button1");
             });
             click(d, "Button4");
-            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("1260"));
+            QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("1260"));
             click(d, "Button2");
         });
         f.window->runCommand(CommandId::RunningHourMainList);

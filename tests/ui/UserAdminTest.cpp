@@ -87,6 +87,7 @@ private slots:
             QCOMPARE(rows(tree(d, "UsersLst")),
                      QStringList{QStringLiteral("Admin|Administrator|Admin|Yes")});
             click(d, "NewUserBtn");
+            QVERIFY(d.isVisible()); // back once the editor is done
             QCOMPARE(tree(d, "UsersLst")->currentItem()->text(0), QStringLiteral("O'Neill"));
             QCOMPARE(rows(tree(d, "UsersLst")).last(),
                      QStringLiteral("O'Neill|Ola Nordmann|ON|Yes"));
@@ -94,6 +95,7 @@ private slots:
         });
         f.dialogs.steps.push_back([](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("User admin"));
+            QVERIFY(!d.parentWidget()->isVisible()); // the user list steps aside
             QTreeWidget* rights = tree(d, "UserRightsLst");
             QCOMPARE(rights->topLevelItemCount(), 13);
             QCOMPARE(rights->topLevelItem(8)->text(0), rightName(13));
@@ -223,6 +225,7 @@ private slots:
             click(d, "CancelBtn");
         });
         f.dialogs.steps.push_back([](QDialog& d) {
+            QVERIFY(!d.parentWidget()->isVisible()); // the user list steps aside
             QTreeWidget* rights = tree(d, "UserRightsLst");
             QStringList checked;
             for (int i = 0; i < rights->topLevelItemCount(); ++i)

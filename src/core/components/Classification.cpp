@@ -115,11 +115,12 @@ ClassificationFile ClassificationFile::readFirst(const QStringList& places) {
 }
 
 QString ClassificationFile::failureMessage() const {
-    QString text = QStringLiteral("Could not find component file. Contact ") +
-                   AppSettings::current().supportEmail + QLatin1Char('\n') + path;
+    // A file that is there but wrong is the user's to mend; only a missing one is the vendor's.
     if (status == Status::Malformed)
-        text += QStringLiteral(": ") + problem;
-    return text;
+        return QStringLiteral("The component file ") + path + QStringLiteral(" cannot be read: ") +
+               problem;
+    return QStringLiteral("Could not find component file. Contact ") +
+           AppSettings::current().supportEmail + QLatin1Char('\n') + path;
 }
 
 QStringList ClassificationFile::locations(const QString& programDir, const QString& dataDir) {

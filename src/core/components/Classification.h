@@ -40,8 +40,8 @@ struct ClassificationFile {
     /// Reads the first of the places that holds the file; Missing, naming every place, when
     /// none does.
     static ClassificationFile readFirst(const QStringList& places);
-    /// What the user is told when the file is missing or malformed: whom to contact, and the
-    /// path with what is wrong.
+    /// What the user is told when the file is missing (whom to contact and where it was looked
+    /// for) or malformed (the file and what is wrong with it).
     QString failureMessage() const;
     /// Where the program looks for "c.dat", in order: beside the program, the shared data
     /// folder of an installation, the register's folder.

@@ -126,4 +126,16 @@ DueState JobDueState(const JobSchedule& job, const QDate& today, qint64 currentH
     return DueState::NotDue;
 }
 
+EditedDueCheck checkEditedDue(const JobSchedule& stored, const JobSchedule& edited,
+                              const QDate& today, qint64 currentHours) {
+    // A job never given a due point counts as expired, but it was never overdue since a day
+    // or a reading; giving it one hides nothing.
+    const bool hadDuePoint = stored.isDateJob ? stored.dueDate.isValid() : stored.dueHours > 0;
+    if (!hadDuePoint || JobDueState(stored, today, currentHours) != DueState::Expired)
+        return EditedDueCheck::Ok;
+    return JobDueState(edited, today, currentHours) == DueState::Expired
+               ? EditedDueCheck::Ok
+               : EditedDueCheck::LeavesOverdue;
+}
+
 } // namespace tidewell

@@ -80,4 +80,15 @@ bool HasReachedRunningHours(const QString& currentHours, const QString& dueHours
 /// without a due date; a running-hour job due at 0 hours is always expired.
 DueState JobDueState(const JobSchedule& job, const QDate& today, qint64 currentHours);
 
+/// What saving an edited schedule does to a job that is overdue.
+enum class EditedDueCheck {
+    Ok,           ///< not overdue, still overdue after the edit, or never given a due point
+    LeavesOverdue ///< overdue, and the edited due point takes it off the overdue list although
+                  ///< nothing was signed out
+};
+/// Whether an edit takes an overdue job off the overdue list without a sign-out; the stored
+/// and the edited schedule are judged by the same rule on the same day and counter.
+EditedDueCheck checkEditedDue(const JobSchedule& stored, const JobSchedule& edited,
+                              const QDate& today, qint64 currentHours);
+
 } // namespace tidewell

@@ -13,25 +13,39 @@ namespace {
 qint64 mainPart(const QString& number) {
     return ComponentNumber::mainNumber(number).value_or(0);
 }
+
+/// An entry with the name its component has in the tree: a main number names a main
+/// component, a number with a point the latest row of that sub component.
+const QString kEntryColumns = QStringLiteral(
+    "SELECT g.Id, g.CompNr, g.Idag, g.SistEndret, CASE WHEN g.CompNr LIKE '%.%' THEN (SELECT "
+    "u.Teksten FROM UnderComp u WHERE u.UnderKompNr = g.CompNr AND u.IsDeleted = 0 ORDER BY "
+    "u.ID DESC LIMIT 1) ELSE (SELECT h.Navnet FROM HovedComp h WHERE h.CompNr = CAST(g.CompNr "
+    "AS INTEGER) AND h.IsDeleted = 0 LIMIT 1) END FROM Gangtimer g ");
+
+RunningHourEntry entryFrom(const QSqlQuery& q) {
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),
+            dateFrom(q.value(3)), q.value(4).toString()};
+}
+
 } // namespace
+
+QString RunningHourEntry::numberAndName() const {
+    return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
+}
 
 std::vector<RunningHourEntry> RunningHourList::entries() {
     std::vector<RunningHourEntry> out;
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer ORDER BY CompNr, Id"));
+    QSqlQuery q = db_.query(kEntryColumns + QStringLiteral("ORDER BY g.CompNr, g.Id"));
     while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),
-                       dateFrom(q.value(3))});
+        out.push_back(entryFrom(q));
     return out;
 }
 
 std::optional<RunningHourEntry> RunningHourList::entry(qint64 id) {
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer WHERE Id = ?"), {id});
+    QSqlQuery q = db_.query(kEntryColumns + QStringLiteral("WHERE g.Id = ?"), {id});
     if (!q.next())
         return std::nullopt;
-    return RunningHourEntry{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),
-                            dateFrom(q.value(3))};
+    return entryFrom(q);
 }
 
 std::optional<RunningHourEntry> RunningHourList::entryByNumber(const QString& number) {

@@ -15,6 +15,12 @@ struct RunningHourEntry {
     QString number;
     int hours = 0;
     QDate lastChanged;
+    /// The name of the component in the tree; empty when the tree holds no such component.
+    QString name;
+
+    /// "101 Main engine": the number, and the name when there is one, so that hours are typed
+    /// against the machine meant.
+    QString numberAndName() const;
 };
 
 /// The running hour main list: adding, updating and deleting entries, each with its log item
@@ -24,7 +30,7 @@ class RunningHourList {
 public:
     explicit RunningHourList(Database& db) : db_(db) {}
 
-    /// The entries by number as text.
+    /// The entries by number as text, each with the name of its component.
     std::vector<RunningHourEntry> entries();
     std::optional<RunningHourEntry> entry(qint64 id);
     /// The entry with this number (trimmed), if there is one.

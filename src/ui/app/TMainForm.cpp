@@ -15,7 +15,9 @@
 #include "core/common/Prompter.h"
 #include "core/common/Version.h"
 #include "core/users/TMSysUserSettings.h"
+#include "ui/common/ColumnFit.h"
 #include "ui/common/Icons.h"
+#include "ui/common/KeptLayout.h"
 #include "ui/common/RowGrid.h"
 #include "ui/model/TMaintenanceSystem.h"
 
@@ -29,11 +31,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tidewell {
 
@@ -53,12 +55,6 @@ QFrame* shader(const char* name, QWidget* parent) {
     return f;
 }
 
-/// The user's own settings of the window (not of the register): sizes of its parts.
-std::unique_ptr<QSettings> uiSettings() {
-    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Tidewell"),
-                                       QStringLiteral("Tidewell"));
-}
-
 QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
@@ -71,7 +67,8 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
 
 TMainForm::TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clock, QWidget* parent)
     : QMainWindow(parent), prompter_(prompter), dialogs_(dialogs), clock_(clock),
-      w_(std::make_unique<MaintenanceWidgets>()) {
+      w_(std::make_unique<MaintenanceWidgets>()),
+      layout_(new KeptLayout(QStringLiteral("MainWindow"), this)) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
     resize(1024, 586);
@@ -84,14 +81,16 @@ TMainForm::TMainForm(Prompter& prompter, DialogRunner& dialogs, const Clock& clo
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildCommandBar());
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setObjectName(QStringLiteral("AdvSplitter1"));
-    splitter->addWidget(buildTreeColumn());
-    splitter->addWidget(buildDetailColumn());
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({300, 724});
-    layout->addWidget(splitter, 1);
+    mainSplitter_ = new QSplitter(Qt::Horizontal, central);
+    mainSplitter_->setObjectName(QStringLiteral("AdvSplitter1"));
+    mainSplitter_->addWidget(buildTreeColumn());
+    mainSplitter_->addWidget(buildDetailColumn());
+    mainSplitter_->setStretchFactor(0, 0);
+    mainSplitter_->setStretchFactor(1, 1);
+    mainSplitter_->setSizes({kTreeWidth, width() - kTreeWidth});
+    // Until the user moves it, the divider leaves the tree room for its captions.
+    treeWidthKept_ = layout_->keepSplitter(mainSplitter_);
+    layout->addWidget(mainSplitter_, 1);
     layout->addWidget(buildBottomPanel());
     setCentralWidget(central);
 
@@ -212,12 +211,8 @@ QWidget* TMainForm::buildGridTab(RowGrid* grid, const char* panelName, const cha
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
     split->setSizes({320, 140});
-    const QString key = QStringLiteral("MainWindow/") + split->objectName();
-    const QByteArray kept = uiSettings()->value(key).toByteArray();
-    if (!kept.isEmpty())
-        split->restoreState(kept);
-    connect(split, &QSplitter::splitterMoved, this,
-            [split, key] { uiSettings()->setValue(key, split->saveState()); });
+    layout_->keepSplitter(split);
+    layout_->keepColumns(grid);
     layout->addWidget(split);
     return page;
 }
@@ -360,6 +355,16 @@ void TMainForm::InitMaintenanceSystem(Database& db) {
     backup_ = std::make_unique<BackupCommands>(*context_, [this] { ReloadAfterRestore(); });
     wireReactions();
     model_->LoadComponentTree();
+    if (!treeWidthKept_)
+        showTreeCaptionsInFull();
+}
+
+void TMainForm::showTreeCaptionsInFull() {
+    // Never less than the design's width, never more than half the window.
+    const int room = std::max(width(), 1024) / 2;
+    const int tree = std::clamp(widthShowingEveryCaption(w_->tree), kTreeWidth, room);
+    const QList<int> sizes = mainSplitter_->sizes();
+    mainSplitter_->setSizes({tree, std::max(sizes.value(0) + sizes.value(1) - tree, 1)});
 }
 
 void TMainForm::ShowVesselIdentity(const QString& name, const QString& imoNumber) {

@@ -20,7 +20,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSettings;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
@@ -31,6 +31,7 @@ class Clock;
 class Database;
 class RowGrid;
 class DialogRunner;
+class KeptLayout;
 class Prompter;
 class TMaintenanceSystem;
 class TMSysUserSettings;
@@ -159,11 +160,19 @@ private:
     void ShowAbout();
     void RestoreBackupMenuItemClick();
     void ReloadAfterRestore();
+    /// Widens the tree's side of the window to show every caption, before the user has moved
+    /// the divider.
+    void showTreeCaptionsInFull();
 
     Prompter& prompter_;
     DialogRunner& dialogs_;
     const Clock& clock_;
     std::unique_ptr<MaintenanceWidgets> w_;
+    KeptLayout* layout_;
+    QSplitter* mainSplitter_ = nullptr;
+    /// The tree's side of the window as designed, before its captions are measured.
+    static constexpr int kTreeWidth = 300;
+    bool treeWidthKept_ = false;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<TMaintenanceSystem> model_;
     std::unique_ptr<ComponentCommands> components_;

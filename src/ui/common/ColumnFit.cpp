@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QList>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <numeric>
 
@@ -20,6 +23,8 @@ constexpr int kMaxSideColumnWidth = 320;
 constexpr int kShortColumnWidth = 150;
 
 const char* const kMainColumnProperty = "tidewellMainColumn";
+const char* const kHandWidthsProperty = "tidewellHandSizedColumns";
+const char* const kFittingProperty = "tidewellFittingColumns";
 
 /// Fits the columns again when the view is shown or resized: a list filled before its dialog
 /// is on screen has not measured the rows in view or the room it has yet.
@@ -62,13 +67,19 @@ void fitColumns(QAbstractItemView* view, int mainColumn) {
         view->viewport()->installEventFilter(refit);
     }
     view->setProperty(kMainColumnProperty, mainColumn);
+    view->setProperty(kFittingProperty, true);
     const int count = header->count();
     const int main = mainColumn < 0 || mainColumn >= count ? count - 1 : mainColumn;
+    const QList<int> byHand = handSizedColumns(view);
 
-    // What each column needs: its header and the rows in view.
+    // What each column needs: its header and the rows in view, or what the user gave it.
     QList<int> need(count);
     QList<int> least(count);
     for (int c = 0; c < count; ++c) {
+        if (c != main && byHand.value(c) > 0) {
+            least[c] = need[c] = byHand.value(c);
+            continue;
+        }
         least[c] = header->sectionSizeHint(c);
         need[c] = std::max(least[c], view->sizeHintForColumn(c));
         if (c != main)
@@ -102,6 +113,44 @@ void fitColumns(QAbstractItemView* view, int mainColumn) {
         header->resizeSection(c, need[c]);
     }
     header->setSectionResizeMode(main, QHeaderView::Stretch);
+    view->setProperty(kFittingProperty, false);
+}
+
+void refitColumns(QAbstractItemView* view) {
+    const QVariant main = view->property(kMainColumnProperty);
+    fitColumns(view, main.isValid() ? main.toInt() : -1);
+}
+
+void setHandSizedColumns(QAbstractItemView* view, const QList<int>& widths) {
+    QVariantList list;
+    for (int w : widths)
+        list << w;
+    view->setProperty(kHandWidthsProperty, list);
+}
+
+QList<int> handSizedColumns(const QAbstractItemView* view) {
+    QList<int> widths;
+    for (const QVariant& w : view->property(kHandWidthsProperty).toList())
+        widths << w.toInt();
+    return widths;
+}
+
+bool isFittingColumns(const QAbstractItemView* view) {
+    return view->property(kFittingProperty).toBool();
+}
+
+int widthShowingEveryCaption(const QTreeWidget* tree) {
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        const int right =
+            depth * tree->indentation() + tree->sizeHintForIndex(tree->indexFromItem(*it)).width();
+        widest = std::max(widest, right);
+    }
+    return widest + 2 * tree->frameWidth() +
+           tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
 } // namespace tidewell

@@ -29,9 +29,13 @@ const QString kRevivedMessage =
     QStringLiteral("The component was previously deleted. The existing component will now be "
                    "recreated and highlighted in the "
                    "component list.");
-const QString kDeleteComponentQuestion = QStringLiteral(
-    "Are you sure you want to delete this component and loose all data related to the component "
-    "such as jobs and other data?");
+/// Names the component, so that a click on the wrong node is caught before its data goes.
+QString deleteComponentQuestion(const TData& node) {
+    return QStringLiteral("Are you sure you want to delete the component \"") + node.number() +
+           QLatin1Char(' ') + node.name +
+           QStringLiteral("\" and loose all data related to the component such as jobs and other "
+                          "data?");
+}
 } // namespace
 
 void ComponentCommands::showPresent(const QString& message, const QString& number) {
@@ -174,7 +178,9 @@ bool ComponentCommands::DeleteComponent() {
     const std::optional<TData> node = view_.selectedComponent();
     if (!node)
         return false;
-    if (!ctx_.prompter.question(kDeleteComponentQuestion))
+    if (ctx_.prompter.ask(QStringLiteral("Question"), deleteComponentQuestion(*node),
+                          Prompter::Icon::Question,
+                          Prompter::Buttons::YesNoDefaultNo) != Prompter::Answer::Yes)
         return false;
     try {
         ComponentStore store(ctx_.db);

@@ -58,6 +58,16 @@ void TfrmAddComponent::showEvent(QShowEvent* event) {
     (edtCompNr_->isEnabled() ? edtCompNr_ : edtCompName_)->setFocus();
 }
 
+void TfrmAddComponent::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // A dialog that comes up selects the whole text of the field with the focus; the parent's
+    // number and point are to be typed after, not over.
+    if (visible && edtCompNr_->isEnabled()) {
+        edtCompNr_->deselect();
+        edtCompNr_->setCursorPosition(static_cast<int>(edtCompNr_->text().size()));
+    }
+}
+
 void TfrmAddComponent::refuse(const QString& message) {
     prompter_.information(message);
 }

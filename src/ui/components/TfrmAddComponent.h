@@ -24,6 +24,8 @@ public:
 
     static const QString kBlankMessage;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,9 +57,11 @@ TfrmDuplicateComponentTree::TfrmDuplicateComponentTree(AppContext& ctx, QWidget*
     connect(btnAdd_, &QPushButton::clicked, this, &TfrmDuplicateComponentTree::btnAddClick);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(editMainComNr_, &QLineEdit::editingFinished, this, [this] {
-        // Add validates by itself, and Cancel needs no valid number.
+        // The message box of a refused number takes the focus from the field while it is up;
+        // that is no new leaving of the field. Add validates by itself, and Cancel needs no
+        // valid number.
         QWidget* next = QApplication::focusWidget();
-        if (next != btnAdd_ && next != cancel_)
+        if (!checkingNumber_ && next != btnAdd_ && next != cancel_)
             editMainComNrExit();
     });
     connect(SubComponentList_, &QTreeWidget::itemChanged, this,
@@ -109,6 +113,7 @@ void TfrmDuplicateComponentTree::showEvent(QShowEvent* event) {
 }
 
 bool TfrmDuplicateComponentTree::validateNumber() {
+    const QScopedValueRollback checking(checkingNumber_, true);
     DuplicateStatus status;
     try {
         status = duplicator_.checkNewMain(editMainComNr_->text());
@@ -119,9 +124,11 @@ bool TfrmDuplicateComponentTree::validateNumber() {
     }
     if (status == DuplicateStatus::Done)
         return true;
-    editMainComNr_->setFocus();
     prompter_.ask(QStringLiteral("Error"), duplicateMessage(status), Prompter::Icon::Information,
                   Prompter::Buttons::Ok);
+    // Leaving the field by Tab or a click moves the focus on once this check is over; the
+    // field takes it back after that move.
+    QTimer::singleShot(0, editMainComNr_, [this] { editMainComNr_->setFocus(); });
     return false;
 }
 

@@ -53,6 +53,7 @@ private:
     std::vector<DuplicateItem> items_;
     bool suggested_ = false;
     bool syncing_ = false;
+    bool checkingNumber_ = false;
     QLineEdit* editMainComNr_;
     QLineEdit* edtMainCompName_;
     QTreeWidget* SubComponentList_;

@@ -74,6 +74,10 @@ bool wholeOrNone(const QString& text, std::optional<int>& value) {
     return ok;
 }
 
+JobSchedule scheduleOf(const JobRecord& job) {
+    return {job.isDateJob, job.dueDate, job.dueHours.value_or(0)};
+}
+
 } // namespace
 
 TEditJobFrm::TEditJobFrm(AppContext& ctx, QWidget* parent)
@@ -613,6 +617,31 @@ bool TEditJobFrm::checkIntervals(const Refusal& refuse) const {
     return true;
 }
 
+bool TEditJobFrm::mayLeaveOverdue(const JobRecord& edited) {
+    if (!editMode_ || !job_)
+        return true;
+    const qint64 counter = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
+    if (checkEditedDue(scheduleOf(*job_), scheduleOf(edited), clock_.today(), counter) ==
+        EditedDueCheck::Ok)
+        return true;
+    // A new interval proposes its due point from today: an overdue job would drop off the
+    // overdue list with nothing signed out, unless the user means it.
+    const QString since = job_->isDateJob
+                              ? AppLocale::dateToText(job_->dueDate)
+                              : QStringLiteral("%1 running hours").arg(job_->dueHours.value_or(0));
+    const QString question =
+        edited.isDateJob
+            ? QStringLiteral("This job is overdue since %1. The new interval moves its due date "
+                             "to %2 without a sign-out. Continue?")
+                  .arg(since, AppLocale::dateToText(edited.dueDate))
+            : QStringLiteral("This job is overdue since %1. The new interval moves its due point "
+                             "to %2 running hours without a sign-out. Continue?")
+                  .arg(since)
+                  .arg(edited.dueHours.value_or(0));
+    return prompter_.ask(QStringLiteral("Question"), question, Prompter::Icon::Question,
+                         Prompter::Buttons::YesNoDefaultNo) == Prompter::Answer::Yes;
+}
+
 void TEditJobFrm::btnOKClick() {
     if (DateOnlyLbl_->isVisibleTo(this) && byDateRadio_->isHidden() && byHoursRadio_->isHidden())
         isDateJob_ = true;
@@ -643,7 +672,7 @@ void TEditJobFrm::btnOKClick() {
     if (!checkIntervals(refuse))
         return;
     const std::optional<JobRecord> record = recordFromFields(refuse);
-    if (!record)
+    if (!record || !mayLeaveOverdue(*record))
         return;
     try {
         const JobRecord& j = *record;

@@ -91,6 +91,9 @@ private:
     std::optional<JobRecord> recordFromFields(const Refusal& refuse) const;
     /// The intervals and due hours of the kind being saved; refuse shows a field's message.
     bool checkIntervals(const Refusal& refuse) const;
+    /// Whether the edit may be saved as far as the overdue state goes: an edit that takes an
+    /// overdue job off the overdue list without a sign-out is saved only when the user says so.
+    bool mayLeaveOverdue(const JobRecord& edited);
     void btnOKClick();
 
     AppContext& ctx_;

@@ -57,7 +57,8 @@ TGangTHovedListe::TGangTHovedListe(AppContext& ctx, QWidget* parent)
     RHListView_ = new QTreeWidget(this);
     RHListView_->setObjectName(QStringLiteral("RHListView"));
     RHListView_->setRootIsDecorated(false);
-    RHListView_->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("R.hours today"),
+    RHListView_->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("Name"),
+                                  QStringLiteral("R.hours today"),
                                   QStringLiteral("Last modified")});
     RHListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     RHListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -123,14 +124,15 @@ void TGangTHovedListe::fillList() {
     RHListView_->clear();
     try {
         for (const RunningHourEntry& e : RunningHourList(db_).entries()) {
-            auto* item = new QTreeWidgetItem(RHListView_, {e.number, QString::number(e.hours),
-                                                           AppLocale::dateToText(e.lastChanged)});
+            auto* item =
+                new QTreeWidgetItem(RHListView_, {e.number, e.name, QString::number(e.hours),
+                                                  AppLocale::dateToText(e.lastChanged)});
             item->setData(0, Qt::UserRole, e.id);
         }
     } catch (const DbError& e) {
         showQueryError(prompter_, e.driverText());
     }
-    fitColumns(RHListView_);
+    fitColumns(RHListView_, 1); // the name takes the room the others leave
     if (selected >= 0 && selected < RHListView_->topLevelItemCount())
         RHListView_->setCurrentItem(RHListView_->topLevelItem(selected));
 }
@@ -220,7 +222,7 @@ void TGangTHovedListe::updateClick() {
         prompter_.information(QStringLiteral("No record found!"));
         return;
     }
-    TNyeGTimerPHListeFrm d(ctx_, entry->id, entry->hours, realName_, this);
+    TNyeGTimerPHListeFrm d(ctx_, *entry, realName_, this);
     if (dialogs_.run(d) == QDialog::Accepted) {
         changed_ = true;
         fillList();

@@ -13,13 +13,13 @@
 
 namespace tidewell {
 
-TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue,
+TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(AppContext& ctx, const RunningHourEntry& entry,
                                            const QString& realName, QWidget* parent)
-    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), entryId_(entryId),
-      oldValue_(oldValue), realName_(realName) {
+    : QDialog(parent), db_(ctx.db), prompter_(ctx.prompter), clock_(ctx.clock), entryId_(entry.id),
+      oldValue_(entry.hours), realName_(realName) {
     setObjectName(QStringLiteral("TNyeGTimerPHListeFrm"));
-    setWindowTitle(QStringLiteral("Update running hours on mainlist running hours"));
-    auto* old = new QLabel(QString::number(oldValue), this);
+    setWindowTitle(QStringLiteral("Running hours \u2014 ") + entry.numberAndName());
+    auto* old = new QLabel(QString::number(oldValue_), this);
     old->setObjectName(QStringLiteral("Label3"));
     hoursEdit_ = namedEdit(this, "Edit1");
     QPushButton* ok = namedButton(this, "Button1", QStringLiteral("OK"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runninghours/RunningHourList.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -11,11 +13,12 @@ class Clock;
 class Database;
 class Prompter;
 
-/// "Update running hours on mainlist running hours": the new reading of one counter.
+/// The new reading of one counter; its caption names the component ("Running hours — 101 Main
+/// engine"), so that hours are not typed against the wrong machine.
 class TNyeGTimerPHListeFrm : public QDialog {
     Q_OBJECT
 public:
-    TNyeGTimerPHListeFrm(AppContext& ctx, qint64 entryId, int oldValue, const QString& realName,
+    TNyeGTimerPHListeFrm(AppContext& ctx, const RunningHourEntry& entry, const QString& realName,
                          QWidget* parent = nullptr);
 
     static const QString kLowerReadingQuestion;

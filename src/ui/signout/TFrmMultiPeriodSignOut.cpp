@@ -6,6 +6,7 @@
 #include "core/common/Prompter.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/TickColumnDelegate.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,7 @@ TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner&
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->setItemDelegateForColumn(0, new TickColumnDelegate(grid_));
     grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == 0 && item->row() < static_cast<int>(rows_.size()))

@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/TickColumnDelegate.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,7 @@ TFrmOverrideSparePartConsumption::TFrmOverrideSparePartConsumption(
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->setItemDelegateForColumn(0, new TickColumnDelegate(grid_));
 
     lblTotalPrice_ = new QLabel(QStringLiteral("Total price: 0"), this);
     lblTotalPrice_->setObjectName(QStringLiteral("lblTotalPrice"));

@@ -13,6 +13,7 @@
 #include "core/db/DbError.h"
 #include "core/model/Scheduling.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/StandAside.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -280,7 +281,7 @@ void TNyHistorikkFKomp::okClick() {
     const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed)
                                     : SignOut::moreThanOneHourPeriod(job, hours);
     if (many) {
-        TFrmMultiPeriodSignOut multi(prompter_, dialogs_, this);
+        TFrmMultiPeriodSignOut multi(prompter_, dialogs_, parentWidget());
         if (job.isDateJob)
             multi.PrepareDatePeriods(job.unit.trimmed(), item_->performedBy->text(), job.dueDate,
                                      performed, item_->description->toPlainText(),
@@ -289,10 +290,12 @@ void TNyHistorikkFKomp::okClick() {
             multi.PrepareRunningHourPeriods(
                 job.dueHours.value_or(0), hours, job.hourInterval.value_or(0),
                 item_->performedBy->text(), item_->description->toPlainText());
+        // The periods take this dialog's place; it comes back when they are cancelled.
+        StandAside aside(*this);
         if (dialogs_.run(multi) != QDialog::Accepted)
             return; // back to the sign-out
         if (SignOutCheckedPeriods(multi.periods(), multi.dateMode()))
-            accept();
+            aside.close(QDialog::Accepted);
         return; // a period failed and nothing was kept: back to the sign-out
     }
     if (SignOutPeriod(item_->hours->text(), item_->performedBy->text(), performed,

@@ -9,6 +9,7 @@
 #include "core/users/UserStore.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/StandAside.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -94,7 +95,11 @@ QString TUserAdminFrm::selectedUserName() const {
 void TUserAdminFrm::NewUserClick() {
     TNewUserFrm editor(ctx_, this);
     editor.InitNewUser();
-    const bool saved = dialogs_.run(editor) == QDialog::Accepted;
+    bool saved = false;
+    {
+        const StandAside aside(*this); // the list comes back when the editor is done
+        saved = dialogs_.run(editor) == QDialog::Accepted;
+    }
     FillUsers(saved ? editor.savedId() : selectedId());
 }
 
@@ -110,8 +115,10 @@ void TUserAdminFrm::EditUserClick() {
         prompter_.information(kAdminNotice);
     TNewUserFrm editor(ctx_, this);
     try {
-        if (editor.InitEditUser(id, adminMode))
+        if (editor.InitEditUser(id, adminMode)) {
+            const StandAside aside(*this); // the list comes back when the editor is done
             dialogs_.run(editor);
+        }
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Loading the user data"), e.driverText()));
