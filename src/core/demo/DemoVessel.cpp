@@ -2,10 +2,12 @@
 
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
+#include "core/model/Scheduling.h"
 #include "core/runninghours/TRunningHourFinder.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -117,32 +119,77 @@ const std::vector<JobTemplate> kHourJobs = {
     {"Take lube oil sample", "", 250},
 };
 
-const QStringList kCertificates = {
-    "Safety Construction Certificate",
-    "Safety Equipment Certificate",
-    "Safety Radio Certificate",
-    "International Load Line Certificate",
-    "IOPP Certificate",
-    "ISM Safety Management Certificate",
-    "ISPS Ship Security Certificate",
-    "International Tonnage Certificate",
-    "Liferaft service certificate",
-    "Fire extinguishers annual service",
+/// A certificate, the interval it is renewed at and who issues it.
+struct Certificate {
+    const char* name;
+    int years;
+    const char* authority;
+};
+const std::vector<Certificate> kCertificates = {
+    {"Class certificate (hull and machinery)", 5, "DNV"},
+    {"Safety Construction Certificate", 5, "DNV"},
+    {"Safety Equipment Certificate", 5, "DNV"},
+    {"Safety Radio Certificate", 5, "DNV"},
+    {"International Load Line Certificate", 5, "DNV"},
+    {"IOPP Certificate", 5, "DNV"},
+    {"ISM Safety Management Certificate", 5, "DNV"},
+    {"ISPS Ship Security Certificate", 5, "Norwegian Maritime Authority"},
+    {"Liferaft service certificate", 1, "Approved service station"},
+    {"Fire extinguishers annual service", 1, "Approved service station"},
+};
+
+/// A running-hour counter: its reading today and the hours it runs a day on average, so that
+/// every reading of the past follows from them.
+struct Counter {
+    const char* component;
+    int hours;
+    double perDay;
+};
+const std::vector<Counter> kCounters = {
+    {"101", 48250, 16.0}, {"102", 31120, 10.0},  {"103", 29875, 10.0},
+    {"104", 612, 0.25},   {"106", 48100, 16.0},  {"109", 22410, 18.0},
+    {"110", 21980, 18.0}, {"111.01", 9420, 3.0}, {"111.02", 8815, 3.0}};
+
+/// A spare part kind and the components that use it.
+struct Part {
+    const char* name;
+    int category; ///< SparesCategory, in the order they are made below
+    double price;
+    std::vector<const char*> usedOn;
+};
+const std::vector<Part> kParts = {
+    {"Lube oil filter element", 1, 42.50, {"101", "102", "103", "104.01", "116.03"}},
+    {"Fuel filter cartridge", 1, 38.00, {"101.03", "102.02", "103.02", "104.01"}},
+    {"Cylinder head gasket", 2, 155.00, {"102.01", "103.01", "104.01"}},
+    {"O-ring kit", 4, 24.90, {"101.03.01", "109.02", "113.01", "116.01"}},
+    {"Main bearing shell", 3, 1240.00, {"101.05"}},
+    {"Piston ring set", 4, 890.00, {"101.01.01.03", "102.01", "103.01"}},
+    {"Exhaust valve spindle", 7, 2350.00, {"101.01.01.01", "101.01.02.01"}},
+    {"Fuel injector nozzle", 7, 310.00, {"101.01.01.02", "101.01.02.02", "102.02", "103.02"}},
+    {"V-belt", 6, 18.75, {"111.01", "111.02", "104.01"}},
+    {"Mechanical seal", 4, 265.00, {"113.01", "113.02", "114.02", "117.01", "117.02", "118.01"}},
+    {"Impeller", 7, 480.00, {"113.01", "113.02", "114.02", "117.01", "118.01"}},
+    {"Contactor 3-pole", 5, 96.40, {"129.01", "130.01", "121.01"}},
+    {"Fuse 10 A", 5, 2.10, {"129", "130"}},
+    {"Bowl gasket", 2, 58.00, {"109.01", "110.01"}},
+    {"Air filter element", 1, 74.00, {"101.02.01", "111.01", "111.02"}},
 };
 
 const QStringList kPeople = {"JH", "OK", "AB", "PS", "ML"};
 
 class Generator {
 public:
-    Generator(Database& db, const QDate& today) : db_(db), today_(today), rng_(20261213) {}
+    Generator(Database& db, const QDate& today)
+        : db_(db), today_(today), created_(today.addYears(-3)), rng_(20261213) {}
 
     void run() {
         vessel();
         suppliersAndCategories();
         tree();
         counters();
-        jobs();
         spares();
+        jobs();
+        consumption();
         unscheduledEvents();
     }
 
@@ -231,12 +278,22 @@ private:
     void counters() {
         const QString sql =
             QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret) VALUES (?, ?, ?)");
-        const std::vector<std::pair<const char*, int>> list = {
-            {"101", 48250}, {"102", 31120},   {"103", 29875},   {"104", 612},  {"109", 22410},
-            {"110", 21980}, {"111.01", 9420}, {"111.02", 8815}, {"106", 48100}};
-        for (const auto& [number, hours] : list)
-            db_.exec(sql, {QString::fromLatin1(number), hours,
-                           dateValue(today_.addDays(-uniform(0, 6)))});
+        for (const Counter& c : kCounters)
+            db_.exec(sql, {QString::fromLatin1(c.component), c.hours, dateValue(today_)});
+    }
+
+    /// The counter's reading on a day of the past: it ran its hours a day up to today.
+    static const Counter& counter(const QString& number) {
+        for (const Counter& c : kCounters) {
+            if (number == QLatin1String(c.component))
+                return c;
+        }
+        return kCounters.front();
+    }
+    /// The day a counter read the given hours (or a little more): the readings only grow.
+    QDate dayOfReading(const Counter& c, qint64 hours) const {
+        const qint64 days = static_cast<qint64>((c.hours - hours) / c.perDay);
+        return today_.addDays(-days);
     }
 
     void jobs() {
@@ -250,13 +307,12 @@ private:
             const int count = depth >= 2 ? uniform(0, 1) : uniform(1, 2);
             for (int i = 0; i < count; ++i) {
                 if (source != QLatin1String("0") && uniform(0, 2) > 0)
-                    hourJob(c, main, source,
-                            static_cast<int>(finder.GetRunningHours(source).value_or(0)));
+                    hourJob(c, main, source);
                 else
                     dateJob(c, main, pick(kDateJobs));
             }
         }
-        for (const QString& cert : kCertificates)
+        for (const Certificate& cert : kCertificates)
             certificate(cert);
     }
 
@@ -264,7 +320,7 @@ private:
 
     qint64 insertJob(const QString& comp, int main, const QString& name, Due dueBy,
                      const QDate& due, int dateInterval, const QString& unit, int hourInterval,
-                     int dueHours, const QString& counter, const QDate& issued = {},
+                     qint64 dueHours, const QString& counter, const QDate& issued = {},
                      const QString& authority = {}) {
         const bool dateJob = dueBy == Due::ByDate;
         db_.exec(QStringLiteral("INSERT INTO Jobber (CompNr, UNDERCOMPN, Jobbordre, Jobbdescr, "
@@ -281,52 +337,77 @@ private:
                   dateJob ? 1 : 0, dateJob ? dateValue(due) : dateValue({}),
                   dateJob ? QVariant(dateInterval) : nullInt(),
                   unit.isEmpty() ? QStringLiteral("Mnds") : unit, hourInterval, dueHours, counter,
-                  dateValue(issued), textOrNull(authority), dateValue(today_.addYears(-3))});
-        return db_.lastInsertId();
+                  dateValue(issued), textOrNull(authority), dateValue(created_)});
+        const qint64 id = db_.lastInsertId();
+        jobs_.push_back({id, comp, name});
+        return id;
     }
 
+    // A date job with the sign-outs that brought it to its due date: each moved the due date on
+    // by one interval from the day it was done, and was done a few days before or after the
+    // due date it had then.
     void dateJob(const QString& comp, int main, const JobTemplate& t) {
         const QString unit = QString::fromLatin1(t.unit);
-        // Due dates spread from six weeks overdue to well beyond the task list's 60 days.
-        const QDate due = today_.addDays(uniform(-45, 150));
+        const int intervalDays =
+            today_.daysTo(AdvanceDueDate(today_, unit, t.interval)); // at least 7
+        // Due dates spread from six weeks overdue to well beyond the task list's 60 days, but
+        // never further ahead than one interval from a sign-out before today.
+        const QDate wanted = today_.addDays(uniform(-45, std::min(150, intervalDays - 1)));
+        std::vector<std::pair<QDate, QDate>> signOuts; // done, and the due date it had then
+        QDate done = RetractDueDate(wanted, unit, t.interval);
+        for (int k = uniform(1, 3); k > 0 && done < today_ && done >= created_; --k) {
+            const QDate dueThen = done.addDays(-uniform(-5, 3));
+            signOuts.push_back({done, dueThen});
+            done = RetractDueDate(dueThen, unit, t.interval);
+        }
+        // Oldest first, each due date exactly one interval after the sign-out before it.
+        std::reverse(signOuts.begin(), signOuts.end());
+        for (size_t k = 1; k < signOuts.size(); ++k)
+            signOuts[k].second = AdvanceDueDate(signOuts[k - 1].first, unit, t.interval);
+        const QDate due =
+            signOuts.empty() ? wanted : AdvanceDueDate(signOuts.back().first, unit, t.interval);
         const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), Due::ByDate, due,
                                     t.interval, unit, 0, 0, QStringLiteral("0"));
-        QDate previousDue = due;
-        const int earlier = uniform(1, 3);
-        for (int k = 0; k < earlier; ++k) {
-            const QDate prevDue = QDate(previousDue)
-                                      .addMonths(unit == QLatin1String("Years")  ? -12 * t.interval
-                                                 : unit == QLatin1String("Mnds") ? -t.interval
-                                                                                 : 0)
-                                      .addDays(unit == QLatin1String("Days") ? -t.interval : 0);
-            const QDate done = prevDue.addDays(uniform(-5, 3));
-            if (done >= today_)
-                break;
-            history(comp, main, id, done,
+        for (const auto& [when, dueThen] : signOuts)
+            history(comp, main, id, when,
                     QString::fromLatin1(t.name) + QStringLiteral(" carried out, no remarks."), {},
-                    dateValue(prevDue), nullInt());
-            previousDue = prevDue;
-        }
-        jobs_.push_back(id);
+                    dateValue(dueThen), nullInt());
     }
 
-    void hourJob(const QString& comp, int main, const QString& counter, int hours) {
+    // A running-hour job with its sign-outs: each at the counter's reading of its day, each
+    // moving the due hours on by one interval from the hours it was done at.
+    void hourJob(const QString& comp, int main, const QString& source) {
         const JobTemplate& t = pick(kHourJobs);
-        const int due = std::max(t.interval, hours + uniform(-300, 3 * t.interval));
+        const Counter& c = counter(source);
+        const qint64 wanted = std::max<qint64>(t.interval, c.hours + uniform(-300, t.interval - 1));
+        std::vector<std::pair<qint64, qint64>> signOuts; // hours done, and the due hours then
+        qint64 done = wanted - t.interval;
+        for (int k = uniform(1, 2); k > 0 && done > 0 && dayOfReading(c, done) >= created_; --k) {
+            const qint64 dueThen = done - uniform(-40, 30);
+            signOuts.push_back({done, dueThen});
+            done = dueThen - t.interval;
+        }
+        std::reverse(signOuts.begin(), signOuts.end());
+        for (size_t k = 1; k < signOuts.size(); ++k)
+            signOuts[k].second = AdvanceDueHours(signOuts[k - 1].first, t.interval);
+        const qint64 due =
+            signOuts.empty() ? wanted : AdvanceDueHours(signOuts.back().first, t.interval);
         const qint64 id = insertJob(comp, main, QString::fromLatin1(t.name), Due::ByHours, {}, 0,
-                                    {}, t.interval, due, counter);
-        const int done = due - t.interval - uniform(-20, 20);
-        if (done > 0)
-            history(comp, main, id, today_.addDays(-uniform(20, 120)),
-                    QString::fromLatin1(t.name) + QStringLiteral(" done."), done, nullInt(),
-                    due - t.interval);
-        jobs_.push_back(id);
+                                    {}, t.interval, due, source);
+        for (const auto& [hours, dueThen] : signOuts)
+            history(comp, main, id, dayOfReading(c, hours),
+                    QString::fromLatin1(t.name) + QStringLiteral(" done."), hours, nullInt(),
+                    dueThen);
     }
 
-    void certificate(const QString& name) {
-        const QDate due = today_.addDays(uniform(-10, 400));
-        insertJob(QStringLiteral("112"), 112, name, Due::ByDate, due, 5, QStringLiteral("Years"), 0,
-                  0, QStringLiteral("0"), due.addYears(-5), QStringLiteral("DNV"));
+    void certificate(const Certificate& cert) {
+        // Renewed within its interval; the next renewal from two weeks overdue to a full
+        // interval ahead.
+        const QDate due = today_.addDays(uniform(-14, 365 * cert.years - 1));
+        insertJob(QStringLiteral("112"), 112, QString::fromLatin1(cert.name), Due::ByDate, due,
+                  cert.years, QStringLiteral("Years"), 0, 0, QStringLiteral("0"),
+                  RetractDueDate(due, QStringLiteral("Years"), cert.years),
+                  QString::fromLatin1(cert.authority));
     }
 
     void history(const QString& comp, int main, qint64 job, const QDate& done, const QString& text,
@@ -337,49 +418,51 @@ private:
                 "INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, InfoHBleG, "
                 "GTUtfoert, ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {main, comp, job, dateValue(done), pick(kPeople), text,
-             hours.isValid() ? hours : nullInt(), expectedDate, expectedHours});
+             hours.isValid() ? hours : nullInt(), expectedDate,
+             expectedHours.isValid() ? expectedHours : nullInt()});
     }
 
+    // Each part is kept on the equipment that uses it.
     void spares() {
-        static const std::vector<std::tuple<const char*, int, double>> parts = {
-            {"Lube oil filter element", 1, 42.50},
-            {"Fuel filter cartridge", 1, 38.00},
-            {"Cylinder head gasket", 2, 155.00},
-            {"O-ring kit", 4, 24.90},
-            {"Main bearing shell", 3, 1240.00},
-            {"Piston ring set", 4, 890.00},
-            {"Exhaust valve spindle", 7, 2350.00},
-            {"Fuel injector nozzle", 7, 310.00},
-            {"V-belt", 6, 18.75},
-            {"Mechanical seal", 4, 265.00},
-            {"Impeller", 7, 480.00},
-            {"Contactor 3-pole", 5, 96.40},
-            {"Fuse 10 A", 5, 2.10},
-            {"Bowl gasket", 2, 58.00},
-            {"Air filter element", 1, 74.00},
-        };
         const QString sql = QStringLiteral(
             "INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Fabrikat, DivInfo, KFSikkerhet, "
             "UnitPrice, MinStock, CurrentStock, SupplierId, DepartmentId, SparesCategoryId) VALUES "
             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        std::vector<qint64> ids;
-        for (int i = 0; i < 70; ++i) {
-            const auto& [name, category, price] = pick(parts);
-            const QString comp = pick(components_);
-            const int min = uniform(0, 4);
-            db_.exec(sql,
-                     {comp, QString::fromLatin1(name),
-                      QStringLiteral("P/N %1-%2").arg(uniform(100, 999)).arg(uniform(1000, 9999)),
-                      QStringLiteral("OEM"), QString(), uniform(0, 5) == 0 ? 1 : 0,
-                      i % 11 == 5 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(price), min,
-                      uniform(0, 12), uniform(1, 6), uniform(1, 3), category});
-            ids.push_back(db_.lastInsertId());
+        int i = 0;
+        for (const Part& part : kParts) {
+            for (const char* comp : part.usedOn) {
+                const int main = QString::fromLatin1(comp).section(QLatin1Char('.'), 0, 0).toInt();
+                db_.exec(
+                    sql,
+                    {QString::fromLatin1(comp), QString::fromLatin1(part.name),
+                     QStringLiteral("P/N %1-%2").arg(uniform(100, 999)).arg(uniform(1000, 9999)),
+                     QStringLiteral("OEM"), QString(), uniform(0, 5) == 0 ? 1 : 0,
+                     ++i % 11 == 5 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(part.price),
+                     uniform(0, 4), uniform(0, 12), uniform(1, 6),
+                     main == 129 || main == 130 ? 3 : 2, part.category});
+                spares_.push_back({db_.lastInsertId(), QString::fromLatin1(comp),
+                                   QString::fromLatin1(part.name)});
+            }
         }
-        // Some jobs consume spare parts each time they are signed out.
-        for (size_t i = 0; i < jobs_.size(); i += 4)
-            db_.exec(QStringLiteral(
-                         "INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
-                     {jobs_[i], pick(ids), uniform(1, 3)});
+    }
+
+    // A job consumes the parts its work renews, kept on its own component.
+    void consumption() {
+        for (const JobRow& job : jobs_) {
+            const bool renews = job.name.contains(QLatin1String("Overhaul"), Qt::CaseInsensitive) ||
+                                job.name.contains(QLatin1String("filter"), Qt::CaseInsensitive);
+            if (!renews)
+                continue;
+            for (const SpareRow& spare : spares_) {
+                const bool filterJob = job.name.contains(QLatin1String("filter"));
+                if (spare.component != job.component ||
+                    filterJob != spare.name.contains(QLatin1String("filter")))
+                    continue;
+                db_.exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) "
+                                        "VALUES (?, ?, ?)"),
+                         {job.id, spare.id, uniform(1, 3)});
+            }
+        }
     }
 
     void unscheduledEvents() {
@@ -399,11 +482,24 @@ private:
                   QStringLiteral("Steering gear alarm test failed on pump 2; relay renewed.")});
     }
 
+    struct JobRow {
+        qint64 id;
+        QString component;
+        QString name;
+    };
+    struct SpareRow {
+        qint64 id;
+        QString component;
+        QString name;
+    };
+
     Database& db_;
     QDate today_;
+    QDate created_; ///< when the jobs were entered: no sign-out is older
     std::mt19937 rng_;
     QStringList components_;
-    std::vector<qint64> jobs_;
+    std::vector<JobRow> jobs_;
+    std::vector<SpareRow> spares_;
 };
 
 } // namespace
