@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/PgConnection.h"
+#include "office/PgError.h"
 
 #include <QCoreApplication>
 #include <QFile>
