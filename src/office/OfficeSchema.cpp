@@ -36,8 +36,10 @@ void createOfficeTables(PgConnection& db) {
 } // namespace
 
 const std::vector<Migration>& OfficeSchema::migrations() {
-    // A later release appends; a step once released is never changed. A ship column added
-    // later needs only {N, "…", &OfficeSchema::addShipColumns}.
+    // A later release appends a step and never changes one it released. The first step makes
+    // the ship's tables as the ship declares them in this build, so a new office gets them
+    // whole; an office made by an earlier build gets a ship column added since by a step
+    // {N, "…", &OfficeSchema::addShipColumns}, which adds what it lacks and nothing else.
     static const std::vector<Migration> steps = {
         {1, "vessels, packages and the ship's tables", &createOfficeTables},
     };
