@@ -1,6 +1,7 @@
 #include "Inbox.h"
 
 #include "PackageImport.h"
+#include "core/db/PrivateSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,12 @@ void Inbox::pass(const QDateTime& now, const std::function<void(const Handled&)>
             if (outcome == ImportOutcome::Rejected) {
                 handled.movedTo = moveAway(file.filePath(), QStringLiteral("rejected"), now);
                 if (!handled.movedTo.isEmpty()) {
-                    QFile reason(handled.movedTo + QStringLiteral(".reason"));
-                    if (reason.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                        reason.write(handled.result.reason.toUtf8() + '\n');
+                    // Written whole or not at all, like every file of ours.
+                    PrivateSaveFile reason(handled.movedTo + QStringLiteral(".reason"));
+                    if (reason.open()) {
+                        reason.file().write(handled.result.reason.toUtf8() + '\n');
+                        reason.commit();
+                    }
                 }
             } else if (outcome != ImportOutcome::Failed) {
                 handled.movedTo = moveAway(file.filePath(), QStringLiteral("processed"), now);

@@ -43,7 +43,10 @@ start)
         chown postgres: "$DIR"
     fi
     mkdir -p "$(dirname "$STATE")"
+    STATE="$(cd "$(dirname "$STATE")" && pwd)/$(basename "$STATE")"
     printf '%s\n' "$DIR" >"$STATE"
+    # The server's user may not enter the folder the tests run in (root's home, in CI).
+    cd "$DIR"
     # The tests' data is thrown away: no fsync, no waiting for the disk.
     as_server_user "$BIN/initdb" -D "$DIR/data" -U tidewell --auth=trust -E UTF8 --no-locale \
         --no-sync >"$DIR/initdb.log" 2>&1 || { cat "$DIR/initdb.log" >&2; exit 1; }
