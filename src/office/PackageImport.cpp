@@ -213,13 +213,13 @@ ImportResult PackageImport::load(const QString& path, const QString& hash,
             steps.isEmpty()
                 ? QString::fromLatin1(kProgramFullVersion)
                 : QStringLiteral("earlier than %1").arg(QLatin1String(kProgramFullVersion));
-        db_.exec(QStringLiteral("UPDATE vessels SET name = $2, imo = coalesce($3, imo), "
-                                "last_seen = now(), register_version = $4, snapshot_taken = $5, "
-                                "snapshot_newest_change = $6 WHERE id = $1"),
-                 {QString::number(vessel),
-                  result.vesselName.isEmpty() ? PgValue() : result.vesselName,
-                  result.imo.isEmpty() ? PgValue() : result.imo, version, timestampText(taken),
-                  newest.isEmpty() ? PgValue() : newest});
+        db_.exec(
+            QStringLiteral("UPDATE vessels SET name = coalesce($2, name), imo = coalesce($3, imo), "
+                           "last_seen = now(), register_version = $4, snapshot_taken = $5, "
+                           "snapshot_newest_change = $6 WHERE id = $1"),
+            {QString::number(vessel), result.vesselName.isEmpty() ? PgValue() : result.vesselName,
+             result.imo.isEmpty() ? PgValue() : result.imo, version, timestampText(taken),
+             newest.isEmpty() ? PgValue() : newest});
         db_.exec(
             QStringLiteral("INSERT INTO packages (vessel_id, kind, file_name, sha256, received, "
                            "imported, result, reason, rows, taken, newest_change, upgrade_steps) "

@@ -126,6 +126,24 @@ TEST(OfficeImport, TwoVesselsAreImportedWithEveryRowAndListed) {
     EXPECT_EQ(list[1]["rows"]["historikk"].toInteger(), shipCount(beta, "Historikk"));
 }
 
+TEST(OfficeImport, AVesselNamedByItsImoNumberAloneIsImportedAndReplaced) {
+    OfficeFixture f;
+    const QString older =
+        f.package(f.ship("MV Unnamed", "9000012", QDate(2024, 3, 1), {"UPDATE Meta SET Name = ''"}),
+                  "older.bak");
+    const QString newer = f.package(
+        f.ship("MV Unnamed", "9000012", QDate(2024, 3, 15), {"UPDATE Meta SET Name = NULL"}),
+        "newer.bak");
+    const OfficeRun run = f.import({older, newer});
+    ASSERT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+    for (const QJsonObject& line : run.lines()) {
+        EXPECT_EQ(line["result"].toString(), "imported");
+        EXPECT_EQ(line["vessel"].toObject(),
+                  (QJsonObject{{"imo", "9000012"}, {"name", QJsonValue()}}));
+    }
+    EXPECT_EQ(f.value("SELECT count(*) || ' ' || min(imo) FROM vessels"), "1 9000012");
+}
+
 TEST(OfficeImport, ANewerSnapshotReplacesTheVesselAndOldOrRepeatedOnesChangeNothing) {
     OfficeFixture f;
     const QString older =
