@@ -11,7 +11,8 @@ BUILD="$ROOT/build-bench"
 RUNS="${TIDEWELL_BENCH_RUNS:-5}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_BUILD_TESTS=OFF \
     -DTIDEWELL_BUILD_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target search_bench upgrade_bench gui_bench large_vessel tidewell-cli
+cmake --build "$BUILD" --target search_bench upgrade_bench gui_bench large_vessel tidewell-cli \
+    tidewell-office
 cd "$BUILD"
 export QT_QPA_PLATFORM=offscreen
 
@@ -102,3 +103,7 @@ python3 "$ROOT/bench/archive_bench.py" --runs "$RUNS" --cli "$BUILD/src/app/tide
 echo
 echo "== reports as PDF on the large register (whole commands)"
 python3 "$ROOT/bench/report_bench.py" --build "$BUILD"
+
+echo
+echo "== the fleet office: a large ship's snapshot into PostgreSQL against psql's \\copy (median of 3)"
+python3 "$ROOT/bench/office_bench.py" --runs 3 --build "$BUILD"

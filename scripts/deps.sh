@@ -12,6 +12,7 @@ PACKAGES=(
     python3 python3-pyftpdlib python3-openssl openssl time gzip
     poppler-utils fonts-dejavu-core
     sqlite3
+    postgresql libpq-dev
     qt6-svg-dev dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 

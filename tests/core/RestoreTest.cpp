@@ -235,6 +235,13 @@ TEST(RegisterRestore, AnArchiveThatFailsAnyCheckLeavesTheLiveRegisterByteIdentic
          RestoreOutcome::Refused, "table Notes, view Everything"},
         {archive("index", {"CREATE INDEX Odd ON Jobber (Jobbordre)"}), RestoreOutcome::Refused,
          "index Odd on Jobber is not declared"},
+        // What a later version adds: a column, a mark in the header.
+        {archive("newcolumn", {"ALTER TABLE Jobber ADD COLUMN Priority INTEGER"}),
+         RestoreOutcome::Refused,
+         "comes from a newer version of the program: it has the column Jobber.Priority, which "
+         "this version does not know."},
+        {archive("newmark", {"PRAGMA user_version = 256"}), RestoreOutcome::Refused,
+         "comes from a newer version of the program: it has the marks 0x100 in its header"},
     };
     for (const Case& c : cases) {
         {

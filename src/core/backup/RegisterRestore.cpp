@@ -9,9 +9,11 @@
 #include "core/db/FileOps.h"
 #include "core/db/MetaStore.h"
 #include "core/db/RegisterCheck.h"
+#include "core/db/RegisterMarks.h"
 #include "core/db/RegisterStart.h"
 #include "core/db/RestoreJournal.h"
 #include "core/db/Schema.h"
+#include "core/db/StoredSchema.h"
 #include "core/db/TUpdateDBForm.h"
 
 #include <QDir>
@@ -31,7 +33,6 @@ const QLatin1String kRegisterName("Tidewell.mdb");
 /// Tables every register has had since the first release: a database without one of them is
 /// no register at all.
 const char* const kRegisterTables[] = {"HovedComp", "UnderComp", "Jobber", "Meta"};
-const QString kNothingRestored = QStringLiteral(" Nothing was restored.");
 
 std::string native(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -41,8 +42,24 @@ qint64 bytesAvailable(const QString& folder) {
     return QStorageInfo(folder).bytesAvailable();
 }
 
+/// Columns of the register's tables that this version does not declare. After the upgrade
+/// (which takes away the columns of earlier releases) only a later version can have put one
+/// there.
+QStringList undeclaredColumns(Database& db) {
+    QStringList found;
+    for (const TableDef& t : Schema::tables()) {
+        const QString table = QLatin1String(t.name);
+        for (const QString& column : StoredSchema::columnNames(db, table)) {
+            if (!Schema::column(table, column))
+                found << QStringLiteral("the column %1.%2").arg(table, column);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
+const QString RegisterRestore::kNothingRestored = QStringLiteral(" Nothing was restored.");
 const QString RegisterRestore::kErrorFound =
     QStringLiteral("An error was found, contact the author of report the error!");
 const QString RegisterRestore::kCouldNotRestore = QStringLiteral(
@@ -210,6 +227,9 @@ RestoreOutcome RegisterRestore::check() {
             outcome = upgrade(db);
         if (outcome != RestoreOutcome::Restored)
             return outcome;
+        const QStringList unknown = undeclaredColumns(db);
+        if (!unknown.isEmpty())
+            return refuseNewer(unknown);
         const QStringList differences = Schema::compare(db);
         if (!differences.isEmpty())
             return fail(RestoreOutcome::Refused,
@@ -264,6 +284,8 @@ RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
                                        "has no table %1)")
                             .arg(QLatin1String(table)));
     }
+    if (const int marks = RegisterMarks::unknown(db))
+        return refuseNewer({QStringLiteral("the marks 0x%1 in its header").arg(marks, 0, 16)});
     const QStringList missing = RegisterStart::missingTables(db);
     if (!missing.isEmpty())
         return fail(RestoreOutcome::Refused,
@@ -281,6 +303,15 @@ RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
                             .arg(strangers.join(QLatin1String(", "))) +
                         kNothingRestored);
     return RestoreOutcome::Restored;
+}
+
+RestoreOutcome RegisterRestore::refuseNewer(const QStringList& unknown) {
+    newer_ = true;
+    return fail(RestoreOutcome::Refused,
+                QStringLiteral("The register in the archive comes from a newer version of the "
+                               "program: it has %1, which this version does not know.")
+                        .arg(unknown.join(QLatin1String(", "))) +
+                    kNothingRestored);
 }
 
 RestoreOutcome RegisterRestore::upgrade(Database& db) {

@@ -71,6 +71,14 @@ public:
     const QDateTime& backupTime() const { return backupTime_; }
     /// The entries of the archive other than the register: never written anywhere.
     const QStringList& skipped() const { return skipped_; }
+    /// After extract(): the staged register, checked and brought up to date, in its private
+    /// folder; empty when none was staged or it has been put in place.
+    const QString& stagedRegister() const { return stagedRegister_; }
+    /// Whether the archive's register was refused as one of a later version of the program:
+    /// it carries marks or columns that this version does not know.
+    bool fromNewerVersion() const { return newer_; }
+    /// The last words of a refusal, which say that the live register is untouched.
+    static const QString kNothingRestored;
     /// The upgrade steps the archive's register needed.
     const QStringList& upgradeSteps() const { return upgradeSteps_; }
     /// Where the live register is (or was) set aside.
@@ -86,6 +94,7 @@ private:
     RestoreOutcome check();
     RestoreOutcome checkBeforeUpgrade(Database& db);
     RestoreOutcome upgrade(Database& db);
+    RestoreOutcome refuseNewer(const QStringList& unknown);
     /// "the disk that holds DIR is full", for a restore that ran out of room.
     QString diskFull() const;
 
@@ -99,6 +108,7 @@ private:
     QDateTime backupTime_;
     QString aside_;
     bool setAside_ = false;
+    bool newer_ = false;
     QString errorText_;
 };
 

@@ -16,6 +16,10 @@ bool RegisterMarks::has(Database& db, Mark mark) {
     return (userVersion(db) & mark) != 0;
 }
 
+int RegisterMarks::unknown(Database& db) {
+    return userVersion(db) & ~kKnown;
+}
+
 void RegisterMarks::set(Database& db, Mark mark, bool on) {
     const int version = userVersion(db);
     const int wanted = on ? (version | mark) : (version & ~mark);

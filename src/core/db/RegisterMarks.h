@@ -17,7 +17,12 @@ public:
         UpgradeUnfinished = 0x2,
     };
 
+    /// Every mark this version of the program knows.
+    static constexpr int kKnown = MainNumbersRepaired | UpgradeUnfinished;
+
     static bool has(Database& db, Mark mark);
+    /// The marks in the header that this version does not know: a later version set them.
+    static int unknown(Database& db);
     /// Sets or clears the mark, other bits as they are; writes nothing when it is so already.
     /// The caller holds the transaction the mark belongs to.
     static void set(Database& db, Mark mark, bool on);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ImportResult.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tidewell {
+class Database;
+}
+
+namespace tidewell::office {
+
+class PgConnection;
+struct OfficeTable;
+
+/// Takes one package into the fleet database. Today's packages are snapshots: the send-data
+/// archive and the backup archive, each holding a whole register. The register is unpacked
+/// into a private folder, checked as a restore checks it and brought to the current schema
+/// there; then it replaces the vessel's data in one transaction, loaded with COPY.
+class PackageImport {
+public:
+    /// Values that would not convert are named in the result up to this many.
+    static constexpr int kUnconvertedShown = 20;
+
+    /// workDir: where the private folders of unpacked registers are made.
+    PackageImport(PgConnection& db, QString workDir) : db_(db), workDir_(std::move(workDir)) {}
+
+    /// received: when the package arrived (the upload's time); it is recorded with it.
+    ImportResult run(const QString& path, const QDateTime& received);
+
+    /// The SHA-256 of a file, in hex; empty when it cannot be read.
+    static QString sha256(const QString& path);
+
+private:
+    ImportResult load(const QString& path, const QString& hash, const QDateTime& received,
+                      ImportResult result);
+    void copyTable(Database& ship, const OfficeTable& table, int vesselId, ImportResult& result);
+    /// Finds the vessel of a register (IMO number first, else the name) or adds it; its id.
+    int vesselFor(const QString& imo, const QString& name, bool& added);
+
+    PgConnection& db_;
+    QString workDir_;
+};
+
+} // namespace tidewell::office
