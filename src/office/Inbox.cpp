@@ -59,7 +59,9 @@ void Inbox::pass(const QDateTime& now, const std::function<void(const Handled&)>
                 continue;
             seen_.remove(file.filePath());
             Handled handled;
-            handled.result = PackageImport(db_, workDir_).run(file.filePath(), file.lastModified());
+            PackageImport import(db_, workDir_);
+            import.setSender(vessel.fileName());
+            handled.result = import.run(file.filePath(), file.lastModified());
             const ImportOutcome outcome = handled.result.outcome;
             if (outcome == ImportOutcome::Rejected) {
                 handled.movedTo = moveAway(file.filePath(), QStringLiteral("rejected"), now);

@@ -34,6 +34,12 @@ ImportResult rejected(ImportResult result, const QString& reason) {
     return result;
 }
 
+QString fromAnotherVessel(const ImportResult& result, const QString& sender) {
+    return QStringLiteral("sent by another vessel: the register is of %1 (IMO %2) but came from "
+                          "the folder of %3")
+        .arg(result.vesselName, result.imo, sender);
+}
+
 ImportResult failed(ImportResult result, const QString& reason) {
     result.outcome = ImportOutcome::Failed;
     result.reason = reason;
@@ -118,6 +124,21 @@ QString PackageImport::sha256(const QString& path) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
+bool PackageImport::isSender(const QString& folderName, const QString& imo, const QString& name) {
+    // What an FTP server can make a folder of: the name without the characters a file name
+    // cannot hold (the ship's own package names drop the same ones).
+    const auto plain = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            if (c.unicode() >= 32 && !QStringLiteral("/\\:*?\"<>|").contains(c))
+                out += c;
+        }
+        return out.trimmed().toCaseFolded();
+    };
+    const QString folder = plain(folderName);
+    return !folder.isEmpty() && (folder == plain(imo) || folder == plain(name));
+}
+
 ImportResult PackageImport::run(const QString& path, const QDateTime& received) {
     ImportResult result;
     result.file = path;
@@ -140,6 +161,8 @@ ImportResult PackageImport::run(const QString& path, const QDateTime& received) 
         if (seen.rows() > 0) {
             result.imo = seen.text(0, 0);
             result.vesselName = seen.text(0, 1);
+            if (!sender_.isEmpty() && !isSender(sender_, result.imo, result.vesselName))
+                return rejected(result, fromAnotherVessel(result, sender_));
             result.outcome = ImportOutcome::Duplicate;
             return result;
         }
@@ -168,6 +191,9 @@ ImportResult PackageImport::load(const QString& path, const QString& hash,
         if (result.imo.isEmpty() && result.vesselName.isEmpty())
             return rejected(result, QStringLiteral("unknown vessel: the register names neither "
                                                    "an IMO number nor a vessel name"));
+        // One ship's login must not bring in another ship's data.
+        if (!sender_.isEmpty() && !isSender(sender_, result.imo, result.vesselName))
+            return rejected(result, fromAnotherVessel(result, sender_));
         const QDateTime taken = restore.backupTime();
         const QString newest = newestChange(*ship, taken.date());
 

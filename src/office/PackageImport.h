@@ -29,6 +29,13 @@ public:
     /// received: when the package arrived (the upload's time); it is recorded with it.
     ImportResult run(const QString& path, const QDateTime& received);
 
+    /// The name the package was sent under: the vessel's folder of the inbox, which the FTP
+    /// server gives each ship's login. A package that names another vessel is refused.
+    void setSender(const QString& folderName) { sender_ = folderName; }
+    /// Whether a folder name is that of the vessel: its IMO number, or its name without the
+    /// characters a folder name cannot hold, in any case.
+    static bool isSender(const QString& folderName, const QString& imo, const QString& name);
+
     /// The SHA-256 of a file, in hex; empty when it cannot be read.
     static QString sha256(const QString& path);
 
@@ -41,6 +48,7 @@ private:
 
     PgConnection& db_;
     QString workDir_;
+    QString sender_; ///< empty: a package given by hand, from anyone
 };
 
 } // namespace tidewell::office

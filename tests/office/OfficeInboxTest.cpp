@@ -82,6 +82,28 @@ TEST(OfficeInbox, PackagesAreImportedAndMovedAndUnfinishedOnesWait) {
     EXPECT_EQ(entries(inbox + "/MV Alpha/processed").size(), 2);
 }
 
+TEST(OfficeInbox, APackageFromAnotherVesselsFolderIsRefused) {
+    OfficeFixture f;
+    const QString inbox = QDir(f.dir.path()).filePath("inbox");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QString alpha = f.package(f.ship("M/S Alpha", "9000001", QDate(2024, 3, 1)), "a.bak");
+    // The folders an FTP server gives the ship: its name without "/", or its IMO number.
+    upload(alpha, inbox + "/ms alpha/Tidewell.bak", hourAgo);
+    upload(alpha, inbox + "/9000001/Tidewell.bak", hourAgo);
+    upload(alpha, inbox + "/MV Beta/Tidewell.bak", hourAgo);
+    const OfficeRun run = f.office({"inbox", inbox});
+    const QList<QJsonObject> lines = run.lines();
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[0]["result"].toString(), "imported"); // 9000001
+    EXPECT_EQ(lines[1]["result"].toString(), "rejected"); // MV Beta
+    EXPECT_EQ(lines[1]["reason"].toString(),
+              "sent by another vessel: the register is of M/S Alpha (IMO 9000001) but came from "
+              "the folder of MV Beta");
+    EXPECT_EQ(lines[2]["result"].toString(), "duplicate"); // ms alpha
+    EXPECT_EQ(f.value("SELECT string_agg(name, ',') FROM vessels"), "M/S Alpha");
+    EXPECT_EQ(QDir(inbox + "/MV Beta/rejected").entryList(QDir::Files).size(), 2);
+}
+
 TEST(OfficeInbox, WatchPassesAgainUntilTerminatedAndEndsCleanly) {
     OfficeFixture f;
     const QString inbox = QDir(f.dir.path()).filePath("inbox");
