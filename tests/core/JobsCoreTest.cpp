@@ -146,17 +146,22 @@ TEST(JobStoreTest, PostponeWritesDuePointAndLogTogether) {
     job.dueHours = 12000;
     job.hourInterval = 500;
     const qint64 id = JobStore(*reg.db).insert(job, {});
-    const LogItem log{QStringLiteral("101"), QStringLiteral("Postponed"),
-                      QStringLiteral("JH"),  QString(),
-                      QStringLiteral("101"), QStringLiteral("12000"),
-                      QString::number(id),   QDate(2026, 12, 13)};
+    const LogItem log{QStringLiteral("101"),
+                      QStringLiteral("Postponed"),
+                      QStringLiteral("JH"),
+                      QDate(),
+                      101,
+                      12000,
+                      id,
+                      QDate(2026, 12, 13)};
+    const JobSchedule newDue{false, QDate(), 12400};
     reg.db->exec(QStringLiteral(
         "CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT RAISE(ABORT, 'full'); END"));
-    EXPECT_THROW(JobStore(*reg.db).postpone(id, false, QDate(), 12400, log), DbError);
+    EXPECT_THROW(JobStore(*reg.db).postpone(id, newDue, log), DbError);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12000)
         << "no new due point without its log entry";
     reg.db->exec(QStringLiteral("DROP TRIGGER fail"));
-    JobStore(*reg.db).postpone(id, false, QDate(), 12400, log);
+    JobStore(*reg.db).postpone(id, newDue, log);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12400);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT ForvGtUtf FROM Historikk")).toInt(), 12000);
 }
@@ -173,8 +178,8 @@ TEST(JobStoreTest, AnEditAndItsChangeLogAreOneTransaction) {
     JobRecord renamed = job;
     renamed.name = QStringLiteral("Change oil filter");
     const std::vector<LogItem> log{{QStringLiteral("101"), QStringLiteral("Job name changed."),
-                                    QStringLiteral("JH"), QString(), QStringLiteral("101"),
-                                    QString(), QString::number(job.id), QDate(2026, 12, 13)}};
+                                    QStringLiteral("JH"), QDate(), 101, std::nullopt, job.id,
+                                    QDate(2026, 12, 13)}};
     reg.db->exec(QStringLiteral(
         "CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_THROW(JobStore(*reg.db).update(renamed, log), DbError);
