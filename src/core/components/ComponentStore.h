@@ -25,6 +25,14 @@ public:
     /// A sub number is one level below its parent when it has one point more.
     AddCheck checkNewSub(const QString& parentNumber, const QString& number);
 
+    /// Adds a main component, or revives it when it was deleted, checking and writing in one
+    /// transaction; Present writes nothing.
+    AddCheck addMain(qint64 mainNumber, const QString& name);
+    /// The same for a sub component one level below its parent; Present and WrongDepth write
+    /// nothing.
+    AddCheck addSub(qint64 mainNumber, const QString& parentNumber, const QString& number,
+                    const QString& name);
+
     void insertMain(qint64 mainNumber, const QString& name);
     /// Revives a deleted main component under a (new) name.
     void reviveMain(qint64 mainNumber, const QString& name);
