@@ -25,7 +25,6 @@ public:
                                    const QString& description);
     /// The rows as they stand: tick, date or hours, completed by, what was done.
     std::vector<Period> periods() const;
-    bool dateMode() const { return dateMode_; }
 
 private:
     void setInfoText(bool dates);
