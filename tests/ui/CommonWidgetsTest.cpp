@@ -107,7 +107,7 @@ private slots:
         RecordingPrompter prompter;
         test::ScriptedDialogRunner dialogs;
         FixedClock clock(QDate(2026, 12, 13));
-        TMSysUserSettings settings(prompter);
+        TMSysUserSettings settings;
         AppContext ctx(*reg.db, prompter, dialogs, clock);
         ctx.user = &settings;
         const JobActions actions(ctx, {});

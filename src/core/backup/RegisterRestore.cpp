@@ -3,7 +3,6 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/TBackupFile.h"
 #include "core/common/AppLocale.h"
-#include "core/common/CollectingPrompter.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FileOps.h"
@@ -287,8 +286,7 @@ RestoreOutcome RegisterRestore::upgrade(Database& db) {
     // The triggers of the search index that earlier releases kept inside the register go
     // before any history row is changed; the upgrade removes the rest of that index.
     Schema::dropRetiredSearchTriggers(db);
-    CollectingPrompter prompter;
-    TUpdateDBForm upgrade(prompter);
+    TUpdateDBForm upgrade; // its failures refuse the restore below
     upgrade.SetTables(db);
     upgrade.setPreUpgradeCopy(TUpdateDBForm::PreUpgradeCopy::None);
     const UpgradeResult result = upgrade.Run();
