@@ -8,6 +8,7 @@
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
+#include "core/signout/HistoryJobIds.h"
 #include "core/signout/HistoryStore.h"
 #include "core/signout/SignOut.h"
 #include "ui/common/FormHelpers.h"
@@ -32,8 +33,7 @@ TServiceReportFrm::TServiceReportFrm(AppContext& ctx, QWidget* parent)
     CompNrLbl_->setObjectName(QStringLiteral("CompNrLbl"));
     auto* f2 = new QFormLayout(job);
     f2->addRow(QStringLiteral("Component nr:"), CompNrLbl_);
-    f2->addRow(QStringLiteral("Jobb name:"),
-               new QLabel(QStringLiteral("Unscheduled event (service report)"), job));
+    f2->addRow(QStringLiteral("Jobb name:"), new QLabel(unscheduledEventName(), job));
     auto* general = new QGroupBox(QStringLiteral("General info:"), this);
     auto* text = new QLabel(
         QStringLiteral(
