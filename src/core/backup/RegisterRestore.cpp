@@ -250,6 +250,13 @@ QString RegisterRestore::diskFull() const {
     return FileOps::diskFullText(folder_.dir()) + kNothingRestored;
 }
 
+VesselIdentity RegisterRestore::takeOver(Database& db, const VesselIdentity& shown) {
+    MetaStore meta(db);
+    meta.applyCurrency();
+    const VesselIdentity identity = meta.vesselIdentity();
+    return identity.name.trimmed().isEmpty() ? shown : identity;
+}
+
 RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
     const QStringList integrity = RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
     if (integrity != QStringList{QStringLiteral("ok")})
