@@ -10,16 +10,16 @@
 
 namespace tidewell {
 
-void HistoryStore::insertUnscheduledEvent(const QString& component, const QString& hoursPerformed,
+void HistoryStore::insertUnscheduledEvent(const QString& component,
+                                          std::optional<int> hoursPerformed,
                                           const QString& performedBy, const QDate& date,
                                           const QString& description) {
-    const QString hours = hoursPerformed.trimmed();
     db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, ForvGtUtf, UNDERCOMPN, "
                             "HvemGJ, DatoUFRT, InfoHBleG, "
                             "JobbID) VALUES (?, ?, NULL, ?, ?, ?, ?, ?)"),
-             {ComponentNumber::mainNumber(component).value_or(0),
-              hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), component, performedBy,
-              dateValue(date), description, HistoryJobId::kUnscheduledEvent});
+             {ComponentNumber::mainNumber(component).value_or(0), optionalValue(hoursPerformed),
+              component, performedBy, dateValue(date), description,
+              HistoryJobId::kUnscheduledEvent});
 }
 
 std::optional<HistoryItemView> HistoryStore::historyItem(qint64 historyId) {
