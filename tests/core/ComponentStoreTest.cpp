@@ -93,7 +93,8 @@ TEST(ComponentStoreTest, DeletingASubComponentLeavesItsNeighboursAlone) {
     EXPECT_EQ(store.GetSubComponentState(QStringLiteral("101.1.1")),
               ComponentStore::State::Deleted);
     EXPECT_EQ(store.GetSubComponentState(QStringLiteral("101.10")), ComponentStore::State::Present);
-    EXPECT_EQ(store.componentCaptions(true), QStringList{QStringLiteral("101.10 Part")});
+    EXPECT_EQ(store.componentCaptions(ComponentStore::Level::Sub),
+              QStringList{QStringLiteral("101.10 Part")});
 }
 
 } // namespace

@@ -26,13 +26,13 @@ TEST(OverdueTexts, DaysAndRunningHours) {
         EXPECT_EQ(overdueText({true, false, n}), QString::fromLatin1(text)) << n;
     EXPECT_EQ(overdueHeader({true, false, 0}), QStringLiteral("Days overdue (before completed):"));
     const TOverdueInfo hours =
-        overdueOf(QDate(), QDate(2026, 3, 1), QVariant(12000), QVariant(12150), false);
+        overdueOf(QDate(), QDate(2026, 3, 1), QVariant(12000), QVariant(12150));
     EXPECT_FALSE(hours.dateBased);
     EXPECT_EQ(overdueText(hours), QStringLiteral("150"));
     EXPECT_EQ(overdueHeader(hours), QStringLiteral("Running hours overdue (before completed):"));
     // Due 01.03 and done 20.02 of a year without 29 February: 9 days early.
-    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 2, 20), {}, {}, false).overdue, -9);
-    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 5, 10), {}, {}, false).overdue, 70);
+    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 2, 20), {}, {}).overdue, -9);
+    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 5, 10), {}, {}).overdue, 70);
 }
 
 class ConsumptionTest : public ::testing::Test {
@@ -51,7 +51,7 @@ TEST_F(ConsumptionTest, TheWorkedExample) {
     const qint64 gasket = spare("Gasket", QVariant(), 4);
     const qint64 old = spare("Old", 3.0, 9, true);
     for (auto [id, amount] : {std::pair{filter, 2}, std::pair{gasket, 1}, std::pair{old, 1}})
-        TDbUpdateHelper::WriteJobSpareConsume(*reg.db, true, amount, id, 7, 0);
+        TDbUpdateHelper::AddJobSpareConsume(*reg.db, amount, id, 7);
 
     std::vector<TSpareConsumeData> list = TDbUpdateHelper::LoadJobConsumption(*reg.db, 7);
     ASSERT_EQ(list.size(), 2u) << "a deleted spare part is never part of a sign-out";

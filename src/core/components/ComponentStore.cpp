@@ -117,9 +117,9 @@ void ComponentStore::renameSub(const QString& number, const QString& name) {
         {name, number});
 }
 
-QStringList ComponentStore::componentCaptions(bool subComponents) {
+QStringList ComponentStore::componentCaptions(Level level) {
     QSqlQuery q = db_.query(
-        subComponents
+        level == Level::Sub
             ? QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp WHERE IsDeleted = 0")
             : QStringLiteral("SELECT CompNr, Navnet FROM HovedComp WHERE IsDeleted = 0"));
     QStringList out;

@@ -43,8 +43,9 @@ public:
     /// Renames a component; its number never changes.
     void renameMain(qint64 mainNumber, const QString& name);
     void renameSub(const QString& number, const QString& name);
+    enum class Level { Main, Sub };
     /// "number name" of every main (or sub) component that is not deleted, sorted as text.
-    QStringList componentCaptions(bool subComponents);
+    QStringList componentCaptions(Level level);
 
     /// Spare parts, specifications and counters of the main component and every number below
     /// it are removed; the component rows, jobs and history are kept as deleted rows.

@@ -69,7 +69,7 @@ void TUpdateDBForm::finish(UpgradeResult& result) {
         if (!RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished))
             return;
         Transaction t(*db_);
-        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, false);
+        RegisterMarks::clear(*db_, RegisterMarks::UpgradeUnfinished);
         t.commit();
     } catch (const DbError& e) {
         report(QStringLiteral("Error: ") + failureText(e, result), result);
@@ -160,7 +160,7 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
             return;
         step.run(*db_);
         // With the step's first change kept, the copy belongs to an upgrade under way.
-        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, true);
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished);
         t.commit();
         result.steps << name;
     } catch (const DbError& e) {

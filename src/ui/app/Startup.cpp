@@ -90,7 +90,7 @@ Startup::Outcome Startup::startSequence() {
     mainWindow_->SetUserSettings(settings_.get());
 
     // Only a start that got this far (its register passed the check) refreshes the copy.
-    startUpkeep(!indexUsable);
+    startUpkeep(indexUsable ? BackgroundUpkeep::Index::Keep : BackgroundUpkeep::Index::Build);
     return Outcome::Run;
 }
 
@@ -105,7 +105,7 @@ void Startup::tidyFolder() {
         prompter_.information(said);
 }
 
-void Startup::startUpkeep(bool buildIndex) {
+void Startup::startUpkeep(BackgroundUpkeep::Index index) {
     upkeep_ = std::make_unique<BackgroundUpkeep>(folder_, mainWindow_.get());
     if (copier_)
         upkeep_->setCopier(copier_);
@@ -115,7 +115,7 @@ void Startup::startUpkeep(bool buildIndex) {
         if (built && db_)
             SearchIndex::adopt(*db_);
     });
-    upkeep_->start(buildIndex);
+    upkeep_->start(index);
 }
 
 void Startup::reportCopyFailure(const BackgroundUpkeep::CopyResult& result) {

@@ -216,18 +216,15 @@ void TEditJobFrm::setOkCaption(const QString& caption) {
     btnOK_->setText(caption);
 }
 
-void TEditJobFrm::setRunningHourControlsEnabled(bool on) {
+void TEditJobFrm::enableControlsOf(Kind kind) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblIntervalRunningHrs_, IntervalRunningHrsEdt_,
                                          lblExpireRunningHours_, ExpireRunningHoursEdt_})
-        w->setEnabled(on);
-}
-
-void TEditJobFrm::setDateControlsEnabled(bool on) {
+        w->setEnabled(kind == Kind::RunningHours);
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblIntervalDate_, IntervalDateEdt_, DayMonthYearEdt_,
                                          lblExpireDate_, ExpireDateEdt_, pickDateButton_})
-        w->setEnabled(on);
+        w->setEnabled(kind == Kind::Date);
 }
 
 void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry) {
@@ -250,15 +247,13 @@ void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHour
 
     isDateJob_ = true;
     if (currentHours_ != 0) {
-        setRunningHourControlsEnabled(true);
-        setDateControlsEnabled(false);
+        enableControlsOf(Kind::RunningHours);
         byDateRadio_->setChecked(false);
         byHoursRadio_->setEnabled(true);
         byHoursRadio_->setChecked(true);
         runningHoursClicked();
     } else {
-        setRunningHourControlsEnabled(false);
-        setDateControlsEnabled(true);
+        enableControlsOf(Kind::Date);
         byDateRadio_->hide();
         byHoursRadio_->hide();
         DateOnlyLbl_->show();
@@ -321,19 +316,17 @@ void TEditJobFrm::loadJob() {
 
 void TEditJobFrm::dateClicked() {
     isDateJob_ = true;
-    setRunningHourControlsEnabled(false);
+    enableControlsOf(Kind::Date);
     IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
     ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
-    setDateControlsEnabled(true);
 }
 
 void TEditJobFrm::runningHoursClicked() {
     isDateJob_ = false;
-    setRunningHourControlsEnabled(true);
+    enableControlsOf(Kind::RunningHours);
     IntervalDateEdt_->clear();
     DayMonthYearEdt_->setCurrentIndex(1);
     ExpireDateEdt_->clear();
-    setDateControlsEnabled(false);
 }
 
 bool TEditJobFrm::mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field) {

@@ -64,8 +64,9 @@ private:
     void loadJob();
     void dateClicked();
     void runningHoursClicked();
-    void setRunningHourControlsEnabled(bool on);
-    void setDateControlsEnabled(bool on);
+    enum class Kind { Date, RunningHours };
+    /// Enables the controls of one kind of job and disables those of the other.
+    void enableControlsOf(Kind kind);
     /// Whether a due point can be proposed from the interval; one past what the register holds
     /// is refused with the message at once.
     bool mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field);

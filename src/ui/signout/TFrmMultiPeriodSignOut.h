@@ -27,7 +27,8 @@ public:
     std::vector<Period> periods() const;
 
 private:
-    void setInfoText(bool dates);
+    /// The explanation, in dates or in running hours as the periods are.
+    void showInfoText();
     void fill(const std::vector<Period>& rows);
     void btnEditClick();
     void btnCompleteClick();
