@@ -228,7 +228,6 @@ void TEditJobFrm::enableControlsOf(Kind kind) {
 }
 
 void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry) {
-    isNew_ = mode != Mode::Edit;
     editMode_ = mode == Mode::Edit; // a job row exists only when editing
     copyMode_ = mode == Mode::Copy;
     jobId_ = jobId;

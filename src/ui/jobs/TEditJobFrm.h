@@ -103,7 +103,6 @@ private:
     QString runningHourEntry_ = QStringLiteral("0");
     /// The running hours of the counter serving the component; 0: date jobs only.
     qint64 currentHours_ = 0;
-    bool isNew_ = true;
     bool editMode_ = false;
     bool copyMode_ = false;
     bool isDateJob_ = true;
