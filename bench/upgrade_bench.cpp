@@ -2,7 +2,6 @@
 // the oldest layout, and the look a current register gets at every start.
 #include "HistoricalRegister.h"
 #include "LargeVessel.h"
-#include "core/common/Prompter.h"
 #include "core/db/Database.h"
 #include "core/db/TUpdateDBForm.h"
 
@@ -17,11 +16,6 @@ using namespace tidewell;
 namespace {
 
 const QDate kToday(2026, 12, 13);
-
-class SilentPrompter final : public Prompter {
-public:
-    Answer ask(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
 
 QString benchFolder() {
     const QString folder = QDir::current().filePath(QStringLiteral("bench-data"));
@@ -89,8 +83,7 @@ void UpgradeOldestLargeRegister(benchmark::State& state) {
         QFile::remove(work);
         QFile::copy(source, work);
         auto db = Database::openExisting(work);
-        SilentPrompter prompter;
-        TUpdateDBForm upgrade(prompter);
+        TUpdateDBForm upgrade;
         upgrade.SetTables(*db);
         state.ResumeTiming();
         steps = static_cast<std::size_t>(upgrade.Run().steps.size());
@@ -104,10 +97,9 @@ void UpgradeOldestLargeRegister(benchmark::State& state) {
 /// What every start costs on a current register: each step finds it has nothing to do.
 void UpgradeCurrentLargeRegister(benchmark::State& state) {
     auto db = Database::openExisting(bench::largeVesselPath(benchFolder(), kToday));
-    SilentPrompter prompter;
     std::size_t steps = 0;
     for (auto _ : state) {
-        TUpdateDBForm upgrade(prompter);
+        TUpdateDBForm upgrade;
         upgrade.SetTables(*db);
         steps = static_cast<std::size_t>(upgrade.Run().steps.size());
     }

@@ -39,7 +39,7 @@ TEST(BackgroundUpkeepTest, TheCopyIsTakenWhileTheRegisterIsWrittenAndWaitingFini
         go.wait();
         BackgroundUpkeep::copyRegister(registerPath, target);
     });
-    upkeep.start(false);
+    upkeep.start(BackgroundUpkeep::Index::Keep);
     EXPECT_TRUE(upkeep.copyRunning());
     reg.db->exec(QStringLiteral("INSERT INTO HovedComp (CompNr) VALUES (102)"));
     written.set_value();
@@ -58,7 +58,7 @@ TEST(BackgroundUpkeepTest, AFailedCopyKeepsThePreviousOneAndTellsWhy) {
     const DataFolder folder(reg.folder());
     {
         BackgroundUpkeep first(folder, nullptr);
-        first.start(false);
+        first.start(BackgroundUpkeep::Index::Keep);
         ASSERT_TRUE(first.waitForCopy().ok);
     }
     const QByteArray previous = bytes(folder.safetyCopy());
@@ -71,7 +71,7 @@ TEST(BackgroundUpkeepTest, AFailedCopyKeepsThePreviousOneAndTellsWhy) {
         throw DbError(QStringLiteral("disk I/O error"), {});
     });
     upkeep.onCopyFinished([&told](const BackgroundUpkeep::CopyResult& r) { told.push_back(r); });
-    upkeep.start(false);
+    upkeep.start(BackgroundUpkeep::Index::Keep);
     const BackgroundUpkeep::CopyResult result = upkeep.waitForCopy();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("disk I/O error"));
@@ -96,7 +96,7 @@ TEST(BackgroundUpkeepTest, TheIndexIsBuiltAfterTheCopyAndAClosingProgramStopsThe
             done.set_value();
         });
         upkeep.onIndexBuilt([&built](bool ok) { built = ok; });
-        upkeep.start(true);
+        upkeep.start(BackgroundUpkeep::Index::Build);
         done.get_future().wait();
         upkeep.finish();
         // The callback is delivered by the window's event loop.
@@ -116,7 +116,7 @@ TEST(BackgroundUpkeepTest, TheIndexIsBuiltAfterTheCopyAndAClosingProgramStopsThe
             std::this_thread::yield();
         SearchIndex::build(path, cancel);
     });
-    upkeep.start(true);
+    upkeep.start(BackgroundUpkeep::Index::Build);
     building.get_future().wait();
     upkeep.finish();
     EXPECT_FALSE(QFileInfo::exists(folder.searchIndex()));

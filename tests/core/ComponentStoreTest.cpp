@@ -1,6 +1,8 @@
 #include "core/components/ComponentStore.h"
 #include "TempDir.h"
+#include "core/db/DbError.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace tidewell;
@@ -39,6 +41,46 @@ TEST(ComponentStoreTest, ANewNumberIsNewRevivedPresentOrAtTheWrongDepth) {
             << s.parent << " / " << s.number;
 }
 
+TEST(ComponentStoreTest, AddingChecksAndWritesInOneStep) {
+    test::TempRegister reg;
+    ComponentStore store(*reg.db);
+    const auto rows = [&](const char* sql) {
+        QStringList out;
+        QSqlQuery q = reg.db->query(QLatin1String(sql));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(store.addMain(101, QStringLiteral("Main engine")), Check::New);
+    EXPECT_EQ(store.addMain(101, QStringLiteral("Other")), Check::Present);
+    EXPECT_EQ(
+        store.addSub(101, QStringLiteral("101"), QStringLiteral("101.01"), QStringLiteral("Turbo")),
+        Check::New);
+    EXPECT_EQ(store.addSub(101, QStringLiteral("101"), QStringLiteral("101.01.01"),
+                           QStringLiteral("Deep")),
+              Check::WrongDepth);
+    store.deleteSubComponent(QStringLiteral("101.01"));
+    store.deleteMainComponent(QStringLiteral("101"));
+    // A revived component keeps its row, under its new name and parent.
+    EXPECT_EQ(store.addMain(101, QStringLiteral("Main engine 2")), Check::Revive);
+    EXPECT_EQ(store.addSub(101, QStringLiteral("101"), QStringLiteral("101.01"),
+                           QStringLiteral("Turbo 2")),
+              Check::Revive);
+    EXPECT_EQ(rows("SELECT CompNr || '|' || Navnet || '|' || IsDeleted FROM HovedComp"),
+              QStringList{QStringLiteral("101|Main engine 2|0")});
+    EXPECT_EQ(rows("SELECT UnderKompNr || '|' || Teksten || '|' || ParentNodeNr || '|' || "
+                   "IsDeleted FROM UnderComp"),
+              QStringList{QStringLiteral("101.01|Turbo 2|101|0")});
+
+    // A write the register refuses leaves nothing behind.
+    reg.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON UnderComp BEGIN SELECT "
+                                "RAISE(ABORT, 'full'); END"));
+    EXPECT_THROW(
+        store.addSub(101, QStringLiteral("101"), QStringLiteral("101.02"), QStringLiteral("Pump")),
+        DbError);
+    EXPECT_EQ(store.GetSubComponentState(QStringLiteral("101.02")), ComponentStore::State::Absent);
+}
+
 TEST(ComponentStoreTest, DeletingASubComponentLeavesItsNeighboursAlone) {
     test::TempRegister reg;
     ComponentStore store(*reg.db);
@@ -51,7 +93,8 @@ TEST(ComponentStoreTest, DeletingASubComponentLeavesItsNeighboursAlone) {
     EXPECT_EQ(store.GetSubComponentState(QStringLiteral("101.1.1")),
               ComponentStore::State::Deleted);
     EXPECT_EQ(store.GetSubComponentState(QStringLiteral("101.10")), ComponentStore::State::Present);
-    EXPECT_EQ(store.componentCaptions(true), QStringList{QStringLiteral("101.10 Part")});
+    EXPECT_EQ(store.componentCaptions(ComponentStore::Level::Sub),
+              QStringList{QStringLiteral("101.10 Part")});
 }
 
 } // namespace

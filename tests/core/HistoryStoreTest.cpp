@@ -22,10 +22,9 @@ QString shown(const std::optional<HistoryItemView>& v) {
 TEST(HistoryStoreTest, AnUnscheduledEventIsStoredWithoutJobAndWithoutDuePoint) {
     test::TempRegister reg;
     HistoryStore store(*reg.db);
-    store.insertUnscheduledEvent(QStringLiteral("101.01"), QStringLiteral(" 12000 "),
-                                 QStringLiteral("KN"), QDate(2026, 12, 13),
-                                 QStringLiteral("Leak fixed"));
-    store.insertUnscheduledEvent(QStringLiteral("101"), QStringLiteral("  "), QStringLiteral("KN"),
+    store.insertUnscheduledEvent(QStringLiteral("101.01"), 12000, QStringLiteral("KN"),
+                                 QDate(2026, 12, 13), QStringLiteral("Leak fixed"));
+    store.insertUnscheduledEvent(QStringLiteral("101"), std::nullopt, QStringLiteral("KN"),
                                  QDate(2026, 12, 13), QStringLiteral("Looked at"));
     EXPECT_EQ(test::rows(*reg.db,
                          QStringLiteral("SELECT CompNr, UNDERCOMPN, JobbID, GTUtfoert, ForvGtUtf, "

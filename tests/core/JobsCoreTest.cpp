@@ -26,13 +26,13 @@ TEST(OverdueTexts, DaysAndRunningHours) {
         EXPECT_EQ(overdueText({true, false, n}), QString::fromLatin1(text)) << n;
     EXPECT_EQ(overdueHeader({true, false, 0}), QStringLiteral("Days overdue (before completed):"));
     const TOverdueInfo hours =
-        overdueOf(QDate(), QDate(2026, 3, 1), QVariant(12000), QVariant(12150), false);
+        overdueOf(QDate(), QDate(2026, 3, 1), QVariant(12000), QVariant(12150));
     EXPECT_FALSE(hours.dateBased);
     EXPECT_EQ(overdueText(hours), QStringLiteral("150"));
     EXPECT_EQ(overdueHeader(hours), QStringLiteral("Running hours overdue (before completed):"));
     // Due 01.03 and done 20.02 of a year without 29 February: 9 days early.
-    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 2, 20), {}, {}, false).overdue, -9);
-    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 5, 10), {}, {}, false).overdue, 70);
+    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 2, 20), {}, {}).overdue, -9);
+    EXPECT_EQ(overdueOf(QDate(2027, 3, 1), QDate(2027, 5, 10), {}, {}).overdue, 70);
 }
 
 class ConsumptionTest : public ::testing::Test {
@@ -51,7 +51,7 @@ TEST_F(ConsumptionTest, TheWorkedExample) {
     const qint64 gasket = spare("Gasket", QVariant(), 4);
     const qint64 old = spare("Old", 3.0, 9, true);
     for (auto [id, amount] : {std::pair{filter, 2}, std::pair{gasket, 1}, std::pair{old, 1}})
-        TDbUpdateHelper::WriteJobSpareConsume(*reg.db, true, amount, id, 7, 0);
+        TDbUpdateHelper::AddJobSpareConsume(*reg.db, amount, id, 7);
 
     std::vector<TSpareConsumeData> list = TDbUpdateHelper::LoadJobConsumption(*reg.db, 7);
     ASSERT_EQ(list.size(), 2u) << "a deleted spare part is never part of a sign-out";
@@ -146,17 +146,22 @@ TEST(JobStoreTest, PostponeWritesDuePointAndLogTogether) {
     job.dueHours = 12000;
     job.hourInterval = 500;
     const qint64 id = JobStore(*reg.db).insert(job, {});
-    const LogItem log{QStringLiteral("101"), QStringLiteral("Postponed"),
-                      QStringLiteral("JH"),  QString(),
-                      QStringLiteral("101"), QStringLiteral("12000"),
-                      QString::number(id),   QDate(2026, 12, 13)};
+    const LogItem log{QStringLiteral("101"),
+                      QStringLiteral("Postponed"),
+                      QStringLiteral("JH"),
+                      QDate(),
+                      101,
+                      12000,
+                      id,
+                      QDate(2026, 12, 13)};
+    const JobSchedule newDue{false, QDate(), 12400};
     reg.db->exec(QStringLiteral(
         "CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT RAISE(ABORT, 'full'); END"));
-    EXPECT_THROW(JobStore(*reg.db).postpone(id, false, QDate(), 12400, log), DbError);
+    EXPECT_THROW(JobStore(*reg.db).postpone(id, newDue, log), DbError);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12000)
         << "no new due point without its log entry";
     reg.db->exec(QStringLiteral("DROP TRIGGER fail"));
-    JobStore(*reg.db).postpone(id, false, QDate(), 12400, log);
+    JobStore(*reg.db).postpone(id, newDue, log);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12400);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT ForvGtUtf FROM Historikk")).toInt(), 12000);
 }
@@ -173,8 +178,8 @@ TEST(JobStoreTest, AnEditAndItsChangeLogAreOneTransaction) {
     JobRecord renamed = job;
     renamed.name = QStringLiteral("Change oil filter");
     const std::vector<LogItem> log{{QStringLiteral("101"), QStringLiteral("Job name changed."),
-                                    QStringLiteral("JH"), QString(), QStringLiteral("101"),
-                                    QString(), QString::number(job.id), QDate(2026, 12, 13)}};
+                                    QStringLiteral("JH"), QDate(), 101, std::nullopt, job.id,
+                                    QDate(2026, 12, 13)}};
     reg.db->exec(QStringLiteral(
         "CREATE TRIGGER fail BEFORE INSERT ON Historikk BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_THROW(JobStore(*reg.db).update(renamed, log), DbError);

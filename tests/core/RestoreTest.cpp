@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "HistoricalRegister.h"
 #include "RegisterBuilder.h"
+#include "TempDir.h"
 #include "archive/TBackupFile.h"
 #include "core/backup/RegisterBackup.h"
 #include "core/backup/RegisterRestore.h"
@@ -125,6 +126,23 @@ TEST(RegisterRestore, ReplacesTheRegisterWithTheVerifiedOneAndKeepsTheOldAside) 
     // Undo puts the register as it was back.
     EXPECT_TRUE(restore.undo());
     EXPECT_EQ(fileBytes(f.folder.database()), f.liveBytes);
+}
+
+TEST(RegisterRestore, TheProgramTakesOverTheRestoredRegistersCurrencyAndVessel) {
+    test::TempRegister reg;
+    const VesselIdentity shown{QStringLiteral("MV Shown"), QStringLiteral("1234567")};
+    MetaStore(*reg.db).saveVesselIdentity({QStringLiteral("MV Sister"), QStringLiteral("7")});
+    MetaStore(*reg.db).saveCurrency(QStringLiteral("EUR"));
+    const VesselIdentity taken = RegisterRestore::takeOver(*reg.db, shown);
+    EXPECT_EQ(taken.name, QStringLiteral("MV Sister"));
+    EXPECT_EQ(taken.imoNumber, QStringLiteral("7"));
+    EXPECT_EQ(AppLocale::currencyCode(), QStringLiteral("EUR"));
+
+    MetaStore(*reg.db).saveVesselIdentity({QStringLiteral(" "), QStringLiteral("8")});
+    EXPECT_EQ(RegisterRestore::takeOver(*reg.db, shown).name, shown.name)
+        << "a register without a vessel name keeps the identity shown";
+    EXPECT_EQ(RegisterRestore::takeOver(*reg.db, shown).imoNumber, shown.imoNumber);
+    AppLocale::setCurrency({});
 }
 
 TEST(RegisterRestore, ASecondRestoreKeepsTheFirstSetAsideRegister) {

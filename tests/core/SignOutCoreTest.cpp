@@ -76,7 +76,7 @@ protected:
 TEST_F(SignOutTest, DateJobAdvancesFromTheDatePerformed) {
     const qint64 id = dateJob(d("15.03.2026"), 1, "Mnds");
     const SignOutResult r =
-        SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "Checked"}, {});
+        SignOut::SignOutPeriod(*reg.db, id, {std::nullopt, "JH", d("20.03.2026"), "Checked"}, {});
     ASSERT_EQ(r.status, SignOutResult::Status::Done);
     EXPECT_EQ(JobStore(*reg.db).load(id)->dueDate, d("20.04.2026"));
     QSqlQuery q = reg.db->query(QStringLiteral(
@@ -105,7 +105,7 @@ TEST_F(SignOutTest, RunningHourJobAdvancesFromTheHoursPerformed) {
     j.hourInterval = 500;
     const qint64 id = JobStore(*reg.db).insert(j, {});
     ASSERT_EQ(
-        SignOut::SignOutPeriod(*reg.db, id, {" 11950 ", "JH", d("01.12.2026"), "Done"}, {}).status,
+        SignOut::SignOutPeriod(*reg.db, id, {11950, "JH", d("01.12.2026"), "Done"}, {}).status,
         SignOutResult::Status::Done);
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 12450);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT GTUtfoert || '/' || ForvGtUtf FROM Historikk"))
@@ -118,7 +118,7 @@ TEST_F(SignOutTest, RunningHourJobAdvancesFromTheHoursPerformed) {
 TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
     const qint64 unknownUnit = dateJob(d("15.03.2026"), 1, "mnds");
     EXPECT_EQ(
-        SignOut::SignOutPeriod(*reg.db, unknownUnit, {QString(), "JH", d("20.03.2026"), "x"}, {})
+        SignOut::SignOutPeriod(*reg.db, unknownUnit, {std::nullopt, "JH", d("20.03.2026"), "x"}, {})
             .status,
         SignOutResult::Status::AdvanceFailed);
     EXPECT_EQ(JobStore(*reg.db).load(unknownUnit)->dueDate, d("15.03.2026"))
@@ -128,15 +128,16 @@ TEST_F(SignOutTest, NoHistoryRowWithoutItsAdvance) {
     reg.db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF ForfDato ON Jobber BEGIN "
                                 "SELECT RAISE(ABORT, 'locked'); END"));
     const SignOutResult r =
-        SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", d("20.03.2026"), "x"}, {});
+        SignOut::SignOutPeriod(*reg.db, id, {std::nullopt, "JH", d("20.03.2026"), "x"}, {});
     EXPECT_EQ(r.status, SignOutResult::Status::Failed);
     EXPECT_EQ(r.error, QStringLiteral("locked"));
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
 
     // A job gone from the register is its own case, not a database failure.
-    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, id + 100, {QString(), "JH", d("20.03.2026"), "x"}, {})
-                  .status,
-              SignOutResult::Status::JobMissing);
+    EXPECT_EQ(
+        SignOut::SignOutPeriod(*reg.db, id + 100, {std::nullopt, "JH", d("20.03.2026"), "x"}, {})
+            .status,
+        SignOutResult::Status::JobMissing);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
 }
 
@@ -148,9 +149,9 @@ TEST_F(SignOutTest, PeriodsAreSignedOutOneByOne) {
     ASSERT_TRUE(SignOut::moreThanOneDatePeriod(*JobStore(*reg.db).load(id), d("12.04.2026")));
     for (const Period& p :
          PrepareDatePeriods("Mnds", "JH", d("10.01.2026"), d("12.04.2026"), "done", 1))
-        ASSERT_EQ(
-            SignOut::SignOutPeriod(*reg.db, id, {QString(), "JH", p.date, "done"}, spares).status,
-            SignOutResult::Status::Done);
+        ASSERT_EQ(SignOut::SignOutPeriod(*reg.db, id, {std::nullopt, "JH", p.date, "done"}, spares)
+                      .status,
+                  SignOutResult::Status::Done);
     EXPECT_EQ(
         reg.db
             ->scalar(QStringLiteral(
@@ -168,16 +169,16 @@ TEST_F(SignOutTest, NextDuePointsBeyondTheRegisterAreRefused) {
     EXPECT_FALSE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147483000));
     EXPECT_TRUE(SignOut::nextDueInRange(job, d("13.12.2026"), 2147482647));
     EXPECT_FALSE(SignOut::moreThanOneHourPeriod(job, 2147483647)) << "counted in 64 bits";
-    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, hours, {"2147483000", "JH", d("13.12.2026"), "x"}, {})
-                  .status,
-              SignOutResult::Status::OutOfRange);
+    EXPECT_EQ(
+        SignOut::SignOutPeriod(*reg.db, hours, {2147483000, "JH", d("13.12.2026"), "x"}, {}).status,
+        SignOutResult::Status::OutOfRange);
     EXPECT_EQ(*JobStore(*reg.db).load(hours)->dueHours, 2147483000) << "never a wrapped value";
 
     const qint64 years = dateJob(d("13.12.2026"), 7974, "Years");
     EXPECT_FALSE(SignOut::nextDueInRange(*JobStore(*reg.db).load(years), d("13.12.2026"), 0));
-    EXPECT_EQ(
-        SignOut::SignOutPeriod(*reg.db, years, {QString(), "JH", d("13.12.2026"), "x"}, {}).status,
-        SignOutResult::Status::OutOfRange);
+    EXPECT_EQ(SignOut::SignOutPeriod(*reg.db, years, {std::nullopt, "JH", d("13.12.2026"), "x"}, {})
+                  .status,
+              SignOutResult::Status::OutOfRange);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 0);
 }
 
@@ -185,9 +186,9 @@ TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
     const qint64 id = hourJob(1000, 500);
     const std::vector<SignOutResult> failed =
         SignOut::SignOutPeriods(*reg.db, id,
-                                {{"1000", "JH", d("13.12.2026"), "a"},
-                                 {"15x0", "JH", d("13.12.2026"), "b"},
-                                 {"2100", "JH", d("13.12.2026"), "c"}},
+                                {{1000, "JH", d("13.12.2026"), "a"},
+                                 {std::nullopt, "JH", d("13.12.2026"), "b"},
+                                 {2100, "JH", d("13.12.2026"), "c"}},
                                 {});
     ASSERT_EQ(failed.size(), 2u) << "it stops at the first period that fails";
     EXPECT_EQ(failed.back().status, SignOutResult::Status::AdvanceFailed);
@@ -195,8 +196,7 @@ TEST_F(SignOutTest, ThePeriodsOfAMultiPeriodSignOutStandOrFallTogether) {
     EXPECT_EQ(*JobStore(*reg.db).load(id)->dueHours, 1000);
 
     const std::vector<SignOutResult> done = SignOut::SignOutPeriods(
-        *reg.db, id, {{"1000", "JH", d("13.12.2026"), "a"}, {"2100", "JH", d("13.12.2026"), "c"}},
-        {});
+        *reg.db, id, {{1000, "JH", d("13.12.2026"), "a"}, {2100, "JH", d("13.12.2026"), "c"}}, {});
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done.back().status, SignOutResult::Status::Done);
     EXPECT_EQ(reg.db->scalar(QStringLiteral("SELECT count(*) FROM Historikk")).toInt(), 2);
@@ -237,6 +237,57 @@ TEST_F(SignOutTest, WhatTheDatePerformedMayBe) {
     for (const char* unit : {"mnds", "", "Weeks"})
         EXPECT_FALSE(SignOut::hasIntervalType(
             *JobStore(*reg.db).load(dateJob(d("15.12.2026"), 1, QString::fromLatin1(unit)))));
+}
+
+TEST_F(SignOutTest, TheChecksComeInTheirOrderAndAQuestionAnsweredYesIsPassed) {
+    const auto load = [&](qint64 id) { return *JobStore(*reg.db).load(id); };
+    const JobRecord hours = load(hourJob(1000, 500));
+    const JobRecord date = load(dateJob(d("15.12.2026"), 1, "Mnds"));
+    const JobRecord noUnit = load(dateJob(d("15.12.2026"), 1, "mnds"));
+    const JobRecord nearTheTop = load(hourJob(2147483000, 1000));
+    const auto typed = [](const char* hours, const char* date, const char* by = "JH",
+                          const char* what = "Done") {
+        SignOutInput in;
+        in.hoursPerformed = enteredWholeNumber(QString::fromLatin1(hours));
+        in.datePerformed = enteredDate(QString::fromLatin1(date));
+        in.performedBy = QString::fromLatin1(by);
+        in.description = QString::fromLatin1(what);
+        return in;
+    };
+    SignOutInput hoursAgreed = typed("999", "20.12.2026", "");
+    hoursAgreed.agreed.hoursBelowDue = true;
+    SignOutInput dateAgreed = typed("", "15.11.2026");
+    dateAgreed.agreed.dateBeforeDue = true;
+    const struct {
+        const char* what;
+        const JobRecord& job;
+        SignOutInput input;
+        SignOutCheck check;
+    } cases[] = {
+        {"no known unit, before anything else", noUnit, typed("", "", "", ""),
+         SignOutCheck::NoIntervalType},
+        {"running hours that do not read", hours, typed("1x", "20.12.2026"),
+         SignOutCheck::BadHours},
+        {"hours before the performer", hours, typed("499", "", "", ""),
+         SignOutCheck::HoursBeforeOneInterval},
+        {"hours below the due hours", hours, typed("999", "20.12.2026", ""),
+         SignOutCheck::HoursBelowDue},
+        {"agreed to, then the performer", hours, hoursAgreed, SignOutCheck::PerformerMissing},
+        {"no description", date, typed("", "20.12.2026", "JH", " "),
+         SignOutCheck::DescriptionMissing},
+        {"a date that does not read", date, typed("", "31.02.2026"), SignOutCheck::BadDate},
+        {"a running-hour job's date is only read", hours, typed("1000", "01.01.2030"),
+         SignOutCheck::Ok},
+        {"more than one interval back", date, typed("", "14.11.2026"),
+         SignOutCheck::DateBeforeOneInterval},
+        {"tomorrow", date, typed("", "21.12.2026"), SignOutCheck::DateInFuture},
+        {"before the due date", date, typed("", "15.11.2026"), SignOutCheck::DateBeforeDue},
+        {"before the due date, agreed", date, dateAgreed, SignOutCheck::Ok},
+        {"past the 32-bit hours", nearTheTop, typed("2147483000", "20.12.2026"),
+         SignOutCheck::NextDueOutOfRange},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SignOut::check(c.job, c.input, d("20.12.2026")), c.check) << c.what;
 }
 
 TEST(RunningHourReading, LowerReadingsAreAskedFor) {

@@ -1,5 +1,4 @@
 #include "HistoricalRegister.h"
-#include "RecordingPrompter.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "core/db/DataFolder.h"
@@ -91,7 +90,8 @@ void fillOld(Database& db) {
 class UpgradeTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    test::RecordingPrompter prompter;
+    /// The failures the upgrade told of while it went on.
+    std::vector<std::pair<UpgradeFailure, QString>> told;
     std::unique_ptr<Database> db;
 
     QString path() const { return QDir(dir.path()).filePath(QStringLiteral("Tidewell.mdb")); }
@@ -102,7 +102,9 @@ protected:
         fillOld(*db);
     }
     UpgradeResult run() {
-        TUpdateDBForm upgrade(prompter);
+        TUpdateDBForm upgrade([this](UpgradeFailure failure, const QString& text) {
+            told.push_back({failure, text});
+        });
         upgrade.SetTables(*db);
         return upgrade.Run();
     }
@@ -120,7 +122,7 @@ TEST_F(UpgradeTest, OldestRegisterGetsTheCurrentSchemaAndKeepsEveryDatum) {
     const UpgradeResult result = run();
     EXPECT_EQ(lines(result.steps), lines(stepNames(1, 18) << QStringLiteral("CompleteSchema")));
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
-    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(lines(Schema::compare(*db)), Lines());
 
     // Texts split; departments and job types found whatever their case and blanks; jobs linked
@@ -195,13 +197,13 @@ TEST_F(UpgradeTest, EachLayoutRunsTheStepsItLacksAndASecondRunChangesNothing) {
         if (c.layout >= 8)
             db->exec(QStringLiteral("INSERT INTO UserAdm (RealName, Initials, UserName, PassWrd) "
                                     "VALUES ('Kari Nord', 'KN', 'Kari', 's3cret')"));
-        prompter = test::RecordingPrompter();
+        told.clear();
         EXPECT_TRUE(TUpdateDBForm::needed(*db));
 
         const UpgradeResult first = run();
         EXPECT_EQ(lines(first.steps), lines(c.steps));
         EXPECT_FALSE(TUpdateDBForm::needed(*db));
-        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_TRUE(told.empty());
         EXPECT_EQ(lines(Schema::compare(*db)), Lines());
         EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(DepartmentId) FROM (SELECT "
                                            "DepartmentId FROM Jobber ORDER BY ID)")),
@@ -211,7 +213,7 @@ TEST_F(UpgradeTest, EachLayoutRunsTheStepsItLacksAndASecondRunChangesNothing) {
         const QByteArray before = closedBytes();
         const UpgradeResult second = run();
         EXPECT_TRUE(second.steps.isEmpty()) << second.steps.join(',').toStdString();
-        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_TRUE(told.empty());
         EXPECT_EQ(closedBytes(), before);
     }
 }
@@ -227,7 +229,7 @@ TEST_F(UpgradeTest, ACurrentRegisterIsLeftUntouched) {
     const UpgradeResult result = run();
     db.reset();
     EXPECT_TRUE(result.steps.isEmpty());
-    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(bytes(file), before);
     EXPECT_FALSE(QFile::exists(DataFolder(reg.folder()).preUpgradeCopy()));
 }
@@ -296,7 +298,7 @@ TEST_F(UpgradeTest, TheSearchIndexKeptInsideTheRegisterGoesAndItsSpaceIsGivenBac
     const QByteArray upgraded = closedBytes();
     EXPECT_TRUE(run().steps.isEmpty());
     EXPECT_EQ(closedBytes(), upgraded);
-    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(UpgradeTest, PlainPasswordsAreHashedAndNeverReachTheKeptCopy) {
@@ -357,14 +359,14 @@ TEST_F(UpgradeTest, AFailingStepIsRolledBackReportedOnceAndRunsAgainNextTime) {
         QFile::remove(path());
         makeOld(0);
         db->exec(QLatin1String(c.breakIt));
-        prompter = test::RecordingPrompter();
+        told.clear();
 
         const UpgradeResult first = run();
         EXPECT_EQ(lines(first.failed), lines({c.failing}));
         EXPECT_EQ(lines(first.errors), lines({c.error}));
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].caption.toStdString(), "Info");
-        EXPECT_EQ(prompter.asked[0].text.toStdString(), c.error.toStdString());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, UpgradeFailure::Step);
+        EXPECT_EQ(told[0].second.toStdString(), c.error.toStdString());
         QStringList expected = stepNames(1, 18);
         expected.removeAll(c.failing);
         for (const QString& w : c.waiting)
@@ -373,10 +375,10 @@ TEST_F(UpgradeTest, AFailingStepIsRolledBackReportedOnceAndRunsAgainNextTime) {
         EXPECT_EQ(rows(*db, QLatin1String(c.oldState)), Lines{c.oldStateRow.toStdString()});
 
         db->exec(QLatin1String(c.mendIt));
-        prompter = test::RecordingPrompter();
+        told.clear();
         const UpgradeResult second = run();
         EXPECT_EQ(lines(second.steps), lines(c.secondRun));
-        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_TRUE(told.empty());
         EXPECT_EQ(lines(Schema::compare(*db)), Lines());
         EXPECT_EQ(rows(*db, QStringLiteral("SELECT group_concat(HListGTID || ':' || DepartmentId) "
                                            "FROM (SELECT * FROM Jobber ORDER BY ID)")),
@@ -521,12 +523,12 @@ TEST_F(UpgradeTest, NothingChangesWhenNoCopyCanBeKept) {
     ASSERT_TRUE(QDir().mkpath(copyPath() + QStringLiteral(".tmp/in-the-way")));
     const UpgradeResult result = run();
     EXPECT_TRUE(result.steps.isEmpty());
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].caption.toStdString(), "Info");
-    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, UpgradeFailure::Step);
+    EXPECT_TRUE(told[0].second.startsWith(
         QStringLiteral("Error: The register was not upgraded, because no copy of it could be "
                        "kept as ")))
-        << prompter.asked[0].text.toStdString();
+        << told[0].second.toStdString();
     EXPECT_FALSE(
         StoredSchema::hasColumn(*db, QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")));
 }

@@ -1,5 +1,4 @@
 #include "ExpectedTexts.h"
-#include "RecordingPrompter.h"
 #include "TempDir.h"
 #include "core/db/MetaStore.h"
 #include "core/users/Login.h"
@@ -29,13 +28,12 @@ protected:
     }
 
     test::TempRegister reg;
-    test::RecordingPrompter prompter;
     UserStore users{*reg.db};
 };
 
 TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
     const qint64 id = addUser(QStringLiteral("Kari"), {}, {5, 8, 20, 5});
-    TMSysUserSettings s(prompter);
+    TMSysUserSettings s;
     s.LoadUser(QString::number(id), users);
     EXPECT_EQ(s.UserName(), QStringLiteral("Kari"));
     EXPECT_EQ(s.RealName(), QStringLiteral("Real Kari"));
@@ -45,17 +43,11 @@ TEST_F(UsersTest, RightsCheckHonoursFlagsAdminRuleAndUnknownIds) {
     EXPECT_TRUE(s.HasRight(0)) << "ids outside 1 to 13 are granted";
     EXPECT_TRUE(s.HasRight(14));
     EXPECT_TRUE(s.HasRight(-3));
-    EXPECT_TRUE(prompter.asked.empty());
-
-    EXPECT_FALSE(s.HasRight(13, TMSysUserSettings::Refusal::Silent))
-        << "a right id of 20 grants nothing else";
-    EXPECT_TRUE(prompter.asked.empty()) << "a silent check shows nothing";
-
+    EXPECT_FALSE(s.HasRight(13)) << "a right id of 20 grants nothing else";
     EXPECT_FALSE(s.HasRight(Right::EditJobs));
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Information"));
-    EXPECT_EQ(prompter.asked[0].text, test::expected::refusal);
-    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+    // The refusal is told by the window and the command line, in these words.
+    EXPECT_EQ(TMSysUserSettings::kRefusalMessage, test::expected::refusal);
+    EXPECT_TRUE(TMSysUserSettings::kRefusalMessage.startsWith(
         QStringLiteral("You do not have the right (according to user settings)")));
 }
 
@@ -63,32 +55,31 @@ TEST_F(UsersTest, AdminInAnyCaseHoldsEveryRight) {
     for (const char* name : {"ADMIN", "admin", "aDmIn"}) {
         reg.db->exec(QStringLiteral("DELETE FROM UserAdm"));
         const qint64 id = addUser(QString::fromLatin1(name), {}, {});
-        TMSysUserSettings s(prompter);
+        TMSysUserSettings s;
         s.LoadUser(QString::number(id), users);
         for (int right = 1; right <= 13; ++right)
             EXPECT_TRUE(s.HasRight(right)) << name << " right " << right;
     }
-    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(UsersTest, UnknownOrEmptyUserIsRefusedEverything) {
-    TMSysUserSettings s(prompter);
+    TMSysUserSettings s;
     s.LoadUser(QString(), users);
     s.LoadUser(QStringLiteral("999"), users);
     EXPECT_TRUE(s.ID().isEmpty());
     for (int right = 1; right <= 13; ++right)
-        EXPECT_FALSE(s.HasRight(right, TMSysUserSettings::Refusal::Silent));
+        EXPECT_FALSE(s.HasRight(right));
 }
 
 TEST_F(UsersTest, ReloadPicksUpChangedRightsAndInitials) {
     const qint64 id = addUser(QStringLiteral("Ola"), {}, {8});
-    TMSysUserSettings s(prompter);
+    TMSysUserSettings s;
     s.LoadUser(QString::number(id), users);
-    ASSERT_TRUE(s.HasRight(8, TMSysUserSettings::Refusal::Silent));
+    ASSERT_TRUE(s.HasRight(8));
     reg.db->exec(QStringLiteral("DELETE FROM UserRights WHERE UserID = ? AND RightsID = 8"), {id});
     reg.db->exec(QStringLiteral("UPDATE UserAdm SET Initials = 'OO' WHERE ID = ?"), {id});
     s.ReloadUser(users);
-    EXPECT_FALSE(s.HasRight(8, TMSysUserSettings::Refusal::Silent));
+    EXPECT_FALSE(s.HasRight(8));
     EXPECT_EQ(s.Initials(), QStringLiteral("OO"));
 }
 

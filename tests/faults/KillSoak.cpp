@@ -119,7 +119,7 @@ int child(const QString& dir, const QString& journalPath) {
                                          "IsDateJob = 1 AND AarMnd = 'Mnds' AND IntrvDato > 0"))
                     .toLongLong();
             const SignOutResult r =
-                SignOut::SignOutPeriod(db, target, {QString(), "KS", kToday, "Soak"}, {});
+                SignOut::SignOutPeriod(db, target, {std::nullopt, "KS", kToday, "Soak"}, {});
             if (r.status != SignOutResult::Status::Done) {
                 prompter.said << QStringLiteral("sign-out failed: ") + r.error;
                 code = 3;

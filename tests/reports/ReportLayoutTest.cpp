@@ -273,7 +273,8 @@ TEST(ReportEngine, FindGoesRoundTheReport) {
     std::vector<TextHit> hits;
     std::optional<TextHit> hit;
     for (int i = 0; i < 7; ++i) {
-        hit = doc.find(QStringLiteral("pump"), Qt::CaseInsensitive, true, 0, hit);
+        hit = doc.find(QStringLiteral("pump"), Qt::CaseInsensitive,
+                       ReportDocument::Direction::Forward, 0, hit);
         ASSERT_TRUE(hit);
         hits.push_back(*hit);
     }
@@ -284,16 +285,20 @@ TEST(ReportEngine, FindGoesRoundTheReport) {
     EXPECT_EQ(hits[6].start, hits[0].start);
     EXPECT_LT(hits[0].start, hits[1].start);
     EXPECT_GT(hits[5].page, hits[1].page);
-    const auto back = doc.find(QStringLiteral("pump"), Qt::CaseInsensitive, false, 0, hits[0]);
+    const auto back = doc.find(QStringLiteral("pump"), Qt::CaseInsensitive,
+                               ReportDocument::Direction::Backward, 0, hits[0]);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->page, hits[5].page);
     EXPECT_EQ(back->start, hits[5].start);
-    const auto lower = doc.find(QStringLiteral("pump"), Qt::CaseSensitive, true, 0, std::nullopt);
-    const auto upper = doc.find(QStringLiteral("Pump"), Qt::CaseSensitive, true, 0, std::nullopt);
+    const auto lower = doc.find(QStringLiteral("pump"), Qt::CaseSensitive,
+                                ReportDocument::Direction::Forward, 0, std::nullopt);
+    const auto upper = doc.find(QStringLiteral("Pump"), Qt::CaseSensitive,
+                                ReportDocument::Direction::Forward, 0, std::nullopt);
     ASSERT_TRUE(lower && upper);
     EXPECT_EQ(lower->start, 15);
     EXPECT_EQ(upper->start, 4);
-    EXPECT_FALSE(doc.find(QStringLiteral("impeller"), Qt::CaseInsensitive, true, 0, std::nullopt));
+    EXPECT_FALSE(doc.find(QStringLiteral("impeller"), Qt::CaseInsensitive,
+                          ReportDocument::Direction::Forward, 0, std::nullopt));
     const PageContent page = doc.compose(hits[0].page);
     EXPECT_EQ(doc.matchRects(page, QStringLiteral("pump"), Qt::CaseInsensitive).size(), 2u);
 }

@@ -57,7 +57,7 @@ struct MainWindowFixture {
     void open(qint64 userId = 1) {
         window = std::make_unique<TMainForm>(prompter, dialogs, clock);
         window->InitMaintenanceSystem(*db);
-        settings = std::make_unique<TMSysUserSettings>(prompter);
+        settings = std::make_unique<TMSysUserSettings>();
         UserStore users(*db);
         settings->LoadUser(QString::number(userId), users);
         window->SetUserSettings(settings.get());

@@ -107,7 +107,7 @@ private slots:
         RecordingPrompter prompter;
         test::ScriptedDialogRunner dialogs;
         FixedClock clock(QDate(2026, 12, 13));
-        TMSysUserSettings settings(prompter);
+        TMSysUserSettings settings;
         AppContext ctx(*reg.db, prompter, dialogs, clock);
         ctx.user = &settings;
         const JobActions actions(ctx, {});
@@ -116,7 +116,9 @@ private slots:
         job.InitDialog(TEditJobFrm::Mode::Add, 0, QStringLiteral("0"));
         TSertMerInfoFrm certificate(ctx);
         TPostphoneFrm postpone(ctx);
-        postpone.SetupPostpone(true, QString(), QStringLiteral("13.12.2026"));
+        JobRecord dateJob;
+        dateJob.dueDate = QDate(2026, 12, 13);
+        postpone.SetupPostpone(dateJob);
         TNyHistorikkFKomp signOut(ctx);
         TServiceReportFrm event(ctx);
         TForfalltFrm search(actions, {.signOut = true, .postpone = true});

@@ -283,8 +283,7 @@ private slots:
         Startup s(*folder_, prompter_, dialogs_, clock_);
         QCOMPARE(s.run(), Startup::Outcome::Run);
         QCOMPARE(s.userSettings()->UserName(), QStringLiteral("Kari"));
-        QVERIFY(!s.userSettings()->HasRight(
-            5, TMSysUserSettings::Refusal::Silent)); // Kari holds no rights
+        QVERIFY(!s.userSettings()->HasRight(5)); // Kari holds no rights
     }
 
     void cancellingTheLoginLeavesTheSafetyCopyAsItWas() {

@@ -379,7 +379,7 @@ private slots:
         MainWindowFixture f;
         const qint64 kari = f.addUser(QStringLiteral("Kari"), {8, 11});
         f.open(kari);
-        QVERIFY(f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
+        QVERIFY(f.settings->HasRight(Right::CreateBackup));
         f.dialogs.steps.push_back([](QDialog& d) {
             selectRow(d, QStringLiteral("Kari"));
             click(d, "EditUserBtn");
@@ -391,8 +391,8 @@ private slots:
             click(d, "OKBtn");
         });
         f.window->runCommand(CommandId::UserAdmin);
-        QVERIFY(!f.settings->HasRight(Right::CreateBackup, TMSysUserSettings::Refusal::Silent));
-        QVERIFY(f.settings->HasRight(Right::ChangeUserRights, TMSysUserSettings::Refusal::Silent));
+        QVERIFY(!f.settings->HasRight(Right::CreateBackup));
+        QVERIFY(f.settings->HasRight(Right::ChangeUserRights));
         QCOMPARE(f.settings->Initials(), QStringLiteral("KN"));
     }
 };

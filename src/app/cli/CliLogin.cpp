@@ -1,7 +1,6 @@
 // The login of tidewell-cli: the same users, passwords and rights as the program's window
 #include "Cli.h"
 #include "CliOptions.h"
-#include "core/common/Prompter.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -12,25 +11,6 @@
 #include <QFileInfo>
 
 namespace tidewell {
-
-namespace {
-
-/// What the program would show in a message box goes to stderr; questions get the answer that
-/// changes nothing.
-class StderrPrompter final : public Prompter {
-public:
-    explicit StderrPrompter(QTextStream& err) : err_(err) {}
-    Answer ask(const QString&, const QString& text, Icon, Buttons buttons) override {
-        err_ << "tidewell-cli: " << text << "\n";
-        err_.flush();
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-
-private:
-    QTextStream& err_;
-};
-
-} // namespace
 
 std::optional<Right> Cli::rightFor(const QString& command) {
     // As the window's command table: the searches, the task list and the reports are for
@@ -78,11 +58,14 @@ void Cli::admit(Database& db) {
         err_.flush();
         throw Refused{};
     }
-    StderrPrompter prompter(err_);
-    TMSysUserSettings user(prompter);
+    TMSysUserSettings user;
     user.LoadUser(login.userId, users);
-    if (neededRight_ && !user.HasRight(*neededRight_))
+    if (neededRight_ && !user.HasRight(*neededRight_)) {
+        // The window's refusal, in its words.
+        err_ << "tidewell-cli: " << TMSysUserSettings::kRefusalMessage << "\n";
+        err_.flush();
         throw Refused{};
+    }
     loggedInUser_ = user.UserName();
     admitted_ = true;
 }

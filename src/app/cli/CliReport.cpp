@@ -241,7 +241,7 @@ int Cli::report(const QStringList& args) {
                                           MetaStore(*db).vesselIdentity().name),
         today_, currentUser()};
     ReportDocument document(ReportCatalogue::build(*db, entry->kind, criteria), context);
-    document.paginate({}, false);
+    document.paginate({}, ReportDocument::Outline::Skip);
     if (document.isEmpty()) {
         err_ << "tidewell-cli: " << entry->emptyMessage << "\n";
         // A report with a filter dialog shows nothing when nothing matches; the others still

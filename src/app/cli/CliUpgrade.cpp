@@ -1,6 +1,5 @@
 // tidewell-cli upgrade, and the upgrade every verb that opens a register runs first
 #include "Cli.h"
-#include "core/common/Prompter.h"
 #include "core/db/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -19,18 +18,9 @@ namespace tidewell {
 
 namespace {
 
-/// The command line shows no message boxes: what the upgrade reports is in its result, which
-/// goes to the JSON or to stderr.
-class SilentPrompter final : public Prompter {
-public:
-    Answer ask(const QString&, const QString&, Icon, Buttons buttons) override {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-};
-
+/// What the upgrade reports is in its result, which goes to the JSON or to stderr.
 UpgradeResult upgradeRegister(Database& db) {
-    SilentPrompter prompter;
-    TUpdateDBForm upgrade(prompter);
+    TUpdateDBForm upgrade;
     upgrade.SetTables(db);
     return upgrade.Run();
 }

@@ -3,7 +3,6 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/TBackupFile.h"
 #include "core/common/AppLocale.h"
-#include "core/common/CollectingPrompter.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FileOps.h"
@@ -271,6 +270,13 @@ QString RegisterRestore::diskFull() const {
     return FileOps::diskFullText(folder_.dir()) + kNothingRestored;
 }
 
+VesselIdentity RegisterRestore::takeOver(Database& db, const VesselIdentity& shown) {
+    MetaStore meta(db);
+    meta.applyCurrency();
+    const VesselIdentity identity = meta.vesselIdentity();
+    return identity.name.trimmed().isEmpty() ? shown : identity;
+}
+
 RestoreOutcome RegisterRestore::checkBeforeUpgrade(Database& db) {
     const QStringList integrity = RegisterCheck::integrity(db, RegisterCheck::Depth::Quick);
     if (integrity != QStringList{QStringLiteral("ok")})
@@ -318,8 +324,7 @@ RestoreOutcome RegisterRestore::upgrade(Database& db) {
     // The triggers of the search index that earlier releases kept inside the register go
     // before any history row is changed; the upgrade removes the rest of that index.
     Schema::dropRetiredSearchTriggers(db);
-    CollectingPrompter prompter;
-    TUpdateDBForm upgrade(prompter);
+    TUpdateDBForm upgrade; // its failures refuse the restore below
     upgrade.SetTables(db);
     upgrade.setPreUpgradeCopy(TUpdateDBForm::PreUpgradeCopy::None);
     const UpgradeResult result = upgrade.Run();

@@ -2,6 +2,7 @@
 
 #include "WorkHooks.h"
 #include "core/db/DataFolder.h"
+#include "core/db/MetaStore.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,6 +57,11 @@ public:
     RestoreOutcome install(Database* db);
     /// Puts the set-aside register back; false when that failed too (the error says why).
     bool undo();
+
+    /// What the program takes from the register a restore has put in place, the register db
+    /// is open on: its currency from now on, and its vessel identity; a register without a
+    /// vessel name keeps the identity shown. Throws DbError.
+    static VesselIdentity takeOver(Database& db, const VesselIdentity& shown);
 
     /// How a restore ended, in the words the user is told; empty for a cancel.
     static QString message(RestoreOutcome outcome, const QString& errorText);

@@ -5,7 +5,9 @@
 namespace tidewell {
 
 /// Every message box goes through this interface; the desktop shows a real box, tests answer
-/// from a script and keep what was asked.
+/// from a script and keep what was asked. It is the window's seam, kept here beside
+/// DialogRunner: no core code holds one. Core answers with results (or reports through a
+/// callback the window gives it, as the upgrade does), and only the window asks the user.
 class Prompter {
 public:
     enum class Icon { None, Information, Question, Warning, Error };

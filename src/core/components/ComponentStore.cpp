@@ -58,6 +58,29 @@ ComponentStore::AddCheck ComponentStore::checkNewSub(const QString& parentNumber
     return addCheck(GetSubComponentState(number));
 }
 
+ComponentStore::AddCheck ComponentStore::addMain(qint64 mainNumber, const QString& name) {
+    Transaction t(db_);
+    const AddCheck check = checkNewMain(mainNumber);
+    if (check == AddCheck::New)
+        insertMain(mainNumber, name);
+    else if (check == AddCheck::Revive)
+        reviveMain(mainNumber, name);
+    t.commit();
+    return check;
+}
+
+ComponentStore::AddCheck ComponentStore::addSub(qint64 mainNumber, const QString& parentNumber,
+                                                const QString& number, const QString& name) {
+    Transaction t(db_);
+    const AddCheck check = checkNewSub(parentNumber, number);
+    if (check == AddCheck::New)
+        insertSub(mainNumber, number, name, parentNumber);
+    else if (check == AddCheck::Revive)
+        reviveSub(number, name, parentNumber);
+    t.commit();
+    return check;
+}
+
 void ComponentStore::insertMain(qint64 mainNumber, const QString& name) {
     db_.exec(QStringLiteral("INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, ?)"),
              {mainNumber, name});
@@ -94,9 +117,9 @@ void ComponentStore::renameSub(const QString& number, const QString& name) {
         {name, number});
 }
 
-QStringList ComponentStore::componentCaptions(bool subComponents) {
+QStringList ComponentStore::componentCaptions(Level level) {
     QSqlQuery q = db_.query(
-        subComponents
+        level == Level::Sub
             ? QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp WHERE IsDeleted = 0")
             : QStringLiteral("SELECT CompNr, Navnet FROM HovedComp WHERE IsDeleted = 0"));
     QStringList out;

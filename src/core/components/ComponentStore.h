@@ -25,6 +25,14 @@ public:
     /// A sub number is one level below its parent when it has one point more.
     AddCheck checkNewSub(const QString& parentNumber, const QString& number);
 
+    /// Adds a main component, or revives it when it was deleted, checking and writing in one
+    /// transaction; Present writes nothing.
+    AddCheck addMain(qint64 mainNumber, const QString& name);
+    /// The same for a sub component one level below its parent; Present and WrongDepth write
+    /// nothing.
+    AddCheck addSub(qint64 mainNumber, const QString& parentNumber, const QString& number,
+                    const QString& name);
+
     void insertMain(qint64 mainNumber, const QString& name);
     /// Revives a deleted main component under a (new) name.
     void reviveMain(qint64 mainNumber, const QString& name);
@@ -35,8 +43,9 @@ public:
     /// Renames a component; its number never changes.
     void renameMain(qint64 mainNumber, const QString& name);
     void renameSub(const QString& number, const QString& name);
+    enum class Level { Main, Sub };
     /// "number name" of every main (or sub) component that is not deleted, sorted as text.
-    QStringList componentCaptions(bool subComponents);
+    QStringList componentCaptions(Level level);
 
     /// Spare parts, specifications and counters of the main component and every number below
     /// it are removed; the component rows, jobs and history are kept as deleted rows.

@@ -24,14 +24,14 @@ void BackgroundUpkeep::copyRegister(const QString& registerPath, const QString& 
     source.copyTo(target);
 }
 
-void BackgroundUpkeep::start(bool buildIndex) {
+void BackgroundUpkeep::start(Index index) {
     {
         std::lock_guard lock(mutex_);
         if (copyStarted_)
             return;
         copyStarted_ = true;
     }
-    thread_ = std::thread([this, buildIndex] { work(buildIndex); });
+    thread_ = std::thread([this, index] { work(index); });
 }
 
 bool BackgroundUpkeep::copyRunning() const {
@@ -54,7 +54,7 @@ void BackgroundUpkeep::finish() {
         thread_.join();
 }
 
-void BackgroundUpkeep::work(bool buildIndex) {
+void BackgroundUpkeep::work(Index index) {
     CopyResult result;
     try {
         copier_(folder_.database(), folder_.safetyCopy());
@@ -75,7 +75,7 @@ void BackgroundUpkeep::work(bool buildIndex) {
     }
     copied_.notify_all();
 
-    if (!buildIndex || cancel_)
+    if (index == Index::Keep || cancel_)
         return;
     bool built = false;
     try {

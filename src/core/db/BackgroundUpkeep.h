@@ -46,8 +46,10 @@ public:
     /// ok: a new index file is in place, to be adopted by the register's connection.
     void onIndexBuilt(std::function<void(bool ok)> done) { indexBuilt_ = std::move(done); }
 
-    /// Starts the work; buildIndex: the search index is built after the copy.
-    void start(bool buildIndex);
+    /// Whether the search index is built after the copy.
+    enum class Index { Build, Keep };
+    /// Starts the work.
+    void start(Index index);
     bool copyRunning() const;
     /// Blocks until the safety copy is written (or has failed); returns its result.
     CopyResult waitForCopy();
@@ -58,7 +60,7 @@ public:
     static void copyRegister(const QString& registerPath, const QString& target);
 
 private:
-    void work(bool buildIndex);
+    void work(Index index);
 
     DataFolder folder_;
     QObject* context_;

@@ -20,12 +20,22 @@ int RegisterMarks::unknown(Database& db) {
     return userVersion(db) & ~kKnown;
 }
 
-void RegisterMarks::set(Database& db, Mark mark, bool on) {
-    const int version = userVersion(db);
-    const int wanted = on ? (version | mark) : (version & ~mark);
+namespace {
+void writeMarks(Database& db, int version, int wanted) {
     // A pragma takes no bound values; the number is the program's own.
     if (wanted != version)
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(wanted));
+}
+} // namespace
+
+void RegisterMarks::set(Database& db, Mark mark) {
+    const int version = userVersion(db);
+    writeMarks(db, version, version | mark);
+}
+
+void RegisterMarks::clear(Database& db, Mark mark) {
+    const int version = userVersion(db);
+    writeMarks(db, version, version & ~mark);
 }
 
 } // namespace tidewell

@@ -25,7 +25,8 @@ public:
     static int unknown(Database& db);
     /// Sets or clears the mark, other bits as they are; writes nothing when it is so already.
     /// The caller holds the transaction the mark belongs to.
-    static void set(Database& db, Mark mark, bool on);
+    static void set(Database& db, Mark mark);
+    static void clear(Database& db, Mark mark);
 };
 
 } // namespace tidewell

@@ -22,13 +22,13 @@ int RegisterRepair::repairMainNumbers(Database& db) {
                                           "main_number(UNDERCOMPN) IS NOT NULL AND "
                                           "CompNr IS NOT main_number(UNDERCOMPN)")
                                .arg(QLatin1String(table)));
-    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired, true);
+    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired);
     t.commit();
     return changed;
 }
 
 void RegisterRepair::markRepaired(Database& db) {
-    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired, true);
+    RegisterMarks::set(db, RegisterMarks::MainNumbersRepaired);
 }
 
 } // namespace tidewell

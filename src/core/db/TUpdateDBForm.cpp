@@ -9,7 +9,6 @@
 #include "Schema.h"
 #include "UpgradeSteps.h"
 #include "core/common/AppSettings.h"
-#include "core/common/Prompter.h"
 #include "core/users/UserStore.h"
 
 #include <QFileInfo>
@@ -70,7 +69,7 @@ void TUpdateDBForm::finish(UpgradeResult& result) {
         if (!RegisterMarks::has(*db_, RegisterMarks::UpgradeUnfinished))
             return;
         Transaction t(*db_);
-        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, false);
+        RegisterMarks::clear(*db_, RegisterMarks::UpgradeUnfinished);
         t.commit();
     } catch (const DbError& e) {
         report(QStringLiteral("Error: ") + failureText(e, result), result);
@@ -161,7 +160,7 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
             return;
         step.run(*db_);
         // With the step's first change kept, the copy belongs to an upgrade under way.
-        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished, true);
+        RegisterMarks::set(*db_, RegisterMarks::UpgradeUnfinished);
         t.commit();
         result.steps << name;
     } catch (const DbError& e) {
@@ -170,12 +169,10 @@ void TUpdateDBForm::runStep(const UpgradeStep& step, UpgradeResult& result) {
     } catch (const std::exception& e) {
         result.failed << name;
         if (name == QLatin1String(kUserTablesStep)) {
-            const QString text =
-                QStringLiteral("Fatal error: Could not update User tables. Please contact ") +
-                AppSettings::current().supportEmail + QStringLiteral(" and report the problem.");
-            result.errors << text;
-            prompter_.ask(QStringLiteral("Error"), text, Prompter::Icon::Question,
-                          Prompter::Buttons::Ok);
+            report(QStringLiteral("Fatal error: Could not update User tables. Please contact ") +
+                       AppSettings::current().supportEmail +
+                       QStringLiteral(" and report the problem."),
+                   result, UpgradeFailure::UserTables);
             return;
         }
         report(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), result);
@@ -189,9 +186,10 @@ QString TUpdateDBForm::failureText(const DbError& e, UpgradeResult& result) cons
     return e.driverText();
 }
 
-void TUpdateDBForm::report(const QString& text, UpgradeResult& result) {
+void TUpdateDBForm::report(const QString& text, UpgradeResult& result, UpgradeFailure failure) {
     result.errors << text;
-    prompter_.ask(QStringLiteral("Info"), text, Prompter::Icon::Error, Prompter::Buttons::Ok);
+    if (report_)
+        report_(failure, text);
 }
 
 } // namespace tidewell

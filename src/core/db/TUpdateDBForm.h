@@ -2,12 +2,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tidewell {
 
 class Database;
-class Prompter;
 struct UpgradeStep;
+
+/// Which failure an upgrade tells of: a step (or the upgrade's own work) that failed, or the
+/// step that creates the user tables, which has a message of its own.
+enum class UpgradeFailure { Step, UserTables };
+/// Where an upgrade tells of each failure while it goes on; the window shows a box at once.
+using UpgradeReport = std::function<void(UpgradeFailure failure, const QString& text)>;
 
 /// What an upgrade did.
 struct UpgradeResult {
@@ -36,7 +42,9 @@ public:
     /// version cut to three characters (RegisterRepair).
     static constexpr const char* kMainNumbersStep = "RepairMainNumbers";
 
-    explicit TUpdateDBForm(Prompter& prompter) : prompter_(prompter) {}
+    /// report hears of each failure as it happens; without one the failures are only in the
+    /// result.
+    explicit TUpdateDBForm(UpgradeReport report = {}) : report_(std::move(report)) {}
 
     /// Whether Run() would change anything: a step, the completion, a repair or a plain
     /// password is due. Reads the schema, the header and the user table only, so that a
@@ -49,8 +57,8 @@ public:
     /// private copy of an archive's register, and the archive is that copy.
     enum class PreUpgradeCopy { Keep, None };
     void setPreUpgradeCopy(PreUpgradeCopy copy) { preUpgradeCopy_ = copy; }
-    /// Runs every step that the register needs. Never throws; each failure is shown as
-    /// "Error: " and the database's text in a box captioned "Info".
+    /// Runs every step that the register needs. Never throws; each failure is told as "Error: "
+    /// and the database's text.
     UpgradeResult Run();
 
 private:
@@ -61,11 +69,12 @@ private:
     bool hasRetiredIndex(UpgradeResult& result);
     void giveSpaceBack(UpgradeResult& result);
     void runStep(const UpgradeStep& step, UpgradeResult& result);
-    void report(const QString& text, UpgradeResult& result);
+    void report(const QString& text, UpgradeResult& result,
+                UpgradeFailure failure = UpgradeFailure::Step);
     /// The engine's words for a failure; notes in the result when the disk is full.
     QString failureText(const class DbError& e, UpgradeResult& result) const;
 
-    Prompter& prompter_;
+    UpgradeReport report_;
     Database* db_ = nullptr;
     PreUpgradeCopy preUpgradeCopy_ = PreUpgradeCopy::Keep;
     bool copyKept_ = false;

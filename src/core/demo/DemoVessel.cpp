@@ -4,6 +4,7 @@
 #include "core/db/SqlValues.h"
 #include "core/model/Scheduling.h"
 #include "core/runninghours/TRunningHourFinder.h"
+#include "core/signout/HistoryJobIds.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -468,18 +469,18 @@ private:
     void unscheduledEvents() {
         const QString sql =
             QStringLiteral("INSERT INTO Historikk (CompNr, UNDERCOMPN, JobbID, DatoUFRT, HvemGJ, "
-                           "InfoHBleG) VALUES (?, ?, -1, ?, ?, ?)");
-        db_.exec(sql, {109, QStringLiteral("109.01"), dateValue(today_.addDays(-33)),
-                       QStringLiteral("OK"),
-                       QStringLiteral("Purifier stopped on high vibration. Bowl cleaned, vibration "
-                                      "normal after restart.")});
-        db_.exec(
-            sql,
-            {113, QStringLiteral("113.02"), dateValue(today_.addDays(-12)), QStringLiteral("JH"),
-             QStringLiteral("Sea water pump no. 2 leaking at mechanical seal. Seal renewed.")});
-        db_.exec(sql,
-                 {121, QStringLiteral("121"), dateValue(today_.addDays(-70)), QStringLiteral("AB"),
-                  QStringLiteral("Steering gear alarm test failed on pump 2; relay renewed.")});
+                           "InfoHBleG) VALUES (?, ?, ?, ?, ?, ?)");
+        const auto event = [&](int main, const char* component, int daysAgo, const char* who,
+                               const char* text) {
+            db_.exec(sql, {main, QString::fromLatin1(component), HistoryJobId::kUnscheduledEvent,
+                           dateValue(today_.addDays(-daysAgo)), QString::fromLatin1(who),
+                           QString::fromLatin1(text)});
+        };
+        event(109, "109.01", 33, "OK",
+              "Purifier stopped on high vibration. Bowl cleaned, vibration normal after restart.");
+        event(113, "113.02", 12, "JH",
+              "Sea water pump no. 2 leaking at mechanical seal. Seal renewed.");
+        event(121, "121", 70, "AB", "Steering gear alarm test failed on pump 2; relay renewed.");
     }
 
     struct JobRow {

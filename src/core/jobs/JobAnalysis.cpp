@@ -9,9 +9,8 @@
 namespace tidewell {
 
 TOverdueInfo overdueOf(const QDate& expected, const QDate& completed, const QVariant& expectedHours,
-                       const QVariant& completedHours, bool logItem) {
+                       const QVariant& completedHours) {
     TOverdueInfo info;
-    info.logItem = logItem;
     if (expected.isValid() && completed.isValid()) {
         info.dateBased = true;
         info.overdue = static_cast<int>(expected.daysTo(completed));
@@ -64,7 +63,8 @@ std::vector<JobHistoryRow> loadJobHistory(Database& db, qint64 jobId, bool withL
         r.hoursCompleted = orDash(q.value(6).toString());
         r.logItem = q.value(7).toInt() != 0;
         r.deleted = q.value(8).toInt() != 0;
-        r.overdue = overdueOf(expected, completed, q.value(5), q.value(6), r.logItem);
+        r.overdue = overdueOf(expected, completed, q.value(5), q.value(6));
+        r.overdue.logItem = r.logItem;
         rows.push_back(r);
     }
     return rows;

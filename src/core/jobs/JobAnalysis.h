@@ -32,9 +32,10 @@ struct JobHistoryRow {
 /// The history of one job, newest first; change-log entries only when asked for.
 std::vector<JobHistoryRow> loadJobHistory(Database& db, qint64 jobId, bool withLogItems);
 
-/// The overdue computation of one history row from its due and completion points.
+/// The overdue computation of one history row from its due and completion points (the row's
+/// kind, a log entry or not, is the caller's to set).
 TOverdueInfo overdueOf(const QDate& expected, const QDate& completed, const QVariant& expectedHours,
-                       const QVariant& completedHours, bool logItem);
+                       const QVariant& completedHours);
 
 /// The header and value shown for a row: "Days overdue (before completed):" and "70 (about 2
 /// month overdue)", or the running-hour pair.

@@ -83,15 +83,14 @@ void JobStore::update(const JobRecord& j, const std::vector<LogItem>& changeLog)
     t.commit();
 }
 
-void JobStore::postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,
-                        const LogItem& log) {
+void JobStore::postpone(qint64 jobId, const JobSchedule& newDue, const LogItem& log) {
     Transaction t(db_);
-    if (dateJob)
+    if (newDue.isDateJob)
         db_.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"),
-                 {dateValue(newDueDate), jobId});
+                 {dateValue(newDue.dueDate), jobId});
     else
         db_.exec(QStringLiteral("UPDATE Jobber SET GangTForfall = ? WHERE ID = ?"),
-                 {newDueHours, jobId});
+                 {newDue.dueHours, jobId});
     insertLogItem(db_, log);
     t.commit();
 }
@@ -104,12 +103,12 @@ bool JobStore::deleteJob(qint64 jobId, const QString& initials, const QDate& tod
         return false;
     const QString component = q.value(0).toString();
     const QString name = q.value(1).toString();
-    const QString main = q.value(2).toString();
+    const qint64 main = q.value(2).toLongLong();
     db_.exec(QStringLiteral("UPDATE Jobber SET IsDeleted = 1 WHERE ID = ?"), {jobId});
     db_.exec(QStringLiteral("DELETE FROM JobSpareConsume WHERE JobId = ?"), {jobId});
     db_.exec(QStringLiteral("UPDATE Historikk SET IsDeleted = 1 WHERE JobbID = ?"), {jobId});
     insertLogItem(db_, {component, QStringLiteral("Deleted job '") + name + QLatin1Char('\''),
-                        initials, QString(), main, QString(), QString::number(jobId), today});
+                        initials, QDate(), main, std::nullopt, jobId, today});
     t.commit();
     return true;
 }

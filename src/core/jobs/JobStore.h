@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/Scheduling.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -52,9 +54,9 @@ public:
     /// Running-hour interval and due hours, certificate date and authority keep their stored
     /// values when not given.
     void update(const JobRecord& job, const std::vector<LogItem>& changeLog = {});
-    /// Moves a job's due point and writes its log entry, together or not at all.
-    void postpone(qint64 jobId, bool dateJob, const QDate& newDueDate, int newDueHours,
-                  const LogItem& log);
+    /// Moves a job's due point (the due date of a date job, the due hours of a running-hour
+    /// job) and writes its log entry, together or not at all.
+    void postpone(qint64 jobId, const JobSchedule& newDue, const LogItem& log);
 
     /// Deletes a job in one transaction: the job and its history are kept as deleted rows, its
     /// spare list goes, and the log entry "Deleted job '<name>'" is written. Returns false when

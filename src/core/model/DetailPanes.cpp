@@ -3,6 +3,7 @@
 #include "core/common/AppLocale.h"
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
+#include "core/signout/HistoryJobIds.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -82,10 +83,10 @@ std::vector<HistoryRowView> readHistory(QSqlQuery& q) {
         r.dateCompleted = AppLocale::dateToText(dateFrom(q.value(4)));
         const QString hours = q.value(5).toString();
         r.hoursCompleted = hours.trimmed().isEmpty() ? QStringLiteral("-") : hours;
-        const bool unscheduled = r.jobId == -1;
+        const bool unscheduled = r.jobId == HistoryJobId::kUnscheduledEvent;
         if (unscheduled) {
             r.jobType = QStringLiteral("SRP");
-            r.jobName = QStringLiteral("Unscheduled event (service report)");
+            r.jobName = unscheduledEventName();
         } else {
             r.jobType = q.value(6).toString();
             r.jobName = q.value(7).toString();
@@ -192,9 +193,9 @@ DetailsView DetailPanes::historyDetails(qint64 historyId) {
     DetailsView v;
     if (q.next()) {
         const qint64 jobId = q.value(0).toLongLong();
-        if (jobId == -1)
-            v.label = QStringLiteral("Unscheduled event (service report)");
-        else if (jobId == -2)
+        if (jobId == HistoryJobId::kUnscheduledEvent)
+            v.label = unscheduledEventName();
+        else if (jobId == HistoryJobId::kRunningHourChange)
             v.label = QStringLiteral("Change in running hour mainlist");
         else
             v.label = q.value(1).toString();

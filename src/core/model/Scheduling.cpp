@@ -91,7 +91,13 @@ IntervalCheck checkDateInterval(const QString& text, const QString& unit, const 
     int n = 0;
     if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
         return read;
-    const QDate next = AddInterval(from, unit, n);
+    return checkDateInterval(n, unit, from);
+}
+
+IntervalCheck checkDateInterval(int interval, const QString& unit, const QDate& from) {
+    if (interval <= 0)
+        return IntervalCheck::NotPositive;
+    const QDate next = AddInterval(from, unit, interval);
     if (from.isValid() && isIntervalUnit(unit) && (!next.isValid() || next > lastDueDate()))
         return IntervalCheck::TooFar;
     return IntervalCheck::Ok;
@@ -101,7 +107,13 @@ IntervalCheck checkHourInterval(const QString& text, qint64 currentHours) {
     int n = 0;
     if (const IntervalCheck read = readInterval(text, n); read != IntervalCheck::Ok)
         return read;
-    if (!nextDueHours(currentHours, n))
+    return checkHourInterval(n, currentHours);
+}
+
+IntervalCheck checkHourInterval(int interval, qint64 currentHours) {
+    if (interval <= 0)
+        return IntervalCheck::NotPositive;
+    if (!nextDueHours(currentHours, interval))
         return IntervalCheck::TooFar;
     return IntervalCheck::Ok;
 }

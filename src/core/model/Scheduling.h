@@ -68,9 +68,11 @@ enum class IntervalCheck {
 /// A date interval: a whole number above 0 whose next due date, counted from `from`, stays
 /// within the year 9999.
 IntervalCheck checkDateInterval(const QString& text, const QString& unit, const QDate& from);
+IntervalCheck checkDateInterval(int interval, const QString& unit, const QDate& from);
 /// A running-hour interval: a whole number above 0 whose next due point, counted from the
 /// current running hours, stays within the 32-bit range.
 IntervalCheck checkHourInterval(const QString& text, qint64 currentHours);
+IntervalCheck checkHourInterval(int interval, qint64 currentHours);
 
 /// Whether the current running hours ("0" when blank) have reached the due hours; a text
 /// that is not a whole number counts as 0.

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "core/jobs/JobStore.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace tidewell {
 
 class Clock;
 class Database;
-class Prompter;
 
-/// One change-log entry: a `Historikk` row with `IsLogItem` set. Texts as the dialogs hold them.
+/// One change-log entry: a `Historikk` row with `IsLogItem` set.
 struct LogItem {
     QString componentNumber;
     QString text;
     QString initials;
-    QString expectedDate;  ///< short date text; stored only when it reads as a date
-    QString mainNumber;    ///< stored as a whole number, 0 when it is not one
-    QString expectedHours; ///< stored only when it is a whole number above 0
-    QString jobId;
+    QDate expectedDate; ///< stored only when it is a date
+    qint64 mainNumber = 0;
+    std::optional<qint64> expectedHours; ///< stored only when above 0
+    qint64 jobId = 0;
     QDate date;
 };
 
@@ -26,51 +28,40 @@ struct LogItem {
 /// transaction.
 void insertLogItem(Database& db, const LogItem& item);
 
+/// Whether a log entry reached the register.
+enum class LogWrite { Written, Failed };
+
 /// The change log of jobs: remembers a job's values when it is opened for editing and writes an
 /// entry for a changed name and one for a changed interval or due point.
 class TLogHelper {
 public:
-    TLogHelper(Database& db, Prompter& prompter, const Clock& clock)
-        : db_(db), prompter_(prompter), clock_(clock) {}
+    TLogHelper(Database& db, const Clock& clock) : db_(db), clock_(clock) {}
 
-    struct JobValues {
-        QString name;
-        QString unit;
-        QString dueDate; ///< short date text
-        QString dateInterval;
-        QString hourInterval;
-        QString expireHours;
-        bool isDateJob = true;
-    };
-
-    void RememberJobValues(const QString& componentNumber, const QString& name, const QString& unit,
-                           const QString& dueDate, const QString& dateInterval,
-                           const QString& hourInterval, const QString& expireHours,
-                           const QString& mainNumber, const QString& jobId, bool isDateJob);
-    /// Whether name, unit, due date or one of the intervals differ (trimmed) from the remembered
-    /// values; the date-job flag is not compared.
-    bool HasJobChanged(const JobValues& now) const;
+    /// The job as it was opened: its stored values, with the name and the kind the editor
+    /// shows once it has loaded them.
+    void RememberJobValues(const JobRecord& job) { old_ = job; }
+    /// Whether name, unit, due date or one of the intervals differ from the remembered values
+    /// (names and units compared without surrounding blanks); the kind is not compared.
+    bool HasJobChanged(const JobRecord& now) const;
     /// The name-change entry and the interval-change entry that apply, to be written with the
     /// job's change.
-    std::vector<LogItem> JobChangeEntries(const JobValues& now, const QString& initials) const;
-    /// Writes the name-change entry and the interval-change entry that apply; always true.
-    bool LogJobChanges(const JobValues& now, const QString& initials);
+    std::vector<LogItem> JobChangeEntries(const JobRecord& now, const QString& initials) const;
+    /// Writes the name-change entry and the interval-change entry that apply; Failed when one
+    /// of them could not be written (the change it records stays).
+    LogWrite LogJobChanges(const JobRecord& now, const QString& initials);
     /// The detail of the interval-change entry.
-    QString BuildIntervalChangeText(const JobValues& now) const;
-    /// Inserts one entry; a database error is reported and otherwise ignored, so the change it
-    /// records stays.
-    void WriteLogItem(const LogItem& item);
+    QString BuildIntervalChangeText(const JobRecord& now) const;
+    /// Inserts one entry; a database error leaves the change it records as it is and is
+    /// answered with Failed, for the caller to tell (loggingFailedMessage).
+    LogWrite WriteLogItem(const LogItem& item);
 
+    /// What the user is told of an entry that could not be written.
     static QString loggingFailedMessage();
 
 private:
     Database& db_;
-    Prompter& prompter_;
     const Clock& clock_;
-    QString componentNumber_;
-    QString mainNumber_;
-    QString jobId_;
-    JobValues old_;
+    JobRecord old_;
 };
 
 } // namespace tidewell

@@ -4,6 +4,7 @@
 #include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
+#include "core/signout/HistoryJobIds.h"
 
 #include <QSqlQuery>
 
@@ -73,8 +74,9 @@ void RunningHourList::writeLog(const QString& number, const QString& text, const
                                const QDate& today) {
     db_.exec(QStringLiteral("INSERT INTO Historikk (JobbID, CompNr, UNDERCOMPN, HvemGJ, DatoUFRT, "
                             "GTUtfoert, ForvGtUtf, "
-                            "IsLogItem, InfoHBleG) VALUES (-2, ?, ?, ?, ?, NULL, NULL, 1, ?)"),
-             {mainPart(number), number, realName, dateValue(today), text});
+                            "IsLogItem, InfoHBleG) VALUES (?, ?, ?, ?, ?, NULL, NULL, 1, ?)"),
+             {HistoryJobId::kRunningHourChange, mainPart(number), number, realName,
+              dateValue(today), text});
 }
 
 qint64 RunningHourList::add(const QString& number, int hours, const QString& realName,

@@ -49,18 +49,17 @@ QString TRunningHourFinder::FindSourceNumber(const QString& number) {
 }
 
 std::optional<qint64> TRunningHourFinder::GetRunningHours(const QString& number) {
-    bool ok = false;
-    const qint64 hours =
-        EntryHours(FindSourceNumber(number.trimmed()).trimmed()).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(hours) : std::nullopt;
+    return EntryHours(FindSourceNumber(number.trimmed()).trimmed());
 }
 
-QString TRunningHourFinder::EntryHours(const QString& entry) {
+std::optional<qint64> TRunningHourFinder::EntryHours(const QString& entry) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT Idag FROM Gangtimer WHERE CompNr = ? ORDER BY Id LIMIT 1"), {entry});
     if (!q.next())
-        return {};
-    return q.value(0).toString();
+        return std::nullopt;
+    bool ok = false;
+    const qint64 hours = q.value(0).toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(hours) : std::nullopt;
 }
 
 } // namespace tidewell

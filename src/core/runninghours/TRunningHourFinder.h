@@ -21,8 +21,9 @@ public:
     /// The running hours reached by the counter serving the (trimmed) number; none when no
     /// counter serves it or its reading is not a number.
     std::optional<qint64> GetRunningHours(const QString& number);
-    /// The running hours of exactly this entry of the main list; empty when it has no row.
-    QString EntryHours(const QString& entry);
+    /// The running hours of exactly this entry of the main list; none when it has no row or
+    /// its reading is not a whole number.
+    std::optional<qint64> EntryHours(const QString& entry);
 
 private:
     Database& db_;

@@ -2,6 +2,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/SqlValues.h"
+#include "core/signout/HistoryJobIds.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -209,10 +210,10 @@ TaskList loadTaskList(Database& db, const JobFilter& filter, const QDateTime& no
         c.historyId = h.value(0).toLongLong();
         c.jobId = h.value(1).toLongLong();
         c.component = h.value(2).toString();
-        if (c.jobId == -1) {
+        if (c.jobId == HistoryJobId::kUnscheduledEvent) {
             c.type = QStringLiteral("SRP");
-            c.name = QStringLiteral("Unscheduled event (service report)");
-        } else if (c.jobId == -2) {
+            c.name = unscheduledEventName();
+        } else if (c.jobId == HistoryJobId::kRunningHourChange) {
             c.type = QStringLiteral("CRH");
             c.name = QStringLiteral("Change in runnning hour mainlist");
         } else {

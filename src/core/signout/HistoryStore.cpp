@@ -1,5 +1,6 @@
 #include "HistoryStore.h"
 
+#include "HistoryJobIds.h"
 #include "core/common/AppLocale.h"
 #include "core/common/ComponentNumber.h"
 #include "core/db/Database.h"
@@ -9,16 +10,16 @@
 
 namespace tidewell {
 
-void HistoryStore::insertUnscheduledEvent(const QString& component, const QString& hoursPerformed,
+void HistoryStore::insertUnscheduledEvent(const QString& component,
+                                          std::optional<int> hoursPerformed,
                                           const QString& performedBy, const QDate& date,
                                           const QString& description) {
-    const QString hours = hoursPerformed.trimmed();
     db_.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, ForvGtUtf, UNDERCOMPN, "
                             "HvemGJ, DatoUFRT, InfoHBleG, "
-                            "JobbID) VALUES (?, ?, NULL, ?, ?, ?, ?, -1)"),
-             {ComponentNumber::mainNumber(component).value_or(0),
-              hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), component, performedBy,
-              dateValue(date), description});
+                            "JobbID) VALUES (?, ?, NULL, ?, ?, ?, ?, ?)"),
+             {ComponentNumber::mainNumber(component).value_or(0), optionalValue(hoursPerformed),
+              component, performedBy, dateValue(date), description,
+              HistoryJobId::kUnscheduledEvent});
 }
 
 std::optional<HistoryItemView> HistoryStore::historyItem(qint64 historyId) {
@@ -46,9 +47,9 @@ std::optional<HistoryItemView> HistoryStore::historyItem(qint64 historyId) {
     v.whatWasDone = q.value(5).toString();
     v.dateExpired = orDash(AppLocale::dateToText(dateFrom(q.value(6))));
     v.hoursExpired = orDash(q.value(7).toString());
-    if (v.jobId == -1)
-        v.jobName = QStringLiteral("Unscheduled event (service report)");
-    else if (v.jobId == -2)
+    if (v.jobId == HistoryJobId::kUnscheduledEvent)
+        v.jobName = unscheduledEventName();
+    else if (v.jobId == HistoryJobId::kRunningHourChange)
         v.jobName = QStringLiteral("Change in runnning hour mainlist");
     else
         v.jobName = orDash(q.value(9).toString());

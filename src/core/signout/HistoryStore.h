@@ -22,8 +22,8 @@ class HistoryStore {
 public:
     explicit HistoryStore(Database& db) : db_(db) {}
 
-    /// An unscheduled event (service report): `JobbID` -1, no due point.
-    void insertUnscheduledEvent(const QString& component, const QString& hoursPerformed,
+    /// An unscheduled event (service report): HistoryJobId::kUnscheduledEvent, no due point.
+    void insertUnscheduledEvent(const QString& component, std::optional<int> hoursPerformed,
                                 const QString& performedBy, const QDate& date,
                                 const QString& description);
     std::optional<HistoryItemView> historyItem(qint64 historyId);

@@ -9,6 +9,57 @@
 
 namespace tidewell {
 
+SignOutCheck SignOut::check(const JobRecord& job, const SignOutInput& in, const QDate& today) {
+    // A unit the rules do not know ("mnds") can no more move the job on than a blank one.
+    if (!hasIntervalType(job))
+        return SignOutCheck::NoIntervalType;
+    const qint64 hours = in.hoursPerformed.value;
+    if (!job.isDateJob) {
+        if (!in.hoursPerformed.isRead())
+            return SignOutCheck::BadHours;
+        switch (checkHoursPerformed(job, hours)) {
+        case HoursPerformedCheck::Ok:
+            break;
+        case HoursPerformedCheck::BeforeOneInterval:
+            return SignOutCheck::HoursBeforeOneInterval;
+        case HoursPerformedCheck::BeforeDue:
+            if (!in.agreed.hoursBelowDue)
+                return SignOutCheck::HoursBelowDue;
+            break;
+        }
+    }
+    if (in.performedBy.trimmed().isEmpty())
+        return SignOutCheck::PerformerMissing;
+    if (in.description.trimmed().isEmpty())
+        return SignOutCheck::DescriptionMissing;
+    if (!in.datePerformed.isRead())
+        return SignOutCheck::BadDate;
+    const QDate performed = in.datePerformed.value;
+    switch (job.isDateJob ? checkDatePerformed(&job, performed, today) : DatePerformedCheck::Ok) {
+    case DatePerformedCheck::Ok:
+        break;
+    case DatePerformedCheck::BeforeOneInterval:
+        return SignOutCheck::DateBeforeOneInterval;
+    case DatePerformedCheck::InFuture:
+        return SignOutCheck::DateInFuture;
+    case DatePerformedCheck::BeforeDueDate:
+        if (!in.agreed.dateBeforeDue)
+            return SignOutCheck::DateBeforeDue;
+        break;
+    }
+    if (!nextDueInRange(job, performed, job.isDateJob ? 0 : hours))
+        return SignOutCheck::NextDueOutOfRange;
+    return SignOutCheck::Ok;
+}
+
+SignOutEntry SignOut::entryOf(const SignOutInput& in) {
+    // Running hours typed that do not read are kept as 0, as they always were; the checks
+    // refuse them for a running-hour job.
+    return {in.hoursPerformed.isBlank() ? std::nullopt
+                                        : std::optional<int>(in.hoursPerformed.value),
+            in.performedBy, in.datePerformed.value, in.description};
+}
+
 bool SignOut::hasIntervalType(const JobRecord& job) {
     return !job.isDateJob || isIntervalUnit(job.unit);
 }
@@ -54,14 +105,12 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
             result.status = SignOutResult::Status::JobMissing;
             return result;
         }
-        const QString hours = e.hoursPerformed.trimmed();
         db.exec(QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, "
                                "DatoUFRT, InfoHBleG, JobbID, "
                                "ForvDtoUtf, ForvGtUtf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {ComponentNumber::mainNumber(job->componentNumber).value_or(job->mainNumber),
-                 hours.isEmpty() ? nullInt() : QVariant(hours.toInt()), job->componentNumber,
-                 e.performedBy, dateValue(e.datePerformed), e.description, job->id,
-                 dateValue(job->dueDate),
+                 optionalValue(e.hoursPerformed), job->componentNumber, e.performedBy,
+                 dateValue(e.datePerformed), e.description, job->id, dateValue(job->dueDate),
                  job->dueHours && *job->dueHours > 0 ? QVariant(*job->dueHours) : nullInt()});
         if (job->isDateJob) {
             const QDate next =
@@ -78,14 +127,13 @@ SignOutResult SignOut::SignOutPeriod(Database& db, qint64 jobId, const SignOutEn
             db.exec(QStringLiteral("UPDATE Jobber SET ForfDato = ? WHERE ID = ?"),
                     {dateValue(next), jobId});
         } else {
-            bool ok = false;
-            const int performed = hours.toInt(&ok);
-            if (!ok) {
+            if (!e.hoursPerformed) {
                 result.status = SignOutResult::Status::AdvanceFailed;
                 return result;
             }
             // Never a wrapped value: a due point past the 32-bit range is refused.
-            const std::optional<int> next = nextDueHours(performed, job->hourInterval.value_or(0));
+            const std::optional<int> next =
+                nextDueHours(*e.hoursPerformed, job->hourInterval.value_or(0));
             if (!next) {
                 result.status = SignOutResult::Status::OutOfRange;
                 return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDbUpdateHelper.h"
+#include "core/common/Entered.h"
 #include "core/jobs/JobStore.h"
 
 #include <QDate>
@@ -14,7 +15,7 @@ class Database;
 
 /// One sign-out of one period of a job.
 struct SignOutEntry {
-    QString hoursPerformed; ///< running hours performed; empty for a date job
+    std::optional<int> hoursPerformed; ///< running hours performed; none when not given
     QString performedBy;
     QDate datePerformed;
     QString description;
@@ -49,10 +50,45 @@ enum class HoursPerformedCheck {
     BeforeDue          ///< below the due hours: the user is asked to confirm
 };
 
+/// What the user typed into a sign-out, read once where it was typed.
+struct SignOutInput {
+    QString performedBy;
+    QString description;
+    Entered<QDate> datePerformed;
+    Entered<int> hoursPerformed;
+    /// The questions of the checks the user has answered Yes.
+    struct Agreed {
+        bool hoursBelowDue = false;
+        bool dateBeforeDue = false;
+    } agreed;
+};
+
+/// What keeps a sign-out from going on, in the order the user is told of it.
+enum class SignOutCheck {
+    Ok,
+    NoIntervalType,         ///< a date job without a known interval unit
+    BadHours,               ///< the running hours performed of a running-hour job do not read
+    HoursBeforeOneInterval, ///< more than one interval below the due hours
+    HoursBelowDue,          ///< below the due hours: a question; Yes goes on
+    PerformerMissing,
+    DescriptionMissing,
+    BadDate,               ///< the date performed does not read
+    DateBeforeOneInterval, ///< further back than one interval before the due date
+    DateInFuture,
+    DateBeforeDue,    ///< before the due date: a question; Yes goes on
+    NextDueOutOfRange ///< the next due point would pass the year 9999 or the 32-bit hours
+};
+
 /// Signing out: the history row and the advance of the due point are written together, then
 /// the spare parts are consumed.
 class SignOut {
 public:
+    /// Every check of a sign-out, in order; a question the input has agreed to is passed.
+    /// Running-hour jobs get no check of the date performed beyond its format.
+    static SignOutCheck check(const JobRecord& job, const SignOutInput& input, const QDate& today);
+    /// The entry of a single sign-out of what was typed.
+    static SignOutEntry entryOf(const SignOutInput& input);
+
     /// A date job can be moved on only with a known interval unit ("Days", "Mnds", "Years").
     static bool hasIntervalType(const JobRecord& job);
     /// Whether the next due point after this performance can be stored: a due date within the

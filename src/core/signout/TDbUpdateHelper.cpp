@@ -10,16 +10,16 @@
 
 namespace tidewell {
 
-void TDbUpdateHelper::WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId,
-                                           qint64 jobId, qint64 oldSpareId) {
-    if (add)
-        db.exec(
-            QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
+void TDbUpdateHelper::AddJobSpareConsume(Database& db, int units, qint64 spareId, qint64 jobId) {
+    db.exec(QStringLiteral("INSERT INTO JobSpareConsume (JobId, SpareId, Amount) VALUES (?, ?, ?)"),
             {jobId, spareId, units});
-    else
-        db.exec(QStringLiteral("UPDATE JobSpareConsume SET SpareId = ?, Amount = ? WHERE SpareId = "
-                               "? AND JobId = ?"),
-                {spareId, units, oldSpareId, jobId});
+}
+
+void TDbUpdateHelper::ChangeJobSpareConsume(Database& db, int units, qint64 spareId, qint64 jobId,
+                                            qint64 oldSpareId) {
+    db.exec(QStringLiteral("UPDATE JobSpareConsume SET SpareId = ?, Amount = ? WHERE SpareId = ? "
+                           "AND JobId = ?"),
+            {spareId, units, oldSpareId, jobId});
 }
 
 void TDbUpdateHelper::DeleteJobSpareConsume(Database& db, qint64 rowId) {

@@ -24,9 +24,11 @@ struct TSpareConsumeData {
 /// sign-out.
 class TDbUpdateHelper {
 public:
-    /// Adds a spare part to a job's list, or changes the entry of oldSpareId.
-    static void WriteJobSpareConsume(Database& db, bool add, int units, qint64 spareId,
-                                     qint64 jobId, qint64 oldSpareId);
+    /// Adds a spare part to a job's list.
+    static void AddJobSpareConsume(Database& db, int units, qint64 spareId, qint64 jobId);
+    /// Changes the entry of oldSpareId in a job's list to spareId and units.
+    static void ChangeJobSpareConsume(Database& db, int units, qint64 spareId, qint64 jobId,
+                                      qint64 oldSpareId);
     static void DeleteJobSpareConsume(Database& db, qint64 rowId);
     /// The job's list as the editor shows it: row id, spare part, its name and amount.
     static std::vector<TSpareConsumeData> LoadJobSpareRows(Database& db, qint64 jobId);

@@ -1,7 +1,6 @@
 #include "TMSysUserSettings.h"
 
 #include "UserStore.h"
-#include "core/common/Prompter.h"
 #include "core/db/MetaStore.h"
 
 namespace tidewell {
@@ -63,16 +62,12 @@ bool TMSysUserSettings::isAdmin() const {
     return holdsEveryRight(userName_);
 }
 
-bool TMSysUserSettings::HasRight(int rightId, Refusal refusal) {
+bool TMSysUserSettings::HasRight(int rightId) const {
     if (isAdmin())
         return true;
     if (rightId < 1 || rightId > kRightCount)
         return true;
-    if (rights_[static_cast<size_t>(rightId - 1)])
-        return true;
-    if (refusal == Refusal::Shown)
-        prompter_.information(kRefusalMessage);
-    return false;
+    return rights_[static_cast<size_t>(rightId - 1)];
 }
 
 QString TMSysUserSettings::GetLastLoginUserName(MetaStore& meta) {

@@ -7,16 +7,14 @@
 
 namespace tidewell {
 
-class Prompter;
 class UserStore;
 class MetaStore;
 
 /// The current user of this run: identity and the thirteen right flags, and the rights check
-/// every guarded command makes.
+/// every guarded command makes. Telling the user of a refusal is the caller's part
+/// (kRefusalMessage).
 class TMSysUserSettings {
 public:
-    explicit TMSysUserSettings(Prompter& prompter) : prompter_(prompter) {}
-
     /// Loads the user with this id; an empty id, or an id with no row, loads nothing.
     void LoadUser(const QString& id, UserStore& users);
     void LoadRights(const QString& id, UserStore& users);
@@ -24,15 +22,10 @@ public:
     /// Rights, then names, of the stored id: changed rights take effect at once.
     void ReloadUser(UserStore& users);
 
-    /// Whether a refused right is told to the user.
-    enum class Refusal { Shown, Silent };
-
     /// The rights check. The user named "admin" (any case) holds every right; ids outside 1 to
-    /// 13 are always granted. A refusal shows its message unless asked silently.
-    bool HasRight(int rightId, Refusal refusal = Refusal::Shown);
-    bool HasRight(Right right, Refusal refusal = Refusal::Shown) {
-        return HasRight(static_cast<int>(right), refusal);
-    }
+    /// 13 are always granted.
+    bool HasRight(int rightId) const;
+    bool HasRight(Right right) const { return HasRight(static_cast<int>(right)); }
 
     static QString GetLastLoginUserName(MetaStore& meta);
     static void SaveLastLoginUserName(const QString& userName, MetaStore& meta);
@@ -44,10 +37,10 @@ public:
     /// Whether the user holds every right by the admin rule.
     bool isAdmin() const;
 
+    /// What the user is told of a refused right.
     static const QString kRefusalMessage;
 
 private:
-    Prompter& prompter_;
     std::array<bool, kRightCount> rights_{};
     QString id_;
     QString userName_;

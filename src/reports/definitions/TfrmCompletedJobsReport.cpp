@@ -3,6 +3,7 @@
 #include "ReportRows.h"
 #include "TfrmJoborderReportUnit.h"
 #include "core/db/SqlValues.h"
+#include "core/signout/HistoryJobIds.h"
 
 #include <QHash>
 
@@ -86,9 +87,9 @@ private:
         return reporttext::componentName(subName, m.name);
     }
     QString jobName(qint64 job) const {
-        if (job == -1)
+        if (job == HistoryJobId::kUnscheduledEvent)
             return QStringLiteral("Unscheduled event");
-        if (job == -2)
+        if (job == HistoryJobId::kRunningHourChange)
             return QStringLiteral("Change in running hour mainlist");
         const Named j = names_->jobs.value(job);
         return j.deleted ? j.name + kIsDeleted : j.name;

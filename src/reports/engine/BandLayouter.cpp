@@ -24,7 +24,8 @@ void BandLayouter::placeText(const QStringList& lines, FontRole font, Qt::Alignm
     }
 }
 
-BandBox BandLayouter::layout(const Band& band, const BandFormat& format, bool measureOnly) const {
+BandBox BandLayouter::layout(const Band& band, const BandFormat& format, Pass pass) const {
+    const bool measureOnly = pass == Pass::Measure;
     BandBox box;
     double y = mmToUnits(format.paddingTop);
     for (const RowFormat& row : format.rows) {

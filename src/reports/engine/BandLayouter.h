@@ -26,7 +26,9 @@ public:
     /// of the report were drawn for.
     BandLayouter(const ReportFonts& fonts, double left, double width, double designWidth);
 
-    BandBox layout(const Band& band, const BandFormat& format, bool measureOnly) const;
+    /// Measure: the height and the breaks only, for counting pages; Place: the runs too.
+    enum class Pass { Measure, Place };
+    BandBox layout(const Band& band, const BandFormat& format, Pass pass) const;
     /// x in layout units of a position (mm) of the report's design.
     double x(double mm) const { return left_ + mmToUnits(mm) * scale_; }
     double width(double mm) const { return mmToUnits(mm) * scale_; }

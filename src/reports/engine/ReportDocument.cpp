@@ -49,7 +49,7 @@ void ReportDocument::computeGeometry() {
                                                layout_.designWidth);
 }
 
-bool ReportDocument::paginate(const Progress& progress, bool withOutline) {
+bool ReportDocument::paginate(const Progress& progress, Outline outline) {
     pages_.assign(1, PageStart{});
     outline_.clear();
     bands_ = 0;
@@ -68,12 +68,13 @@ bool ReportDocument::paginate(const Progress& progress, bool withOutline) {
         if (progress && (i % 2000) == 0 && !progress(i, page + 1))
             return false;
         const BandFormat& format = layout_.bands.at(static_cast<size_t>(band.format));
-        const BandBox box = layouter_->layout(band, format, true);
+        const BandBox box = layouter_->layout(band, format, BandLayouter::Pass::Measure);
         const bool pageIsEmpty = y <= g_.bodyTop(page) + kEpsilon;
         if (format.keepWithNext && !pageIsEmpty && cursor_.fetch(i + 1, following)) {
             // A group header goes over with the first lines of its group.
             const BandBox next = layouter_->layout(
-                following, layout_.bands.at(static_cast<size_t>(following.format)), true);
+                following, layout_.bands.at(static_cast<size_t>(following.format)),
+                BandLayouter::Pass::Measure);
             const double need = box.height + next.breaks.front();
             if (y + need > g_.bodyBottom + kEpsilon && need <= fullBody)
                 newPage(i, 0);
@@ -83,7 +84,7 @@ bool ReportDocument::paginate(const Progress& progress, bool withOutline) {
             const double remaining = g_.bodyBottom - y;
             const bool empty = y <= g_.bodyTop(page) + kEpsilon;
             if (box.height - offset <= remaining + kEpsilon) {
-                if (offset == 0 && withOutline && band.outlineLevel >= 0)
+                if (offset == 0 && outline == Outline::Collect && band.outlineLevel >= 0)
                     outline_.push_back({band.outlineLevel, band.outlineText, page, y});
                 y += box.height - offset;
                 break;
@@ -107,7 +108,7 @@ bool ReportDocument::paginate(const Progress& progress, bool withOutline) {
                 // its margins): cut through it, always moving on.
                 cut = offset + std::max(remaining, fonts_.lineHeight(FontRole::Normal));
             }
-            if (offset == 0 && withOutline && band.outlineLevel >= 0)
+            if (offset == 0 && outline == Outline::Collect && band.outlineLevel >= 0)
                 outline_.push_back({band.outlineLevel, band.outlineText, page, y});
             newPage(i, cut);
             offset = cut;
@@ -166,8 +167,8 @@ PageContent ReportDocument::compose(int page) {
             break;
         if (!cursor_.fetch(i, band))
             break;
-        const BandBox box =
-            layouter_->layout(band, layout_.bands.at(static_cast<size_t>(band.format)), false);
+        const BandBox box = layouter_->layout(
+            band, layout_.bands.at(static_cast<size_t>(band.format)), BandLayouter::Pass::Place);
         const double from = i == start.band ? start.offset : 0;
         const double to = !last && i == end.band ? end.offset : box.height;
         const double shift = y - from;
@@ -204,8 +205,9 @@ void ReportDocument::paint(QPainter& painter, const PageContent& content) const 
 }
 
 std::optional<TextHit> ReportDocument::find(const QString& text, Qt::CaseSensitivity cs,
-                                            bool forward, int from,
+                                            Direction direction, int from,
                                             const std::optional<TextHit>& after) {
+    const bool forward = direction == Direction::Forward;
     const int count = pageCount();
     if (text.isEmpty() || count == 0)
         return std::nullopt;

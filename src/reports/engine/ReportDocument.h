@@ -50,8 +50,10 @@ public:
     /// Other paper, orientation or margins; the pages are counted again by paginate().
     void setPageFormat(const PageFormat& format);
 
+    /// Whether the first pass collects the outline (the preview's), or leaves it (a PDF).
+    enum class Outline { Collect, Skip };
     /// The first pass: counts the pages (and collects the outline). False when stopped.
-    bool paginate(const Progress& progress = {}, bool withOutline = true);
+    bool paginate(const Progress& progress = {}, Outline outline = Outline::Collect);
     int pageCount() const { return static_cast<int>(pages_.size()); }
     qint64 bandCount() const { return bands_; }
     bool isEmpty() const { return bands_ == 0; }
@@ -64,10 +66,11 @@ public:
     /// Draws a page on a painter whose coordinates are layout units.
     void paint(QPainter& painter, const PageContent& content) const;
 
+    enum class Direction { Forward, Backward };
     /// The next (or previous) place of the text after the given one, going round the report;
     /// from the start of page `from` when there is no place yet.
-    std::optional<TextHit> find(const QString& text, Qt::CaseSensitivity cs, bool forward, int from,
-                                const std::optional<TextHit>& after);
+    std::optional<TextHit> find(const QString& text, Qt::CaseSensitivity cs, Direction direction,
+                                int from, const std::optional<TextHit>& after);
     /// The rectangles (layout units) of every place of the text on a page.
     std::vector<QRectF> matchRects(const PageContent& content, const QString& text,
                                    Qt::CaseSensitivity cs) const;

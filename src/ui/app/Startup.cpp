@@ -85,12 +85,12 @@ Startup::Outcome Startup::startSequence() {
         return Outcome::Exit;
 
     UserStore users(*db_);
-    settings_ = std::make_unique<TMSysUserSettings>(prompter_);
+    settings_ = std::make_unique<TMSysUserSettings>();
     settings_->LoadUser(userId, users);
     mainWindow_->SetUserSettings(settings_.get());
 
     // Only a start that got this far (its register passed the check) refreshes the copy.
-    startUpkeep(!indexUsable);
+    startUpkeep(indexUsable ? BackgroundUpkeep::Index::Keep : BackgroundUpkeep::Index::Build);
     return Outcome::Run;
 }
 
@@ -105,7 +105,7 @@ void Startup::tidyFolder() {
         prompter_.information(said);
 }
 
-void Startup::startUpkeep(bool buildIndex) {
+void Startup::startUpkeep(BackgroundUpkeep::Index index) {
     upkeep_ = std::make_unique<BackgroundUpkeep>(folder_, mainWindow_.get());
     if (copier_)
         upkeep_->setCopier(copier_);
@@ -115,7 +115,7 @@ void Startup::startUpkeep(bool buildIndex) {
         if (built && db_)
             SearchIndex::adopt(*db_);
     });
-    upkeep_->start(buildIndex);
+    upkeep_->start(index);
 }
 
 void Startup::reportCopyFailure(const BackgroundUpkeep::CopyResult& result) {
@@ -151,7 +151,15 @@ void Startup::waitForSafetyCopy() {
 void Startup::upgradeRegister() {
     // Older registers reach the current schema, and plain passwords their hashes (wiped from
     // the file), before anything reads them and before the safety copy is refreshed.
-    TUpdateDBForm upgrade(prompter_);
+    // Each failure is shown as it happens, and the upgrade goes on with its next step.
+    TUpdateDBForm upgrade([this](UpgradeFailure failure, const QString& text) {
+        if (failure == UpgradeFailure::UserTables)
+            prompter_.ask(QStringLiteral("Error"), text, Prompter::Icon::Question,
+                          Prompter::Buttons::Ok);
+        else
+            prompter_.ask(QStringLiteral("Info"), text, Prompter::Icon::Error,
+                          Prompter::Buttons::Ok);
+    });
     upgrade.SetTables(*db_);
     const UpgradeResult result = upgrade.Run();
     // The previous copy may still hold plain passwords the upgrade has just hashed.

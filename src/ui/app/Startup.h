@@ -62,7 +62,7 @@ private:
     bool passLoginGate(QString& userId);
     Outcome failedStart(const StartFault& fault);
     void recover(const StartFault& fault);
-    void startUpkeep(bool buildIndex);
+    void startUpkeep(BackgroundUpkeep::Index index);
     void reportCopyFailure(const BackgroundUpkeep::CopyResult& result);
 
     DataFolder folder_;

@@ -2,6 +2,7 @@
 #include "TMainForm.h"
 #include "core/backup/BackupNames.h"
 #include "core/backup/RegisterBackup.h"
+#include "core/backup/RegisterRestore.h"
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
@@ -37,10 +38,8 @@ void TMainForm::ReloadAfterRestore() {
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
     // The restore brought the register to the current schema before it was put in place.
     try {
-        MetaStore(model_->database()).applyCurrency();
-        const VesselIdentity identity = MetaStore(model_->database()).vesselIdentity();
-        if (!identity.name.trimmed().isEmpty())
-            ShowVesselIdentity(identity.name, identity.imoNumber);
+        const VesselIdentity identity = RegisterRestore::takeOver(model_->database(), vessel_);
+        ShowVesselIdentity(identity.name, identity.imoNumber);
     } catch (const DbError&) {
         // The name shown stays as it was; the tree below reports what the register lacks.
     }

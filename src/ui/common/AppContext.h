@@ -39,11 +39,11 @@ public:
     /// The user's own settings file (send-data options); empty: the platform's settings.
     QString userSettingsFile;
 
-    /// The rights check of the current user; nothing is granted before the login.
-    bool hasRight(Right right,
-                  TMSysUserSettings::Refusal refusal = TMSysUserSettings::Refusal::Shown) const {
-        return user && user->HasRight(right, refusal);
-    }
+    /// Whether a refused right is told to the user.
+    enum class Refusal { Shown, Silent };
+    /// The rights check of the current user; nothing is granted before the login. A refusal
+    /// is told in the "Information" box unless asked silently.
+    bool hasRight(Right right, Refusal refusal = Refusal::Shown) const;
     /// The current user's initials; empty before the login.
     QString initials() const { return user ? user->Initials() : QString(); }
     /// The user's own settings (not the register's).

@@ -35,14 +35,14 @@ RowGrid::RowGrid(const QStringList& headers, QWidget* parent)
         if (index.row() < model_->dataRows())
             emit rowActivated();
     });
-    showSelection(false);
+    hideSelection();
 }
 
-void RowGrid::showSelection(bool on) {
-    if (on) {
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        return;
-    }
+void RowGrid::allowSelection() {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void RowGrid::hideSelection() {
     clearSelection();
     setSelectionMode(QAbstractItemView::NoSelection);
     setCurrentIndex({});
@@ -60,10 +60,10 @@ bool RowGrid::showRows(std::vector<GridRow> rows) {
 
 bool RowGrid::showFirst() {
     if (!hasRows()) {
-        showSelection(false);
+        hideSelection();
         return false;
     }
-    showSelection(true);
+    allowSelection();
     fitColumns();
     selectRow(0);
     return true;
@@ -130,7 +130,7 @@ void RowGrid::DeleteCurrentRow() {
         return;
     model_->removeDataRow(r);
     if (!hasRows()) {
-        showSelection(false);
+        hideSelection();
         return;
     }
     selectRow(std::min(r, model_->dataRows() - 1));

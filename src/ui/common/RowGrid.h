@@ -55,7 +55,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void showSelection(bool on);
+    /// A grid with rows selects one; an empty one shows no selection at all.
+    void allowSelection();
+    void hideSelection();
     /// After a new result: the columns sized to it and its first row selected.
     bool showFirst();
 

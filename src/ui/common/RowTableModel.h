@@ -51,7 +51,8 @@ public:
     /// Shows rows read already.
     void reset(std::vector<GridRow> rows);
     /// An empty grid shows one blank row that cannot be selected.
-    void setBlankRowWhenEmpty(bool on) { blankRow_ = on; }
+    /// An empty model shows no row at all instead of one blank row.
+    void setNoRowWhenEmpty() { blankRow_ = false; }
     /// The column whose Qt::UserRole is the row's image.
     void setImageColumn(int column) { imageColumn_ = column; }
     /// Lets sort() order the rows; without it, sort() leaves them as read.

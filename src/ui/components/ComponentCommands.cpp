@@ -51,10 +51,12 @@ void ComponentCommands::AddMainComponent() {
         return;
     // "007" and "+7" are component 7: the caption, the rows and the lookup use the plain form.
     const QString number = ComponentNumber::normalizedMainNumber(dialog.number());
+    const QString name = dialog.name().trimmed();
     AddCheck check;
     try {
-        check = ComponentStore(ctx_.db).checkNewMain(number.toLongLong());
+        check = ComponentStore(ctx_.db).addMain(number.toLongLong(), name);
     } catch (const DbError& e) {
+        // The tree shows only what the register holds.
         reportDbFailure(ctx_.prompter, kSaving, e);
         return;
     }
@@ -68,24 +70,8 @@ void ComponentCommands::AddMainComponent() {
     }
     if (check == AddCheck::Revive)
         ctx_.prompter.information(kRevivedMessage);
-    insertMain(number, dialog.name().trimmed(), check);
-}
-
-bool ComponentCommands::insertMain(const QString& number, const QString& name, AddCheck check) {
-    try {
-        ComponentStore store(ctx_.db);
-        if (check == AddCheck::Revive)
-            store.reviveMain(number.toLongLong(), name);
-        else
-            store.insertMain(number.toLongLong(), name);
-    } catch (const DbError& e) {
-        // The tree shows only what the register holds.
-        reportDbFailure(ctx_.prompter, kSaving, e);
-        return false;
-    }
     view_.addComponentNode({number, QString(), name, number});
     view_.SelectComponentNode(number);
-    return true;
 }
 
 void ComponentCommands::AddSubComponent() {
@@ -93,17 +79,18 @@ void ComponentCommands::AddSubComponent() {
     if (!parent)
         return;
     const QString mainNumber = parent->mainNumber;
-    const QString parentNumber = parent->number();
+    const QString parentNumber = parent->number().trimmed();
 
     TfrmAddComponent dialog(ctx_.prompter, ctx_.owner);
     dialog.setWindowTitle(QStringLiteral("Add sub component"));
-    dialog.setNumber(parentNumber + QLatin1Char('.'));
+    dialog.setNumber(parent->number() + QLatin1Char('.'));
     if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
         return;
     const QString number = dialog.number().trimmed();
+    const QString name = dialog.name().trimmed();
     AddCheck check;
     try {
-        check = ComponentStore(ctx_.db).checkNewSub(parentNumber, number);
+        check = ComponentStore(ctx_.db).addSub(mainNumber.toLongLong(), parentNumber, number, name);
     } catch (const DbError& e) {
         reportDbFailure(ctx_.prompter, kSaving, e);
         return;
@@ -125,29 +112,11 @@ void ComponentCommands::AddSubComponent() {
     }
     if (check == AddCheck::Revive)
         ctx_.prompter.information(kRevivedMessage);
-    if (!insertSub(mainNumber, number, parentNumber.trimmed(), dialog.name().trimmed(), check))
-        return;
+    view_.addComponentNode({mainNumber, number, name, parentNumber});
     // The parent is still selected: its whole branch opens, then the new node is selected.
     view_.expandSelected(TreeDepth::Subtree);
     view_.SelectComponentNode(number);
     view_.LoadDetailPanes();
-}
-
-bool ComponentCommands::insertSub(const QString& mainNumber, const QString& number,
-                                  const QString& parentNumber, const QString& name,
-                                  AddCheck check) {
-    try {
-        ComponentStore store(ctx_.db);
-        if (check == AddCheck::Revive)
-            store.reviveSub(number, name, parentNumber);
-        else
-            store.insertSub(mainNumber.toLongLong(), number, name, parentNumber);
-    } catch (const DbError& e) {
-        reportDbFailure(ctx_.prompter, kSaving, e);
-        return false;
-    }
-    view_.addComponentNode({mainNumber, number, name, parentNumber});
-    return true;
 }
 
 void ComponentCommands::EditComponent() {

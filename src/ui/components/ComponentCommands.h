@@ -39,12 +39,6 @@ public:
 
 private:
     using AddCheck = ComponentStore::AddCheck;
-    /// Stores a new (or revived) main component and shows and selects its node; false when the
-    /// register refused it.
-    bool insertMain(const QString& number, const QString& name, AddCheck check);
-    /// Stores a new (or revived) sub component and adds its node below its parent's.
-    bool insertSub(const QString& mainNumber, const QString& number, const QString& parentNumber,
-                   const QString& name, AddCheck check);
     /// Tells the user the component is there already and selects its node.
     void showPresent(const QString& message, const QString& number);
 

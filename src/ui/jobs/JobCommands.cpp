@@ -41,8 +41,8 @@ void JobCommands::AddJob(AddMode mode) {
         const QString entry = TRunningHourFinder(ctx_.db).FindSourceNumber(component.trimmed());
         TEditJobFrm dialog(ctx_, ctx_.owner);
         dialog.setComponentNumber(component);
-        dialog.setCopyMode(copy);
-        dialog.InitDialog(TEditJobFrm::Mode::Add, copy ? before : 0, entry);
+        dialog.InitDialog(copy ? TEditJobFrm::Mode::Copy : TEditJobFrm::Mode::Add,
+                          copy ? before : 0, entry);
         dialog.SetUserInitials(ctx_.initials());
         dialog.setOkCaption(QStringLiteral("Add"));
         dialog.setWindowTitle(copy ? QStringLiteral("Copy job") : QStringLiteral("Add job"));

@@ -61,23 +61,6 @@ QString optText(const std::optional<int>& v) {
     return v ? QString::number(*v) : QString();
 }
 
-/// A number field's text read into value: blank is none; false when it is no whole number.
-bool wholeOrNone(const QString& text, std::optional<int>& value) {
-    const QString t = text.trimmed();
-    value.reset();
-    if (t.isEmpty())
-        return true;
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    if (ok)
-        value = v;
-    return ok;
-}
-
-JobSchedule scheduleOf(const JobRecord& job) {
-    return {job.isDateJob, job.dueDate, job.dueHours.value_or(0)};
-}
-
 } // namespace
 
 TEditJobFrm::TEditJobFrm(AppContext& ctx, QWidget* parent)
@@ -149,8 +132,6 @@ QWidget* TEditJobFrm::buildGeneralTab() {
     pickDateButton_->setMaximumWidth(32);
     JobDescriptionEdt_ = new QPlainTextEdit(page);
     JobDescriptionEdt_->setObjectName(QStringLiteral("JobDescriptionEdt"));
-    lblCurrentRunningHours_ = label("0", "lblCurrentRunningHours");
-    lblCurrentRunningHours_->hide();
 
     auto* g = new QGridLayout(page);
     int r = 0;
@@ -235,23 +216,20 @@ void TEditJobFrm::setOkCaption(const QString& caption) {
     btnOK_->setText(caption);
 }
 
-void TEditJobFrm::setRunningHourControlsEnabled(bool on) {
+void TEditJobFrm::enableControlsOf(Kind kind) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblIntervalRunningHrs_, IntervalRunningHrsEdt_,
                                          lblExpireRunningHours_, ExpireRunningHoursEdt_})
-        w->setEnabled(on);
-}
-
-void TEditJobFrm::setDateControlsEnabled(bool on) {
+        w->setEnabled(kind == Kind::RunningHours);
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblIntervalDate_, IntervalDateEdt_, DayMonthYearEdt_,
                                          lblExpireDate_, ExpireDateEdt_, pickDateButton_})
-        w->setEnabled(on);
+        w->setEnabled(kind == Kind::Date);
 }
 
 void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry) {
-    isNew_ = mode == Mode::Add;
     editMode_ = mode == Mode::Edit; // a job row exists only when editing
+    copyMode_ = mode == Mode::Copy;
     jobId_ = jobId;
     runningHourEntry_ = runningHourEntry;
     if (jobId != 0)
@@ -264,20 +242,17 @@ void TEditJobFrm::InitDialog(Mode mode, qint64 jobId, const QString& runningHour
         reloadSpareGrid(); // the pending list of a new job: nothing to read
 
     // The counter of the entry that serves the component (found by the caller).
-    const QString hours = TRunningHourFinder(db_).EntryHours(runningHourEntry.trimmed()).trimmed();
-    lblCurrentRunningHours_->setText(hours.isEmpty() ? QStringLiteral("0") : hours);
+    currentHours_ = TRunningHourFinder(db_).EntryHours(runningHourEntry.trimmed()).value_or(0);
 
     isDateJob_ = true;
-    if (TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()) != 0) {
-        setRunningHourControlsEnabled(true);
-        setDateControlsEnabled(false);
+    if (currentHours_ != 0) {
+        enableControlsOf(Kind::RunningHours);
         byDateRadio_->setChecked(false);
         byHoursRadio_->setEnabled(true);
         byHoursRadio_->setChecked(true);
         runningHoursClicked();
     } else {
-        setRunningHourControlsEnabled(false);
-        setDateControlsEnabled(true);
+        enableControlsOf(Kind::Date);
         byDateRadio_->hide();
         byHoursRadio_->hide();
         DateOnlyLbl_->show();
@@ -301,7 +276,7 @@ void TEditJobFrm::showEvent(QShowEvent* event) {
 
 void TEditJobFrm::loadJob() {
     const JobRecord& j = *job_;
-    const bool noHours = lblCurrentRunningHours_->text() == QLatin1String("0");
+    const bool noHours = currentHours_ == 0;
     isDateJob_ = j.isDateJob;
     if (isDateJob_ || noHours) {
         byDateRadio_->setChecked(true);
@@ -324,11 +299,12 @@ void TEditJobFrm::loadJob() {
     certificateIssued_ = AppLocale::dateToText(j.certificateIssued);
     certificateAuthority_ = j.authority;
 
-    log_ = std::make_unique<TLogHelper>(db_, prompter_, clock_);
-    log_->RememberJobValues(j.componentNumber, JobNameEdt_->text(), j.unit,
-                            AppLocale::dateToText(j.dueDate), optText(j.dateInterval),
-                            optText(j.hourInterval), optText(j.dueHours),
-                            QString::number(j.mainNumber), QString::number(j.id), isDateJob_);
+    // The change log compares with the job as stored, named and of the kind shown.
+    JobRecord opened = j;
+    opened.name = JobNameEdt_->text();
+    opened.isDateJob = isDateJob_;
+    log_ = std::make_unique<TLogHelper>(db_, clock_);
+    log_->RememberJobValues(opened);
     if (isDateJob_ || noHours) {
         IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
         ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
@@ -339,19 +315,17 @@ void TEditJobFrm::loadJob() {
 
 void TEditJobFrm::dateClicked() {
     isDateJob_ = true;
-    setRunningHourControlsEnabled(false);
+    enableControlsOf(Kind::Date);
     IntervalRunningHrsEdt_->setText(QStringLiteral("0"));
     ExpireRunningHoursEdt_->setText(QStringLiteral("0"));
-    setDateControlsEnabled(true);
 }
 
 void TEditJobFrm::runningHoursClicked() {
     isDateJob_ = false;
-    setRunningHourControlsEnabled(true);
+    enableControlsOf(Kind::RunningHours);
     IntervalDateEdt_->clear();
     DayMonthYearEdt_->setCurrentIndex(1);
     ExpireDateEdt_->clear();
-    setDateControlsEnabled(false);
 }
 
 bool TEditJobFrm::mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field) {
@@ -388,12 +362,11 @@ void TEditJobFrm::proposeDueHours() {
         return;
     if (!TFieldValidation::ValidateInteger(IntervalRunningHrsEdt_, kHourIntervalMessage, prompter_))
         return;
-    const int current = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
-    if (!mayPropose(checkHourInterval(IntervalRunningHrsEdt_->text(), current),
+    if (!mayPropose(checkHourInterval(IntervalRunningHrsEdt_->text(), currentHours_),
                     kNextDueHoursOutOfRange, IntervalRunningHrsEdt_))
         return;
-    ExpireRunningHoursEdt_->setText(
-        QString::number(*nextDueHours(current, IntervalRunningHrsEdt_->text().trimmed().toInt())));
+    ExpireRunningHoursEdt_->setText(QString::number(
+        *nextDueHours(currentHours_, IntervalRunningHrsEdt_->text().trimmed().toInt())));
 }
 
 void TEditJobFrm::pickDate() {
@@ -526,109 +499,85 @@ void TEditJobFrm::deleteSpare() {
     refreshSpareGrid();
 }
 
-TLogHelper::JobValues TEditJobFrm::currentValues() const {
-    return {JobNameEdt_->text(),
-            DayMonthYearEdt_->currentText(),
-            ExpireDateEdt_->text(),
-            IntervalDateEdt_->text(),
-            IntervalRunningHrsEdt_->text(),
-            ExpireRunningHoursEdt_->text(),
-            isDateJob_};
-}
-
-std::optional<JobRecord> TEditJobFrm::recordFromFields(const Refusal& refuse) const {
-    JobRecord j;
-    j.id = jobId_;
-    j.mainNumber = ComponentNumber::mainNumber(componentNumber_).value_or(0);
-    const QString main = QString::number(j.mainNumber);
-    j.componentNumber = componentNumber_;
-    j.isDateJob = isDateJob_;
-    if (!runningHourEntry_.trimmed().isEmpty())
-        j.runningHourEntry = runningHourEntry_;
-    else
-        j.runningHourEntry = IntervalRunningHrsEdt_->isEnabled() ? main : QStringLiteral("0");
+JobDraft TEditJobFrm::draftFromFields() const {
+    JobDraft d;
+    d.name = JobNameEdt_->text();
+    d.description = JobDescriptionEdt_->toPlainText();
     const QString type = GetComboId(cbxJobType_);
     if (!type.isEmpty())
-        j.jobTypeId = type.toLongLong();
+        d.jobTypeId = type.toLongLong();
     const QString department = GetComboId(cbxDepartments_);
     if (!department.isEmpty())
-        j.departmentId = department.toLongLong();
-    j.name = JobNameEdt_->text();
-    j.description = JobDescriptionEdt_->toPlainText();
-    // The checks before saving have read these fields; a field that still does not read is
-    // refused with its own message rather than stored as none.
-    if (!wholeOrNone(IntervalRunningHrsEdt_->text(), j.hourInterval)) {
-        refuse(kHourIntervalMessage, IntervalRunningHrsEdt_);
-        return std::nullopt;
-    }
-    if (!wholeOrNone(ExpireRunningHoursEdt_->text(), j.dueHours)) {
-        refuse(kExpireHoursMessage, ExpireRunningHoursEdt_);
-        return std::nullopt;
-    }
-    j.dueDate = AppLocale::textToDate(ExpireDateEdt_->text());
-    if (!ExpireDateEdt_->text().trimmed().isEmpty() && !j.dueDate.isValid()) {
-        refuse(kWrongDateMessage, ExpireDateEdt_);
-        return std::nullopt;
-    }
-    if (!wholeOrNone(IntervalDateEdt_->text(), j.dateInterval)) {
-        refuse(kDateIntervalMessage, IntervalDateEdt_);
-        return std::nullopt;
-    }
-    j.unit = DayMonthYearEdt_->currentText();
-    j.certificateIssued = AppLocale::textToDate(certificateIssued_);
-    j.authority = certificateAuthority_;
-    j.created = clock_.today();
-    return j;
+        d.departmentId = department.toLongLong();
+    d.isDateJob = isDateJob_;
+    d.hourInterval = enteredWholeNumber(IntervalRunningHrsEdt_->text());
+    d.dueHours = enteredWholeNumber(ExpireRunningHoursEdt_->text());
+    d.dateInterval = enteredWholeNumber(IntervalDateEdt_->text());
+    d.unit = DayMonthYearEdt_->currentText();
+    d.dueDate = enteredDate(ExpireDateEdt_->text());
+    d.certificateIssued = AppLocale::textToDate(certificateIssued_);
+    d.authority = certificateAuthority_;
+    return d;
 }
 
-bool TEditJobFrm::checkIntervals(const Refusal& refuse) const {
-    // A due point that never moves on, or moves past what the register holds, is refused with
-    // the field's own message.
-    if (IntervalRunningHrsEdt_->isEnabled()) {
-        const QString expire = ExpireRunningHoursEdt_->text().trimmed();
-        const std::optional<int> due = TMiscUtils::ParseInt(expire);
-        if (!expire.isEmpty() && !due) {
-            refuse(kExpireHoursMessage, ExpireRunningHoursEdt_);
-            return false;
-        }
-        if (IntervalRunningHrsEdt_->text().trimmed().isEmpty())
-            return true; // no interval given: the stored one stays
-        // The next due point after a sign-out: at least the counter now plus one interval.
-        const qint64 from = std::max<qint64>(
-            due.value_or(0), TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text()));
-        switch (checkHourInterval(IntervalRunningHrsEdt_->text(), from)) {
-        case IntervalCheck::Ok:
-            return true;
-        case IntervalCheck::NotANumber:
-        case IntervalCheck::NotPositive:
-            refuse(kHourIntervalMessage, IntervalRunningHrsEdt_);
-            return false;
-        case IntervalCheck::TooFar:
-            refuse(kNextDueHoursOutOfRange, IntervalRunningHrsEdt_);
-            return false;
-        }
+void TEditJobFrm::showRefusal(const JobCheck& check) {
+    using O = JobCheck::Outcome;
+    QLineEdit* field = nullptr;
+    switch (check.field) {
+    case JobField::Name:
+        field = JobNameEdt_;
+        break;
+    case JobField::HourInterval:
+        field = IntervalRunningHrsEdt_;
+        break;
+    case JobField::DueHours:
+        field = ExpireRunningHoursEdt_;
+        break;
+    case JobField::DateInterval:
+        field = IntervalDateEdt_;
+        break;
+    case JobField::DueDate:
+        field = ExpireDateEdt_;
+        break;
     }
-    const QDate due = AppLocale::textToDate(ExpireDateEdt_->text());
-    if (checkDateInterval(IntervalDateEdt_->text(), DayMonthYearEdt_->currentText(),
-                          due.isValid() ? due : clock_.today()) != IntervalCheck::Ok) {
-        refuse(kDateIntervalMessage, IntervalDateEdt_);
-        return false;
+    QString message;
+    switch (check.outcome) {
+    case O::Ok:
+    case O::LeavesOverdue:
+        return;
+    case O::NameOrHourIntervalMissing:
+        message =
+            QStringLiteral("The job name and running hours interval field are required fields!");
+        break;
+    case O::NameOrDateIntervalMissing:
+        message = QStringLiteral("The job name and date interval field are required fields!");
+        break;
+    case O::WrongDueDate:
+        message = kWrongDateMessage;
+        ExpireDateEdt_->clear();
+        break;
+    case O::BadDueHours:
+        message = kExpireHoursMessage;
+        break;
+    case O::BadHourInterval:
+        message = kHourIntervalMessage;
+        break;
+    case O::HoursOutOfRange:
+        message = kNextDueHoursOutOfRange;
+        break;
+    case O::BadDateInterval:
+        message = kDateIntervalMessage;
+        break;
     }
-    return true;
+    prompter_.information(message);
+    pcJobList_->setCurrentIndex(0);
+    field->setFocus();
 }
 
-bool TEditJobFrm::mayLeaveOverdue(const JobRecord& edited) {
-    if (!editMode_ || !job_)
-        return true;
-    const qint64 counter = TMiscUtils::ToIntOrZero(lblCurrentRunningHours_->text());
-    if (checkEditedDue(scheduleOf(*job_), scheduleOf(edited), clock_.today(), counter) ==
-        EditedDueCheck::Ok)
-        return true;
-    // A new interval proposes its due point from today: an overdue job would drop off the
-    // overdue list with nothing signed out, unless the user means it.
-    const QString since = job_->isDateJob
-                              ? AppLocale::dateToText(job_->dueDate)
-                              : QStringLiteral("%1 running hours").arg(job_->dueHours.value_or(0));
+bool TEditJobFrm::agreesToLeaveOverdue(const JobRecord& stored, const JobRecord& edited) {
+    const QString since = stored.isDateJob
+                              ? AppLocale::dateToText(stored.dueDate)
+                              : QStringLiteral("%1 running hours").arg(stored.dueHours.value_or(0));
     const QString question =
         edited.isDateJob
             ? QStringLiteral("This job is overdue since %1. The new interval moves its due date "
@@ -643,56 +592,36 @@ bool TEditJobFrm::mayLeaveOverdue(const JobRecord& edited) {
 }
 
 void TEditJobFrm::btnOKClick() {
-    if (DateOnlyLbl_->isVisibleTo(this) && byDateRadio_->isHidden() && byHoursRadio_->isHidden())
-        isDateJob_ = true;
-    auto refuse = [this](const QString& message, QLineEdit* focus) {
-        prompter_.information(message);
-        pcJobList_->setCurrentIndex(0);
-        focus->setFocus();
-    };
-    if (IntervalRunningHrsEdt_->isEnabled()) {
-        if (JobNameEdt_->text().trimmed().isEmpty() ||
-            IntervalRunningHrsEdt_->text().trimmed() == QLatin1String("0")) {
-            refuse(QStringLiteral(
-                       "The job name and running hours interval field are required fields!"),
-                   JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalRunningHrsEdt_);
-            return;
-        }
-    } else if (JobNameEdt_->text().trimmed().isEmpty() ||
-               IntervalDateEdt_->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("The job name and date interval field are required fields!"),
-               JobNameEdt_->text().trimmed().isEmpty() ? JobNameEdt_ : IntervalDateEdt_);
+    if (editMode_ && !job_) {
+        reject(); // the job is no longer in the register: there is nothing to save it over
         return;
     }
-    if (ExpireDateEdt_->isEnabled() && !AppLocale::textToDate(ExpireDateEdt_->text()).isValid()) {
-        ExpireDateEdt_->clear();
-        refuse(kWrongDateMessage, ExpireDateEdt_);
-        return;
-    }
-    if (!checkIntervals(refuse))
-        return;
-    const std::optional<JobRecord> record = recordFromFields(refuse);
-    if (!record || !mayLeaveOverdue(*record))
-        return;
+    JobSaveRequest request{draftFromFields(),
+                           {componentNumber_, runningHourEntry_, currentHours_},
+                           editMode_ ? job_ : std::nullopt,
+                           pending_};
+    JobSaveResult result;
     try {
-        const JobRecord& j = *record;
-        JobStore store(db_);
-        if (editMode_) {
-            // The edit and its change-log entries are stored together: a log that cannot be
-            // written leaves the job as it was, and the dialog open with what was typed.
-            const TLogHelper::JobValues now = currentValues();
-            store.update(j, log_ ? log_->JobChangeEntries(now, initials_) : std::vector<LogItem>{});
-            savedId_ = j.id;
-            changed_ = log_ && log_->HasJobChanged(now);
-        } else {
-            // A new job and its spare list are written together.
-            savedId_ = store.insert(j, pending_);
+        JobEdit edit(db_);
+        result = edit.save(request, log_.get(), initials_, clock_.today());
+        if (result.check.outcome == JobCheck::Outcome::LeavesOverdue) {
+            if (!agreesToLeaveOverdue(*job_, result.job))
+                return;
+            request.overdue = JobSaveRequest::Overdue::Agreed;
+            result = edit.save(request, log_.get(), initials_, clock_.today());
         }
     } catch (const DbError& e) {
+        // Nothing was saved: the dialog stays open with what was typed.
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
         return;
     }
+    if (result.check.outcome != JobCheck::Outcome::Ok) {
+        showRefusal(result.check);
+        return;
+    }
+    savedId_ = result.job.id;
+    changed_ = result.changed;
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/jobs/JobEdit.h"
 #include "core/jobs/JobStore.h"
 #include "core/model/Scheduling.h"
 #include "core/model/TLogHelper.h"
@@ -7,7 +8,6 @@
 #include "ui/signout/TFrmEditSpareConsumption.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,9 +36,9 @@ public:
     ~TEditJobFrm() override;
 
     void setComponentNumber(const QString& number) { componentNumber_ = number; }
-    void setCopyMode(bool copy) { copyMode_ = copy; }
-    /// Whether the dialog stores a new job (adding or copying) or changes the one it shows.
-    enum class Mode { Add, Edit };
+    /// Whether the dialog stores a new job (added, or copied from the one it shows) or changes
+    /// the one it shows.
+    enum class Mode { Add, Copy, Edit };
     /// Prepares the dialog: jobId is the job edited or copied (0 when adding);
     /// runningHourEntry the counter that serves the component ("0" for none).
     void InitDialog(Mode mode, qint64 jobId, const QString& runningHourEntry);
@@ -64,8 +64,9 @@ private:
     void loadJob();
     void dateClicked();
     void runningHoursClicked();
-    void setRunningHourControlsEnabled(bool on);
-    void setDateControlsEnabled(bool on);
+    enum class Kind { Date, RunningHours };
+    /// Enables the controls of one kind of job and disables those of the other.
+    void enableControlsOf(Kind kind);
     /// Whether a due point can be proposed from the interval; one past what the register holds
     /// is refused with the message at once.
     bool mayPropose(IntervalCheck check, const QString& tooFar, QLineEdit* field);
@@ -84,16 +85,13 @@ private:
     void addSpare();
     void editSpare();
     void deleteSpare();
-    /// Shows a field's message and puts the focus in it.
-    using Refusal = std::function<void(const QString&, QLineEdit*)>;
-    TLogHelper::JobValues currentValues() const;
-    /// The job as the fields give it; none (refused) when a number or date field does not read.
-    std::optional<JobRecord> recordFromFields(const Refusal& refuse) const;
-    /// The intervals and due hours of the kind being saved; refuse shows a field's message.
-    bool checkIntervals(const Refusal& refuse) const;
-    /// Whether the edit may be saved as far as the overdue state goes: an edit that takes an
-    /// overdue job off the overdue list without a sign-out is saved only when the user says so.
-    bool mayLeaveOverdue(const JobRecord& edited);
+    /// The job as the fields give it.
+    JobDraft draftFromFields() const;
+    /// Shows why the job cannot be saved, on the "General" tab with the focus in the field at
+    /// fault.
+    void showRefusal(const JobCheck& check);
+    /// Asks whether an edit may take the overdue job off the overdue list without a sign-out.
+    bool agreesToLeaveOverdue(const JobRecord& stored, const JobRecord& edited);
     void btnOKClick();
 
     AppContext& ctx_;
@@ -103,7 +101,8 @@ private:
     const Clock& clock_;
     QString componentNumber_;
     QString runningHourEntry_ = QStringLiteral("0");
-    bool isNew_ = true;
+    /// The running hours of the counter serving the component; 0: date jobs only.
+    qint64 currentHours_ = 0;
     bool editMode_ = false;
     bool copyMode_ = false;
     bool isDateJob_ = true;
@@ -140,7 +139,6 @@ private:
     QLineEdit* ExpireDateEdt_;
     QPushButton* pickDateButton_;
     QPlainTextEdit* JobDescriptionEdt_;
-    QLabel* lblCurrentRunningHours_;
     DetailGrid* ConsumptionGrid_;
     QPushButton* btnOK_;
 };

@@ -5,11 +5,9 @@
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
-#include "core/common/TMiscUtils.h"
 #include "core/db/DbError.h"
 #include "core/jobs/JobStore.h"
-#include "core/model/TLogHelper.h"
-#include "core/users/TMSysUserSettings.h"
+#include "core/jobs/Postponement.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/TDatoForm1.h"
 #include "ui/common/TFieldValidation.h"
@@ -22,7 +20,8 @@
 namespace tidewell {
 
 TPostphoneFrm::TPostphoneFrm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), prompter_(ctx.prompter), dialogs_(ctx.dialogs), clock_(ctx.clock) {
+    : QDialog(parent), ctx_(ctx), prompter_(ctx.prompter), dialogs_(ctx.dialogs),
+      clock_(ctx.clock) {
     setObjectName(QStringLiteral("TPostphoneFrm"));
     setWindowTitle(QStringLiteral("Postpone job"));
     auto label = [this](const char* name, const char* text) {
@@ -87,10 +86,11 @@ TPostphoneFrm::TPostphoneFrm(AppContext& ctx, QWidget* parent)
     setMinimumWidth(460);
 }
 
-void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours,
-                                  const QString& currentDate) {
-    dateJob_ = dateJob;
-    if (dateJob) {
+void TPostphoneFrm::SetupPostpone(const JobRecord& job) {
+    jobId_ = job.id;
+    dateJob_ = job.isDateJob;
+    if (dateJob_) {
+        const QString currentDate = AppLocale::dateToText(job.dueDate);
         for (QWidget* w : std::initializer_list<QWidget*>{NewRHExpLbl_, NewRunningHrsTxt_,
                                                           CurrentRHLbl_, CurrentRHNumberLbl_})
             w->setEnabled(false);
@@ -98,6 +98,7 @@ void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours,
         CurrentExpDateNumberLbl_->setText(currentDate);
         NewExpireDateTxt_->setText(currentDate);
     } else {
+        const QString currentHours = job.dueHours ? QString::number(*job.dueHours) : QString();
         for (QWidget* w :
              std::initializer_list<QWidget*>{NewExpDateLbl_, NewExpireDateTxt_, SelectDateBtn_,
                                              CurrentDateExpLbl_, CurrentExpDateNumberLbl_})
@@ -106,16 +107,6 @@ void TPostphoneFrm::SetupPostpone(bool dateJob, const QString& currentHours,
         NewRunningHrsTxt_->setText(currentHours);
         CurrentExpDateNumberLbl_->setText(QStringLiteral("[Running hours job]"));
     }
-}
-
-QString TPostphoneFrm::newDate() const {
-    return NewExpireDateTxt_->text();
-}
-QString TPostphoneFrm::newHours() const {
-    return NewRunningHrsTxt_->text();
-}
-QString TPostphoneFrm::reason() const {
-    return ReasonForPostphoneMemo_->toPlainText();
 }
 
 void TPostphoneFrm::selectDate() {
@@ -131,94 +122,61 @@ void TPostphoneFrm::selectDate() {
 }
 
 void TPostphoneFrm::OKBtnClick() {
-    const bool noReason = ReasonForPostphoneMemo_->toPlainText().trimmed().isEmpty();
-    if (dateJob_) {
-        if (NewExpireDateTxt_->text().trimmed().isEmpty() || noReason) {
-            prompter_.information(QStringLiteral(
-                "Not all required fields are filled out. Please make sure you fill out expire "
-                "date and postpone reason."));
-            return;
-        }
-        const QDate wanted = AppLocale::textToDate(NewExpireDateTxt_->text());
-        if (!wanted.isValid()) {
-            prompter_.information(QStringLiteral("The entered expire date is not valid."));
-            return;
-        }
-        const QDate current = AppLocale::textToDate(CurrentExpDateNumberLbl_->text());
-        if (current.isValid() && !(current < wanted)) {
-            prompter_.information(QStringLiteral(
-                "Cannot change expire date to a date that is lower then current expire date."));
-            return;
-        }
-    } else {
-        if (NewRunningHrsTxt_->text().trimmed().isEmpty() || noReason) {
-            prompter_.information(QStringLiteral(
-                "Not all required fields are filled out. Please make sure you fill out running "
-                "hours and postpone reason."));
-            return;
-        }
-        if (!(TMiscUtils::ToIntOrZero(NewRunningHrsTxt_->text()) >
-              TMiscUtils::ToIntOrZero(CurrentRHNumberLbl_->text()))) {
-            prompter_.information(QStringLiteral(
-                "Cannot change expire running hours to a value that is lower then current "
-                "expire running hours."));
-            return;
-        }
+    // Only the field of the job's kind is read.
+    PostponeRequest request;
+    request.reason = ReasonForPostphoneMemo_->toPlainText();
+    if (dateJob_)
+        request.dueDate = enteredDate(NewExpireDateTxt_->text());
+    else
+        request.dueHours = enteredWholeNumber(NewRunningHrsTxt_->text());
+    PostponeOutcome outcome;
+    try {
+        outcome = Postponement(ctx_.db).postpone(jobId_, request, ctx_.initials(), clock_.today());
+    } catch (const DbError& e) {
+        prompter_.error(
+            vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
+        reject(); // nothing was written
+        return;
     }
-    accept();
-}
-
-QString TPostponeJobHelper::BuildPostponeText(bool dateJob, const QString& oldHours,
-                                              const QString& newHours, const QString& oldDate,
-                                              const QString& newDate) {
-    if (dateJob)
-        return QStringLiteral("Postponed date job, changed from '") + oldDate +
-               QStringLiteral("' to '") + newDate + QLatin1Char('\'');
-    return QStringLiteral("Postponed running hour job, changed from '") + oldHours +
-           QStringLiteral("' to '") + newHours + QLatin1Char('\'');
+    switch (outcome) {
+    case PostponeOutcome::Postponed:
+        accept();
+        return;
+    case PostponeOutcome::NoSuchJob:
+        reject();
+        return;
+    case PostponeOutcome::DateOrReasonMissing:
+        prompter_.information(
+            QStringLiteral("Not all required fields are filled out. Please make sure you fill out "
+                           "expire date and postpone reason."));
+        return;
+    case PostponeOutcome::HoursOrReasonMissing:
+        prompter_.information(
+            QStringLiteral("Not all required fields are filled out. Please make sure you fill out "
+                           "running hours and postpone reason."));
+        return;
+    case PostponeOutcome::NotADate:
+        prompter_.information(QStringLiteral("The entered expire date is not valid."));
+        return;
+    case PostponeOutcome::DateNotLater:
+        prompter_.information(QStringLiteral(
+            "Cannot change expire date to a date that is lower then current expire date."));
+        return;
+    case PostponeOutcome::HoursNotHigher:
+        prompter_.information(
+            QStringLiteral("Cannot change expire running hours to a value that is lower then "
+                           "current expire running hours."));
+        return;
+    }
 }
 
 bool TPostponeJobHelper::RunPostponement(AppContext& ctx, qint64 jobId) {
-    Database& db = ctx.db;
-    const std::optional<JobRecord> job = JobStore(db).load(jobId);
+    const std::optional<JobRecord> job = JobStore(ctx.db).load(jobId);
     if (!job)
         return false;
-    const QString oldHours = job->dueHours ? QString::number(*job->dueHours) : QString();
-    const QString oldDate = AppLocale::dateToText(job->dueDate);
     TPostphoneFrm dialog(ctx, ctx.owner);
-    dialog.SetupPostpone(job->isDateJob, oldHours, oldDate);
-    if (ctx.dialogs.run(dialog) != QDialog::Accepted)
-        return false;
-
-    QDate newDate;
-    int newHours = 0;
-    if (job->isDateJob) {
-        newDate = AppLocale::textToDate(dialog.newDate());
-        if (!newDate.isValid())
-            return false;
-    } else {
-        newHours = TMiscUtils::ToIntOrZero(dialog.newHours());
-        if (newHours == 0)
-            return false;
-    }
-    const LogItem log{
-        job->componentNumber,
-        BuildPostponeText(job->isDateJob, oldHours, dialog.newHours(), oldDate, dialog.newDate()) +
-            QStringLiteral(", Reason: ") + dialog.reason(),
-        ctx.initials(),
-        oldDate,
-        QString::number(job->mainNumber),
-        oldHours,
-        QString::number(job->id),
-        ctx.clock.today()};
-    try {
-        JobStore(db).postpone(jobId, job->isDateJob, newDate, newHours, log);
-    } catch (const DbError& e) {
-        ctx.prompter.error(
-            vendorFailureMessage(QStringLiteral("Saving the job data"), e.driverText()));
-        return false;
-    }
-    return true;
+    dialog.SetupPostpone(*job);
+    return ctx.dialogs.run(dialog) == QDialog::Accepted;
 }
 
 } // namespace tidewell

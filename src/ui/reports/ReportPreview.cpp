@@ -1,10 +1,10 @@
 #include "ReportPreview.h"
 
 #include "PreviewPageView.h"
+#include "ReportPrinting.h"
 #include "ReportProgress.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
-#include "ReportPrinting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,8 +336,7 @@ void ReportPreview::FindNext(FindDirection direction) {
     std::optional<TextHit> hit;
     {
         const BusyCursor busy;
-        hit = document_.find(text, cs, direction == FindDirection::Forward, view_->currentPage(),
-                             lastHit_);
+        hit = document_.find(text, cs, direction, view_->currentPage(), lastHit_);
     }
     if (!hit) {
         view_->setHighlight(QString(), cs, std::nullopt);

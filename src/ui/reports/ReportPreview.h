@@ -39,7 +39,7 @@ public:
     void Print();
     void PageSetup();
     void ExportPdf();
-    enum class FindDirection { Forward, Backward };
+    using FindDirection = ReportDocument::Direction;
     /// Finds the next (or previous) place of the search text and shows it.
     void FindNext(FindDirection direction = FindDirection::Forward);
 

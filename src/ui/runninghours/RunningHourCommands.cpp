@@ -9,7 +9,7 @@ namespace tidewell {
 
 void RunningHourCommands::ShowMainList() {
     TGangTHovedListe list(ctx_, ctx_.owner);
-    list.setUser(ctx_.hasRight(Right::EditRunningHours, TMSysUserSettings::Refusal::Silent),
+    list.setUser(ctx_.hasRight(Right::EditRunningHours, AppContext::Refusal::Silent),
                  ctx_.user ? ctx_.user->RealName() : QString());
     ctx_.dialogs.run(list);
     if (list.changed() && view_.hasSelectedComponent()) {

@@ -109,8 +109,9 @@ void TGangTHovedListe::setUser(bool mayChange, const QString& realName) {
 void TGangTHovedListe::fillChoice() {
     componentCombo_->clear();
     try {
-        componentCombo_->addItems(
-            ComponentStore(db_).componentCaptions(subComponentsRadio_->isChecked()));
+        componentCombo_->addItems(ComponentStore(db_).componentCaptions(
+            subComponentsRadio_->isChecked() ? ComponentStore::Level::Sub
+                                             : ComponentStore::Level::Main));
     } catch (const DbError& e) {
         showQueryError(prompter_, e.driverText());
     }

@@ -21,8 +21,8 @@ void SearchCommands::ShowExpiredJobSearch() {
         return;
     // The rights decide which buttons the results offer; asking them refuses nothing yet.
     const JobActionRights rights{
-        .signOut = ctx_.hasRight(Right::SignOutJob, TMSysUserSettings::Refusal::Silent),
-        .postpone = ctx_.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent)};
+        .signOut = ctx_.hasRight(Right::SignOutJob, AppContext::Refusal::Silent),
+        .postpone = ctx_.hasRight(Right::PostponeJob, AppContext::Refusal::Silent)};
     TForfalltFrm search(jobActions(ctx_, view_), rights, ctx_.owner);
     search.afterResults = [this] {
         view_.LoadJobs();

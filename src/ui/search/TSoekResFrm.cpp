@@ -41,7 +41,7 @@ TSoekResFrm::TSoekResFrm(JobActions actions, std::vector<FoundJob> found,
                                QStringLiteral("Job name"), QStringLiteral("Dep."),
                                QStringLiteral("Date expired"), QStringLiteral("R.H. Expired")},
                               JobsListView_);
-    rows_->setBlankRowWhenEmpty(false);
+    rows_->setNoRowWhenEmpty();
     rows_->setOrder(collatedFirstColumn);
     JobsListView_->setModel(rows_);
     JobsListView_->header()->setResizeContentsPrecision(RowTableModel::kMeasuredRows);

@@ -181,7 +181,7 @@ void TfrmTaskList::signOutJob() {
 
 void TfrmTaskList::postponeJob() {
     // Asked silently, and refused here once, with or without a selection.
-    if (!actions_.ctx.hasRight(Right::PostponeJob, TMSysUserSettings::Refusal::Silent)) {
+    if (!actions_.ctx.hasRight(Right::PostponeJob, AppContext::Refusal::Silent)) {
         actions_.prompter.information(TMSysUserSettings::kRefusalMessage);
         return;
     }

@@ -59,13 +59,14 @@ bool HistoryItemGroup::checkRequired(Prompter& prompter) {
     const bool noPerformer = performedBy->text().trimmed().isEmpty();
     if (!noPerformer && !description->toPlainText().trimmed().isEmpty())
         return true;
+    tellRequired(prompter, noPerformer ? static_cast<QWidget*>(performedBy) : description);
+    return false;
+}
+
+void HistoryItemGroup::tellRequired(Prompter& prompter, QWidget* field) {
     prompter.information(
         QStringLiteral("The performed by and description fields are required fields!"));
-    if (noPerformer)
-        performedBy->setFocus();
-    else
-        description->setFocus();
-    return false;
+    field->setFocus();
 }
 
 } // namespace tidewell

@@ -36,6 +36,8 @@ public:
     void focusFirstField();
     /// Performer and description are required; a blank one is named and gets the focus.
     bool checkRequired(Prompter& prompter);
+    /// Says that performer and description are required, and puts the focus in field.
+    void tellRequired(Prompter& prompter, QWidget* field);
 
     QLineEdit* performedBy;
     QPlainTextEdit* description;

@@ -166,9 +166,11 @@ void TFrmEditSpareConsumption::btnOKClick() {
     }
     if (!newJob_) {
         try {
-            TDbUpdateHelper::WriteJobSpareConsume(
-                db_, add_, TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text()), spareId, jobId_,
-                oldSpareId_);
+            const int units = TMiscUtils::ToIntOrZero(edtUnitsToConsume_->text());
+            if (add_)
+                TDbUpdateHelper::AddJobSpareConsume(db_, units, spareId, jobId_);
+            else
+                TDbUpdateHelper::ChangeJobSpareConsume(db_, units, spareId, jobId_, oldSpareId_);
         } catch (const DbError& e) {
             showQueryError(prompter_, e.driverText());
         }

@@ -56,7 +56,8 @@ TFrmMultiPeriodSignOut::TFrmMultiPeriodSignOut(Prompter& prompter, DialogRunner&
     resize(640, 420);
 }
 
-void TFrmMultiPeriodSignOut::setInfoText(bool dates) {
+void TFrmMultiPeriodSignOut::showInfoText() {
+    const bool dates = dateMode_;
     QString text = QStringLiteral("There are multiple intervals not signed out since last time job "
                                   "was completed. Sign out individual jobs by checking "
                                   "the checkmark on the proposed interval. If jobs were completed "
@@ -106,7 +107,7 @@ void TFrmMultiPeriodSignOut::PrepareDatePeriods(const QString& unit, const QStri
                          QStringLiteral(" - ") + AppLocale::dateToText(performed) +
                          QStringLiteral(", Interval: ") + QString::number(interval) +
                          QLatin1Char(' ') + unit);
-    setInfoText(true);
+    showInfoText();
     fill(tidewell::PrepareDatePeriods(unit, completedBy, due, performed, description, interval));
 }
 
@@ -119,7 +120,7 @@ void TFrmMultiPeriodSignOut::PrepareRunningHourPeriods(int due, int performed, i
                              .arg(performed)
                              .arg(interval));
     grid_->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("RH completed")));
-    setInfoText(false);
+    showInfoText();
     fill(tidewell::PrepareRunningHourPeriods(due, performed, interval, completedBy, description));
 }
 

@@ -25,10 +25,10 @@ public:
                                    const QString& description);
     /// The rows as they stand: tick, date or hours, completed by, what was done.
     std::vector<Period> periods() const;
-    bool dateMode() const { return dateMode_; }
 
 private:
-    void setInfoText(bool dates);
+    /// The explanation, in dates or in running hours as the periods are.
+    void showInfoText();
     void fill(const std::vector<Period>& rows);
     void btnEditClick();
     void btnCompleteClick();

@@ -9,7 +9,6 @@
 #include "core/common/Clock.h"
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
-#include "core/common/TMiscUtils.h"
 #include "core/db/DbError.h"
 #include "core/model/Scheduling.h"
 #include "ui/common/FormHelpers.h"
@@ -152,73 +151,84 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
     item_->focusFirstField();
 }
 
-bool TNyHistorikkFKomp::validate() {
-    const JobRecord& job = *job_;
-    // A unit the rules do not know ("mnds") can no more move the job on than a blank one.
-    if (!SignOut::hasIntervalType(job)) {
-        prompter_.information(kNoUnit);
-        return false;
-    }
-    qint64 hours = 0;
-    if (!job.isDateJob) {
-        bool ok = false;
-        hours = item_->hours->text().toInt(&ok);
-        if (!ok) {
-            prompter_.information(kBadHours);
-            return false;
-        }
-        switch (SignOut::checkHoursPerformed(job, hours)) {
-        case HoursPerformedCheck::Ok:
-            break;
-        case HoursPerformedCheck::BeforeOneInterval:
-            prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
-                                                 "running hours then one expire interval."));
-            return false;
-        case HoursPerformedCheck::BeforeDue:
+SignOutInput TNyHistorikkFKomp::inputFromFields() const {
+    SignOutInput in;
+    in.performedBy = item_->performedBy->text();
+    in.description = item_->description->toPlainText();
+    in.datePerformed = enteredDate(item_->date->text());
+    in.hoursPerformed = enteredWholeNumber(item_->hours->text());
+    return in;
+}
+
+bool TNyHistorikkFKomp::validate(SignOutInput& input) {
+    for (;;) {
+        const SignOutCheck check = SignOut::check(*job_, input, clock_.today());
+        switch (check) {
+        case SignOutCheck::Ok:
+            return true;
+        case SignOutCheck::HoursBelowDue:
             if (!prompter_.question(QStringLiteral(
                     "The amount for running hours performed that you have entered, is lower then "
                     "the expire running hours. Are you sure you want to sign out this job with "
                     "the selected running hours?")))
                 return false;
+            input.agreed.hoursBelowDue = true;
             break;
+        case SignOutCheck::DateBeforeDue:
+            if (!prompter_.question(QStringLiteral(
+                    "The expire date that you have entered, is lower then the expire "
+                    "date. Are you sure "
+                    "you want to sign out this job with the selected expire date?")))
+                return false;
+            input.agreed.dateBeforeDue = true;
+            break;
+        default:
+            showRefusal(check);
+            return false;
         }
     }
-    if (!item_->checkRequired(prompter_))
-        return false;
-    const QDate performed = AppLocale::textToDate(item_->date->text());
-    if (!performed.isValid()) {
+}
+
+void TNyHistorikkFKomp::showRefusal(SignOutCheck check) {
+    switch (check) {
+    case SignOutCheck::Ok:
+    case SignOutCheck::HoursBelowDue:
+    case SignOutCheck::DateBeforeDue:
+        return;
+    case SignOutCheck::NoIntervalType:
+        prompter_.information(kNoUnit);
+        return;
+    case SignOutCheck::BadHours:
+        prompter_.information(kBadHours);
+        return;
+    case SignOutCheck::HoursBeforeOneInterval:
+        prompter_.information(QStringLiteral("Cannot complete a job that is further back in "
+                                             "running hours then one expire interval."));
+        return;
+    case SignOutCheck::PerformerMissing:
+        item_->tellRequired(prompter_, item_->performedBy);
+        return;
+    case SignOutCheck::DescriptionMissing:
+        item_->tellRequired(prompter_, item_->description);
+        return;
+    case SignOutCheck::BadDate:
         prompter_.information(QStringLiteral(
             "The date performed that you have entered is reported to be the wrong format! Please "
             "type a valid date (e.g dd.mm.yyyy) in this field!"));
         item_->date->clear();
         item_->date->setFocus();
-        return false;
-    }
-    // Running-hour jobs get no check of the date performed beyond its format.
-    switch (job.isDateJob ? SignOut::checkDatePerformed(&job, performed, clock_.today())
-                          : DatePerformedCheck::Ok) {
-    case DatePerformedCheck::Ok:
-        break;
-    case DatePerformedCheck::BeforeOneInterval:
+        return;
+    case SignOutCheck::DateBeforeOneInterval:
         prompter_.information(QStringLiteral(
             "Cannot complete a job that is further back in time then one expire interval."));
-        return false;
-    case DatePerformedCheck::InFuture:
+        return;
+    case SignOutCheck::DateInFuture:
         prompter_.information(kFutureMessage);
-        return false;
-    case DatePerformedCheck::BeforeDueDate:
-        if (!prompter_.question(
-                QStringLiteral("The expire date that you have entered, is lower then the expire "
-                               "date. Are you sure "
-                               "you want to sign out this job with the selected expire date?")))
-            return false;
-        break;
+        return;
+    case SignOutCheck::NextDueOutOfRange:
+        prompter_.information(job_->isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
+        return;
     }
-    if (!SignOut::nextDueInRange(job, performed, hours)) {
-        prompter_.information(job.isDateJob ? kNextDueDateOutOfRange : kNextDueHoursOutOfRange);
-        return false;
-    }
-    return true;
 }
 
 bool TNyHistorikkFKomp::report(const SignOutResult& r) {
@@ -246,24 +256,24 @@ bool TNyHistorikkFKomp::report(const SignOutResult& r) {
     return false;
 }
 
-bool TNyHistorikkFKomp::SignOutPeriod(const QString& hours, const QString& performedBy,
-                                      const QDate& date, const QString& description) {
-    return report(SignOut::SignOutPeriod(db_, job_->id, {hours, performedBy, date, description},
-                                         consumption_));
+bool TNyHistorikkFKomp::SignOutPeriod(const SignOutEntry& entry) {
+    return report(SignOut::SignOutPeriod(db_, job_->id, entry, consumption_));
 }
 
-bool TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode) {
-    const QDate performed = AppLocale::textToDate(item_->date->text());
+bool TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods) {
+    const QDate performed = enteredDate(item_->date->text()).value;
     std::vector<SignOutEntry> entries;
     for (const Period& p : periods) {
         if (!p.ticked)
             continue;
-        if (dateMode)
+        // A date job's periods are dates; a running-hour job's are running hours, all done on
+        // the date performed.
+        if (job_->isDateJob)
             entries.push_back(
-                {QString(), p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed()});
+                {std::nullopt, p.completedBy.trimmed(), p.date, p.whatWasDone.trimmed()});
         else
-            entries.push_back({QString::number(p.hours), p.completedBy.trimmed(), performed,
-                               p.whatWasDone.trimmed()});
+            entries.push_back(
+                {p.hours, p.completedBy.trimmed(), performed, p.whatWasDone.trimmed()});
     }
     // One operation: the first period that fails is reported and none of them is kept.
     bool done = true;
@@ -273,33 +283,34 @@ bool TNyHistorikkFKomp::SignOutCheckedPeriods(const std::vector<Period>& periods
 }
 
 void TNyHistorikkFKomp::okClick() {
-    if (!job_ || !validate())
+    if (!job_)
+        return;
+    SignOutInput input = inputFromFields();
+    if (!validate(input))
         return;
     const JobRecord& job = *job_;
-    const QDate performed = AppLocale::textToDate(item_->date->text());
-    const int hours = TMiscUtils::ToIntOrZero(item_->hours->text());
+    const QDate performed = input.datePerformed.value;
+    const int hours = input.hoursPerformed.value;
     const bool many = job.isDateJob ? SignOut::moreThanOneDatePeriod(job, performed)
                                     : SignOut::moreThanOneHourPeriod(job, hours);
     if (many) {
         TFrmMultiPeriodSignOut multi(prompter_, dialogs_, parentWidget());
         if (job.isDateJob)
-            multi.PrepareDatePeriods(job.unit.trimmed(), item_->performedBy->text(), job.dueDate,
-                                     performed, item_->description->toPlainText(),
-                                     job.dateInterval.value_or(0));
+            multi.PrepareDatePeriods(job.unit.trimmed(), input.performedBy, job.dueDate, performed,
+                                     input.description, job.dateInterval.value_or(0));
         else
-            multi.PrepareRunningHourPeriods(
-                job.dueHours.value_or(0), hours, job.hourInterval.value_or(0),
-                item_->performedBy->text(), item_->description->toPlainText());
+            multi.PrepareRunningHourPeriods(job.dueHours.value_or(0), hours,
+                                            job.hourInterval.value_or(0), input.performedBy,
+                                            input.description);
         // The periods take this dialog's place; it comes back when they are cancelled.
         StandAside aside(*this);
         if (dialogs_.run(multi) != QDialog::Accepted)
             return; // back to the sign-out
-        if (SignOutCheckedPeriods(multi.periods(), multi.dateMode()))
+        if (SignOutCheckedPeriods(multi.periods()))
             aside.close(QDialog::Accepted);
         return; // a period failed and nothing was kept: back to the sign-out
     }
-    if (SignOutPeriod(item_->hours->text(), item_->performedBy->text(), performed,
-                      item_->description->toPlainText()))
+    if (SignOutPeriod(SignOut::entryOf(input)))
         accept();
 }
 

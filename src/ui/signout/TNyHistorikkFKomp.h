@@ -44,11 +44,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool validate();
-    bool SignOutPeriod(const QString& hours, const QString& performedBy, const QDate& date,
-                       const QString& description);
+    /// What the user typed, read once.
+    SignOutInput inputFromFields() const;
+    /// Runs the checks, asking the questions among them; false when the sign-out stops.
+    bool validate(SignOutInput& input);
+    /// Tells why the sign-out cannot go on, with the focus where it is to be mended.
+    void showRefusal(SignOutCheck check);
+    bool SignOutPeriod(const SignOutEntry& entry);
     /// Signs out the ticked periods as one operation; false (reported) when one failed.
-    bool SignOutCheckedPeriods(const std::vector<Period>& periods, bool dateMode);
+    bool SignOutCheckedPeriods(const std::vector<Period>& periods);
     /// Shows what went wrong with a sign-out; true when it was done.
     bool report(const SignOutResult& r);
     void showConsumeCount();

@@ -8,6 +8,7 @@
 #include "core/common/DialogRunner.h"
 #include "core/common/Prompter.h"
 #include "core/db/DbError.h"
+#include "core/signout/HistoryJobIds.h"
 #include "core/signout/HistoryStore.h"
 #include "core/signout/SignOut.h"
 #include "ui/common/FormHelpers.h"
@@ -32,8 +33,7 @@ TServiceReportFrm::TServiceReportFrm(AppContext& ctx, QWidget* parent)
     CompNrLbl_->setObjectName(QStringLiteral("CompNrLbl"));
     auto* f2 = new QFormLayout(job);
     f2->addRow(QStringLiteral("Component nr:"), CompNrLbl_);
-    f2->addRow(QStringLiteral("Jobb name:"),
-               new QLabel(QStringLiteral("Unscheduled event (service report)"), job));
+    f2->addRow(QStringLiteral("Jobb name:"), new QLabel(unscheduledEventName(), job));
     auto* general = new QGroupBox(QStringLiteral("General info:"), this);
     auto* text = new QLabel(
         QStringLiteral(
@@ -73,14 +73,13 @@ void TServiceReportFrm::showEvent(QShowEvent* event) {
 }
 
 void TServiceReportFrm::okClick() {
-    if (item_->hours->isEnabled() && !item_->hours->text().isEmpty()) {
-        bool ok = false;
-        item_->hours->text().toInt(&ok);
-        if (!ok) {
-            prompter_.information(
-                QStringLiteral("The running hours performed field is not a valid number."));
-            return;
-        }
+    // Running hours are read once, where they are typed; blanks alone are no number.
+    const QString hoursText = item_->hours->isEnabled() ? item_->hours->text() : QString();
+    const Entered<int> hours = enteredWholeNumber(hoursText);
+    if (!hoursText.isEmpty() && !hours.isRead()) {
+        prompter_.information(
+            QStringLiteral("The running hours performed field is not a valid number."));
+        return;
     }
     if (!item_->checkRequired(prompter_))
         return;
@@ -101,9 +100,9 @@ void TServiceReportFrm::okClick() {
         return;
     }
     try {
-        HistoryStore(db_).insertUnscheduledEvent(
-            componentNumber_, item_->hours->isEnabled() ? item_->hours->text() : QString(),
-            item_->performedBy->text(), date, item_->description->toPlainText());
+        HistoryStore(db_).insertUnscheduledEvent(componentNumber_, hours.get(),
+                                                 item_->performedBy->text(), date,
+                                                 item_->description->toPlainText());
     } catch (const DbError& e) {
         prompter_.error(
             vendorFailureMessage(QStringLiteral("Saving the service report data"), e.driverText()));

@@ -24,8 +24,7 @@ void SpareCommands::AddSparePart() {
     }
     try {
         TEdtSparePartFrm dialog(ctx_, view_.GetSelectedComponentNumber(), 0, ctx_.owner);
-        dialog.SetSupplierRight(
-            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
+        dialog.SetSupplierRight(ctx_.hasRight(Right::EditSuppliers, AppContext::Refusal::Silent));
         if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
             return;
         view_.LoadSpareParts();
@@ -44,8 +43,7 @@ void SpareCommands::EditSparePart() {
     const qint64 id = spares.currentId();
     try {
         TEdtSparePartFrm dialog(ctx_, view_.GetSelectedComponentNumber(), id, ctx_.owner);
-        dialog.SetSupplierRight(
-            ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
+        dialog.SetSupplierRight(ctx_.hasRight(Right::EditSuppliers, AppContext::Refusal::Silent));
         if (ctx_.dialogs.run(dialog) != QDialog::Accepted)
             return;
         view_.LoadSpareParts();
@@ -95,8 +93,7 @@ void SpareCommands::ShowSparePartInfo() {
 
 void SpareCommands::ShowSuppliers() {
     TEnNyAdresse suppliers(ctx_, ctx_.owner);
-    suppliers.SetSupplierRight(
-        ctx_.hasRight(Right::EditSuppliers, TMSysUserSettings::Refusal::Silent));
+    suppliers.SetSupplierRight(ctx_.hasRight(Right::EditSuppliers, AppContext::Refusal::Silent));
     ctx_.dialogs.run(suppliers);
     // Supplier names show in the spare part details.
     if (view_.sparesGrid().hasRows())

@@ -57,8 +57,8 @@ TNewUserFrm::TNewUserFrm(AppContext& ctx, QWidget* parent)
     UserRightsLst_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SelectAllBtn_ = namedButton(group, "SelectAllBtn", QStringLiteral("Select all"));
     DeselectAllBtn_ = namedButton(group, "DeselectAllBtn", QStringLiteral("Deselect all"));
-    connect(SelectAllBtn_, &QPushButton::clicked, this, [this] { setAllRights(true); });
-    connect(DeselectAllBtn_, &QPushButton::clicked, this, [this] { setAllRights(false); });
+    connect(SelectAllBtn_, &QPushButton::clicked, this, [this] { setAllRights(Qt::Checked); });
+    connect(DeselectAllBtn_, &QPushButton::clicked, this, [this] { setAllRights(Qt::Unchecked); });
 
     realNameLabel_ = new QLabel(QStringLiteral("Real name:"), group);
     userNameLabel_ = new QLabel(QStringLiteral("Username:"), group);
@@ -111,9 +111,9 @@ std::vector<int> TNewUserFrm::checkedRights() const {
     return rights;
 }
 
-void TNewUserFrm::setAllRights(bool checked) {
+void TNewUserFrm::setAllRights(Qt::CheckState state) {
     for (int i = 0; i < UserRightsLst_->topLevelItemCount(); ++i)
-        UserRightsLst_->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        UserRightsLst_->topLevelItem(i)->setCheckState(0, state);
 }
 
 void TNewUserFrm::InitNewUser() {

@@ -38,7 +38,7 @@ public:
 private:
     void fillRights(const std::vector<int>& held);
     std::vector<int> checkedRights() const;
-    void setAllRights(bool checked);
+    void setAllRights(Qt::CheckState state);
     void RemovePasswordBtnToggled(bool on);
     void OKBtnClick();
     /// Admin has no password: asks whether to give it one now, in the editor of Admin; true
